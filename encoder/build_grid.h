@@ -1,0 +1,14 @@
+// From the codeword sequence to the finished grid.
+#pragma once
+
+#include "encoder/encoder_state.h"
+
+namespace tilemark {
+
+// Clears the grid, draws the function patterns, places the codewords, chooses the mask by
+// penalty score when state.mask is -1 (equal scores keep the lower mask), applies it with its
+// format information and reduces every cell to 1 (dark) or 0 (light). Sets state.mask to the
+// mask applied.
+void buildGrid(EncoderState& state);
+
+}  // namespace tilemark

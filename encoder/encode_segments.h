@@ -1,0 +1,17 @@
+// Classification of the text into segments and emission of the data bit stream.
+#pragma once
+
+#include "encoder/encoder_state.h"
+
+namespace tilemark {
+
+// Bits that one segment of `mode` over `byteLength` text bytes occupies in a stream of
+// VersionGroup `group`: mode indicator, count indicator and data.
+int segmentBitCost(SegmentMode mode, int byteLength, int group);
+
+// Rewrites state.segments and state.dataBits with the stream of `text` (length >= 1, at most
+// kMaxTextBytes) for VersionGroup `group`. Returns 1 when the stream fitted kMaxDataBits,
+// 0 when it overflowed (dataBits.bitCount is then -1).
+int encodeSegments(EncoderState& state, const char* text, int length, int group);
+
+}  // namespace tilemark

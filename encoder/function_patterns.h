@@ -1,0 +1,47 @@
+// Everything in a symbol that is not data: finders, separators, timing, alignment patterns,
+// version and format information, the dark module. Works on state.grid with state.size set.
+#pragma once
+
+#include <cstdint>
+
+#include "encoder/encoder_state.h"
+
+namespace tilemark {
+
+// All function patterns and the reserved format cells of a cleared grid, in the order
+// finders, separators, format reservation, version information, alignment, timing.
+void drawFunctionPatterns(EncoderState& state);
+
+// The 7 x 7 finder pattern with its top-left cell at (x0, y0).
+void placeFinder(EncoderState& state, int x0, int y0);
+
+// The 5 x 5 alignment pattern centred on (x, y), unless that cell is already a function cell.
+void placeAlignment(EncoderState& state, int x, int y);
+
+// Both 18-bit version blocks; nothing below version 7.
+void writeVersionInfo(EncoderState& state);
+
+// Both 15-bit format copies for state.ecLevel and `mask` (0..7), and the dark module.
+void writeFormatInfo(EncoderState& state, int mask);
+
+// The 18-bit version word: version in bits 17..12, BCH(18, 6) remainder in bits 11..0.
+constexpr std::uint32_t versionWord(int version) {
+    std::uint32_t r = static_cast<std::uint32_t>(version) << 12;
+    for (int i = 0; i < 6; ++i) {
+        if (r & (1u << (17 - i))) r ^= 0x1F25u << (5 - i);
+    }
+    return (static_cast<std::uint32_t>(version) << 12) + r;
+}
+
+// The 15-bit format word of an EcLevel and mask, masked with 0x5412.
+constexpr std::uint32_t formatWord(int ecLevel, int mask) {
+    constexpr std::uint32_t kLevelBits[4] = {0b01, 0b00, 0b11, 0b10};  // L, M, Q, H
+    std::uint32_t d = kLevelBits[ecLevel] * 8 + static_cast<std::uint32_t>(mask);
+    std::uint32_t r = d << 10;
+    for (int i = 0; i < 5; ++i) {
+        if (r & (1u << (14 - i))) r ^= 0x537u << (4 - i);
+    }
+    return ((d << 10) + r) ^ 0x5412u;
+}
+
+}  // namespace tilemark

@@ -1,0 +1,81 @@
+#include "encoder/generate_symbol.h"
+
+#include "encoder/assemble_codewords.h"
+#include "encoder/bit_stream.h"
+#include "encoder/build_grid.h"
+#include "encoder/encode_segments.h"
+#include "encoder/version_table.h"
+
+namespace tilemark {
+
+namespace {
+
+constexpr int kFirstVersionOfGroup[3] = {1, 10, 27};
+constexpr int kLastVersionOfGroup[3] = {9, 26, 40};
+
+int textLength(const char* text, int length) {
+    if (length > 0) return length;
+    int n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
+}
+
+// Terminator of up to four zero bits, then 0xEC 0x11 ... from the first byte holding no
+// stream bit up to the capacity. bitCount keeps the end of the terminator.
+void addTerminatorAndPadding(EncoderState& state) {
+    BitBuffer& bits = state.dataBits;
+    const int capacity = versionTable[state.version].dataCodewords[state.ecLevel];
+    const int free = capacity * 8 - bits.bitCount;
+    const int terminator = free < 4 ? free : 4;
+    if (terminator > 0) bits.bitCount = appendBits(bits, bits.bitCount, 0, terminator);
+    bool ec = true;
+    for (int i = (bits.bitCount + 7) / 8; i < capacity; ++i) {
+        bits.bytes[i] = ec ? 0xEC : 0x11;
+        ec = !ec;
+    }
+}
+
+}  // namespace
+
+int selectVersion(EncoderState& state, int requestedVersion, const char* text, int length) {
+    const int startGroup = requestedVersion >= 27 ? 2 : requestedVersion >= 10 ? 1 : 0;
+    for (int g = startGroup; g <= 2; ++g) {
+        if (!encodeSegments(state, text, length, g)) continue;
+        const int needed = (state.dataBits.bitCount + 7) / 8;
+        for (int v = kFirstVersionOfGroup[g]; v <= kLastVersionOfGroup[g]; ++v) {
+            if (versionTable[v].dataCodewords[state.ecLevel] >= needed) return v;
+        }
+    }
+    return 0;
+}
+
+int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                   int mask, const char* text, int length) {
+    state.ecLevel = ecLevel;
+    state.mask = mask;
+    length = textLength(text, length);
+    // Longer texts fit no symbol, and refusing them keeps one segment per byte in bounds.
+    if (length == 0 || length > kMaxTextBytes) return 0;
+
+    const int smallest = selectVersion(state, requestedVersion, text, length);
+    if (smallest == 0) return 0;
+    int version;
+    if (requestedVersion == 0) {
+        version = smallest;
+    } else if (requestedVersion >= smallest) {
+        version = requestedVersion;
+    } else if (allowLarger != 0) {
+        version = smallest;
+    } else {
+        return 0;
+    }
+    state.version = version;
+
+    addTerminatorAndPadding(state);
+    assembleCodewords(state);
+    state.size = 4 * version + 17;
+    buildGrid(state);
+    return 1;
+}
+
+}  // namespace tilemark
