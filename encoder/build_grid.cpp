@@ -2,26 +2,26 @@
 
 #include <cstring>
 
-#include "encoder/apply_mask.h"
 #include "encoder/function_patterns.h"
-#include "encoder/module_grid.h"
+#include "encoder/mask_planes.h"
 #include "encoder/place_codewords.h"
-#include "encoder/score_mask.h"
+#include "encoder/score_bit_board.h"
 
 namespace tilemark {
 
 namespace {
 
+// Scores the eight candidates in ascending order; equal scores keep the lower mask.
 int chooseMask(EncoderState& state) {
+    transposePlanes(state);
     int chosen = 0;
-    applyMask(state, 0);
-    writeFormatInfo(state, 0);
-    int best = scoreMask(state);
-    for (int m = 1; m < 8; ++m) {
-        applyMask(state, m);
-        writeFormatInfo(state, m);
-        const int score = scoreMask(state);
-        if (score < best) {
+    int best = 0;
+    for (int m = 0; m < 8; ++m) {
+        composeCandidate(state, m, true);
+        const int score = scoreBitBoards(state.planes.darkColumns, state.planes.darkRows,
+                                         state.size)
+                              .total();
+        if (m == 0 || score < best) {
             best = score;
             chosen = m;
         }
@@ -29,25 +29,19 @@ int chooseMask(EncoderState& state) {
     return chosen;
 }
 
-void reduceToColours(EncoderState& state) {
-    for (int x = 0; x < state.size; ++x) {
-        for (int y = 0; y < state.size; ++y) {
-            std::uint8_t& cell = state.grid.at(x, y);
-            cell = isDark(cell) ? 1 : 0;
-        }
-    }
-}
-
 }  // namespace
 
+// The cell codes of the grid serve the function patterns only; data, masks and scores work
+// on bit planes, and the chosen candidate is written back as 1 and 0. The result is the grid
+// that placing, masking and reducing cell by cell gives.
 void buildGrid(EncoderState& state) {
     std::memset(state.grid.cells, 0, sizeof state.grid.cells);
     drawFunctionPatterns(state);
-    placeCodewords(state);
+    loadFunctionPlanes(state);
+    placeCodewordBits(state);
     if (state.mask == -1) state.mask = chooseMask(state);
-    applyMask(state, state.mask);
-    writeFormatInfo(state, state.mask);
-    reduceToColours(state);
+    composeCandidate(state, state.mask, false);
+    storeCandidate(state);
 }
 
 }  // namespace tilemark

@@ -46,24 +46,16 @@ void writeVersionInfo(EncoderState& state) {
 }
 
 void writeFormatInfo(EncoderState& state, int mask) {
-    const int n = state.size;
     const std::uint32_t word = formatWord(state.ecLevel, mask);
-    auto bit = [word](int k) { return ((word >> k) & 1) != 0; };
-    for (int k = 0; k <= 5; ++k) {
-        setFunction(state, 8, k, bit(k));
-        setFunction(state, n - 1 - k, 8, bit(k));
+    for (int k = 0; k < 15; ++k) {
+        CellPosition first{}, second{};
+        formatCells(state.size, k, first, second);
+        const bool dark = (word >> k) & 1;
+        setFunction(state, first.x, first.y, dark);
+        setFunction(state, second.x, second.y, dark);
     }
-    setFunction(state, 8, 7, bit(6));
-    setFunction(state, n - 7, 8, bit(6));
-    setFunction(state, 8, 8, bit(7));
-    setFunction(state, n - 8, 8, bit(7));
-    setFunction(state, 7, 8, bit(8));
-    setFunction(state, 8, n - 7, bit(8));
-    for (int k = 9; k <= 14; ++k) {
-        setFunction(state, 14 - k, 8, bit(k));
-        setFunction(state, 8, n - 15 + k, bit(k));
-    }
-    setFunction(state, 8, n - 8, true);
+    const CellPosition dark = darkModule(state.size);
+    setFunction(state, dark.x, dark.y, true);
 }
 
 void drawFunctionPatterns(EncoderState& state) {

@@ -2,7 +2,61 @@
 
 #include "encoder/module_grid.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace tilemark {
+
+namespace {
+
+// 64 stream bits from bit `offset` on, the first in the top bit; zeros past the last codeword.
+// At least 57 of them are stream bits.
+std::uint64_t streamBits(const std::uint8_t* codewords, int count, int offset) {
+    const int first = offset >> 3;
+    std::uint64_t w = 0;
+    if (first + 8 <= count) {
+        for (int i = 0; i < 8; ++i) w = (w << 8) | codewords[first + i];
+    } else {
+        for (int i = 0; i < 8; ++i) w = (w << 8) | (first + i < count ? codewords[first + i] : 0);
+    }
+    return w << (offset & 7);
+}
+
+std::uint64_t reverseBits(std::uint64_t x) {
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+    x = ((x >> 8) & 0x00FF00FF00FF00FFull) | ((x & 0x00FF00FF00FF00FFull) << 8);
+    x = ((x >> 16) & 0x0000FFFF0000FFFFull) | ((x & 0x0000FFFF0000FFFFull) << 16);
+    return (x >> 32) | (x << 32);
+}
+
+// The even-numbered bits of x packed into the low 32 bits.
+std::uint64_t evenBits(std::uint64_t x) {
+    x &= 0x5555555555555555ull;
+    x = (x | (x >> 1)) & 0x3333333333333333ull;
+    x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0Full;
+    x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    return (x | (x >> 16)) & 0x00000000FFFFFFFFull;
+}
+
+// ORs the low `count` (<= 56) bits of v into rows base .. base + count - 1 of a column.
+void depositRows(std::uint64_t* column, int base, int count, std::uint64_t v) {
+    const int k = base >> 6, s = base & 63;
+    column[k] |= v << s;
+    if (s + count > 64) column[k + 1] |= v >> (64 - s);
+}
+
+// A stretch of rows of one column pair in which the same cells of the pair take data.
+struct RowRun {
+    int first;  // row
+    int end;    // one past the last row
+    bool right;
+    bool left;
+};
+
+}  // namespace
 
 void placeCodewords(EncoderState& state) {
     const int n = state.size;
@@ -27,6 +81,81 @@ void placeCodewords(EncoderState& state) {
         }
         const std::uint8_t codeword = state.codewords[bit >> 3];
         state.grid.at(x, y) = ((codeword >> (7 - (bit & 7))) & 1) ? kDataBit : 0;
+    }
+}
+
+void placeCodewordBits(EncoderState& state) {
+    const int n = state.size;
+    const int words = lineWords(n);
+    const int totalBytes = state.totalCodewords;
+    const std::uint8_t* codewords = state.codewords;
+    MaskPlanes& planes = state.planes;
+    int offset = 0;  // next stream bit; past the end the stream reads as 0 (remainder bits)
+    bool upwards = true;
+    RowRun runs[kMaxModules];
+    for (int right = n - 1; right > 0; right -= 2) {
+        if (right == 6) right = 5;  // column 6 is the vertical timing pattern
+        const std::uint64_t* cellR = planes.dataCellColumns.line(right);
+        const std::uint64_t* cellL = planes.dataCellColumns.line(right - 1);
+        std::uint64_t* bitR = planes.dataBitColumns.line(right);
+        std::uint64_t* bitL = planes.dataBitColumns.line(right - 1);
+
+        // Split the pair into runs of rows with the same data cells, from the rows where
+        // either column changes between data and function.
+        int count = 0;
+        int start = 0;
+        for (int k = 0; k < words; ++k) {
+            const std::uint64_t carryR = k > 0 ? cellR[k - 1] >> 63 : (cellR[0] & 1);
+            const std::uint64_t carryL = k > 0 ? cellL[k - 1] >> 63 : (cellL[0] & 1);
+            std::uint64_t change = (cellR[k] ^ ((cellR[k] << 1) | carryR)) |
+                                   (cellL[k] ^ ((cellL[k] << 1) | carryL));
+            if (k == words - 1) change &= lastWordCells(n);
+            while (change != 0) {
+                const int y = 64 * k + std::countr_zero(change);
+                change &= change - 1;
+                runs[count++] = {start, y, planes.dataCellColumns.get(right, start),
+                                 planes.dataCellColumns.get(right - 1, start)};
+                start = y;
+            }
+        }
+        runs[count++] = {start, n, planes.dataCellColumns.get(right, start),
+                         planes.dataCellColumns.get(right - 1, start)};
+
+        for (int r = 0; r < count; ++r) {
+            const RowRun& run = runs[upwards ? count - 1 - r : r];
+            const int cells = (run.right ? 1 : 0) + (run.left ? 1 : 0);
+            if (cells == 0) continue;
+            std::uint64_t* single = run.right ? bitR : bitL;
+            // Rows still to fill: low .. high - 1; upwards takes them from the top.
+            int low = run.first, high = run.end;
+            while (low < high) {
+                const int rows = cells == 2 ? (high - low < 28 ? high - low : 28)
+                                            : (high - low < 56 ? high - low : 56);
+                const int bits = rows * cells;
+                std::uint64_t w = streamBits(codewords, totalBytes, offset) >> (64 - bits);
+                offset += bits;
+                // w holds stream bit s at bit bits - 1 - s: the order of rows going up. Going
+                // down, reverse it so that stream bit s sits at bit s.
+                const int base = upwards ? high - rows : low;
+                if (!upwards) w = reverseBits(w) >> (64 - bits);
+                if (cells == 2) {
+                    // Within a row the right cell comes first: upwards it holds the odd bits,
+                    // downwards the even ones.
+                    const std::uint64_t first = upwards ? evenBits(w >> 1) : evenBits(w);
+                    const std::uint64_t second = upwards ? evenBits(w) : evenBits(w >> 1);
+                    depositRows(bitR, base, rows, first);
+                    depositRows(bitL, base, rows, second);
+                } else {
+                    depositRows(single, base, rows, w);
+                }
+                if (upwards) {
+                    high -= rows;
+                } else {
+                    low += rows;
+                }
+            }
+        }
+        upwards = !upwards;
     }
 }
 

@@ -1,0 +1,58 @@
+#include "encoder/bit_board.h"
+
+namespace tilemark {
+
+namespace {
+
+// Transposes a 64 x 64 bit block in place: bit b of a[k] swaps with bit k of a[b]. Each round
+// swaps the off-diagonal quarters of every 2j x 2j sub-block.
+void transpose64(std::uint64_t a[64]) {
+    std::uint64_t m = 0x00000000FFFFFFFFull;
+    for (int j = 32; j != 0; j >>= 1, m ^= m << j) {
+        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+            const std::uint64_t t = ((a[k] >> j) ^ a[k | j]) & m;
+            a[k] ^= t << j;
+            a[k | j] ^= t;
+        }
+    }
+}
+
+}  // namespace
+
+void clearLines(BitBoard& board, int n) {
+    const int words = lineWords(n);
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < words; ++k) board.line(i)[k] = 0;
+    }
+}
+
+void clearMargins(BitBoard& board, int n) {
+    for (int i = 1; i <= kBoardLinesBefore; ++i) {
+        for (int k = 0; k < kLineWords; ++k) board.line(-i)[k] = 0;
+    }
+    for (int i = 0; i < kBoardLinesAfter; ++i) {
+        for (int k = 0; k < kLineWords; ++k) board.line(n + i)[k] = 0;
+    }
+}
+
+void transposeBoard(const BitBoard& in, BitBoard& out, int n) {
+    const int words = lineWords(n);
+    std::uint64_t block[64];
+    for (int bx = 0; bx < words; ++bx) {
+        for (int by = 0; by < words; ++by) {
+            // Lines bx*64 .. of in, word by: the cells (line, bit) of this block.
+            for (int k = 0; k < 64; ++k) {
+                const int i = bx * 64 + k;
+                block[k] = i < n ? in.line(i)[by] : 0;
+            }
+            transpose64(block);
+            for (int k = 0; k < 64; ++k) {
+                const int i = by * 64 + k;
+                if (i < n) out.line(i)[bx] = block[k];
+            }
+        }
+    }
+    clearMargins(out, n);
+}
+
+}  // namespace tilemark

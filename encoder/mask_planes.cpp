@@ -1,0 +1,157 @@
+#include "encoder/mask_planes.h"
+
+#include "encoder/function_patterns.h"
+#include "encoder/mask_pattern_words.h"
+#include "encoder/module_grid.h"
+
+namespace tilemark {
+
+namespace {
+
+// Bit b of each of the 8 bytes, gathered into 8 bits (byte 0 -> bit 0).
+inline std::uint64_t gatherBit(std::uint64_t bytes, int b) {
+    return (((bytes >> b) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+}
+
+// Eight cells of a column, low address first, as one word.
+inline std::uint64_t loadCells(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= std::uint64_t{p[i]} << (8 * i);
+    return v;
+}
+
+inline void storeCells(std::uint8_t* p, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+struct ExpandTable {
+    std::uint64_t bytes[256];  // bit j of the index -> byte j = 1
+};
+
+constexpr ExpandTable makeExpandTable() {
+    ExpandTable t{};
+    for (int i = 0; i < 256; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            if ((i >> j) & 1) t.bytes[i] |= std::uint64_t{1} << (8 * j);
+        }
+    }
+    return t;
+}
+
+constexpr ExpandTable expandTable = makeExpandTable();
+
+void setFormatBits(EncoderState& state, int m, bool withRows) {
+    MaskPlanes& planes = state.planes;
+    const int n = state.size;
+    const std::uint32_t word = formatWord(state.ecLevel, m);
+    for (int k = 0; k < 15; ++k) {
+        if (!((word >> k) & 1)) continue;
+        CellPosition first{}, second{};
+        formatCells(n, k, first, second);
+        planes.darkColumns.set(first.x, first.y);
+        planes.darkColumns.set(second.x, second.y);
+        if (withRows) {
+            planes.darkRows.set(first.y, first.x);
+            planes.darkRows.set(second.y, second.x);
+        }
+    }
+    const CellPosition dark = darkModule(n);
+    planes.darkColumns.set(dark.x, dark.y);
+    if (withRows) planes.darkRows.set(dark.y, dark.x);
+}
+
+}  // namespace
+
+void loadFunctionPlanes(EncoderState& state) {
+    MaskPlanes& planes = state.planes;
+    const int n = state.size;
+    const int words = lineWords(n);
+    for (int x = 0; x < n; ++x) {
+        const std::uint8_t* column = &state.grid.cells[x * kMaxModules];
+        std::uint64_t* cell = planes.dataCellColumns.line(x);
+        std::uint64_t* darkFunction = planes.darkFunctionColumns.line(x);
+        for (int k = 0; k < words; ++k) {
+            std::uint64_t function = 0, dark = 0;
+            for (int g = 0; g < 8; ++g) {
+                const int y = 64 * k + 8 * g;
+                if (y >= n) break;
+                std::uint64_t bytes;
+                if (y + 8 <= kMaxModules) {
+                    bytes = loadCells(column + y);
+                } else {
+                    bytes = column[y];  // the last cell of a version-40 column
+                }
+                function |= gatherBit(bytes, 5) << (8 * g);
+                dark |= gatherBit(bytes, 4) << (8 * g);
+            }
+            const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
+            cell[k] = ~function & inside;
+            darkFunction[k] = dark & inside;
+            planes.dataBitColumns.line(x)[k] = 0;
+        }
+    }
+    clearMargins(planes.dataCellColumns, n);
+    clearMargins(planes.darkFunctionColumns, n);
+    clearMargins(planes.dataBitColumns, n);
+}
+
+void transposePlanes(EncoderState& state) {
+    MaskPlanes& planes = state.planes;
+    const int n = state.size;
+    transposeBoard(planes.dataCellColumns, planes.dataCellRows, n);
+    transposeBoard(planes.dataBitColumns, planes.dataBitRows, n);
+    transposeBoard(planes.darkFunctionColumns, planes.darkFunctionRows, n);
+}
+
+void composeCandidate(EncoderState& state, int m, bool withRows) {
+    MaskPlanes& planes = state.planes;
+    const int n = state.size;
+    const int words = lineWords(n);
+    for (int x = 0, phase = 0; x < n; ++x, phase = phase == 5 ? 0 : phase + 1) {
+        const std::uint64_t* pattern = maskPatternWords.column[m][phase];
+        const std::uint64_t* cell = planes.dataCellColumns.line(x);
+        const std::uint64_t* bit = planes.dataBitColumns.line(x);
+        const std::uint64_t* darkFunction = planes.darkFunctionColumns.line(x);
+        std::uint64_t* out = planes.darkColumns.line(x);
+        for (int k = 0; k < words; ++k) out[k] = darkFunction[k] | (cell[k] & (bit[k] ^ pattern[k]));
+    }
+    clearMargins(planes.darkColumns, n);
+    if (withRows) {
+        for (int y = 0, phase = 0; y < n; ++y, phase = phase == 11 ? 0 : phase + 1) {
+            const std::uint64_t* pattern = maskPatternWords.row[m][phase];
+            const std::uint64_t* cell = planes.dataCellRows.line(y);
+            const std::uint64_t* bit = planes.dataBitRows.line(y);
+            const std::uint64_t* darkFunction = planes.darkFunctionRows.line(y);
+            std::uint64_t* out = planes.darkRows.line(y);
+            for (int k = 0; k < words; ++k) {
+                out[k] = darkFunction[k] | (cell[k] & (bit[k] ^ pattern[k]));
+            }
+        }
+        clearMargins(planes.darkRows, n);
+    }
+    setFormatBits(state, m, withRows);
+}
+
+void storeCandidate(EncoderState& state) {
+    const int n = state.size;
+    const int words = lineWords(n);
+    for (int x = 0; x < n; ++x) {
+        std::uint8_t* column = &state.grid.cells[x * kMaxModules];
+        const std::uint64_t* dark = state.planes.darkColumns.line(x);
+        for (int k = 0; k < words; ++k) {
+            for (int g = 0; g < 8; ++g) {
+                const int y = 64 * k + 8 * g;
+                if (y >= n) break;
+                const std::uint64_t bytes = expandTable.bytes[(dark[k] >> (8 * g)) & 0xFF];
+                if (y + 8 <= kMaxModules) {
+                    // Cells from n on lie outside the symbol; their bits are 0, as they must be.
+                    storeCells(column + y, bytes);
+                } else {
+                    column[y] = static_cast<std::uint8_t>(bytes);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace tilemark

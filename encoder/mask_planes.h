@@ -1,0 +1,24 @@
+// The mask search on bit planes: the grid's function cells and placed data as planes, each
+// candidate mask composed from them in both directions, and the chosen one written back.
+#pragma once
+
+#include "encoder/encoder_state.h"
+
+namespace tilemark {
+
+// Reads the function cells of state.grid (after drawFunctionPatterns, before any data) into
+// planes.dataCellColumns and planes.darkFunctionColumns; clears planes.dataBitColumns.
+void loadFunctionPlanes(EncoderState& state);
+
+// The row boards of the three column planes.
+void transposePlanes(EncoderState& state);
+
+// planes.darkColumns and, when withRows, planes.darkRows: the colours of the symbol with
+// mask m applied and the format information of m written, exactly as applyMask and
+// writeFormatInfo would leave the grid.
+void composeCandidate(EncoderState& state, int m, bool withRows);
+
+// Writes planes.darkColumns into the size x size square of the grid as 1 (dark) and 0 (light).
+void storeCandidate(EncoderState& state);
+
+}  // namespace tilemark
