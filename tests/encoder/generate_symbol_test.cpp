@@ -138,6 +138,9 @@ TEST(GenerateSymbol, EncodesTheLargestTextsThatFitVersion40) {
         ASSERT_EQ(generateSymbol(*state, c.level, 0, 1, -1, c.text.c_str(), 0), 1);
         EXPECT_EQ(state->version, 40);
     }
+    ASSERT_EQ(generateSymbol(*state, kLevelL, 0, 1, -1, cases[1].text.c_str(), 0), 1);
+    EXPECT_EQ(state->segments.count, 1);
+    EXPECT_EQ(state->segments.modes[0], kAlphanumeric);
     ASSERT_EQ(generateSymbol(*state, kLevelL, 0, 1, -1, cases[0].text.c_str(), 0), 1);
     EXPECT_EQ(state->dataBits.bitCount, kMaxDataBits);
 }
