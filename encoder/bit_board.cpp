@@ -22,16 +22,19 @@ void transpose64(std::uint64_t a[64]) {
 void clearLines(BitBoard& board, int n) {
     const int words = lineWords(n);
     for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < words; ++k) board.line(i)[k] = 0;
+        for (int k = 0; k < words; ++k)
+            board.line(i)[k] = 0;
     }
 }
 
 void clearMargins(BitBoard& board, int n) {
     for (int i = 1; i <= kBoardLinesBefore; ++i) {
-        for (int k = 0; k < kLineWords; ++k) board.line(-i)[k] = 0;
+        for (int k = 0; k < kLineWords; ++k)
+            board.line(-i)[k] = 0;
     }
     for (int i = 0; i < kBoardLinesAfter; ++i) {
-        for (int k = 0; k < kLineWords; ++k) board.line(n + i)[k] = 0;
+        for (int k = 0; k < kLineWords; ++k)
+            board.line(n + i)[k] = 0;
     }
 }
 

@@ -15,7 +15,9 @@ inline constexpr int kBoardLinesBefore = 4;
 inline constexpr int kBoardLinesAfter = 4;
 
 // Words of a line of n cells.
-constexpr int lineWords(int n) { return (n + 63) / 64; }
+constexpr int lineWords(int n) {
+    return (n + 63) / 64;
+}
 
 // Bits of the last word of a line of n cells that lie inside the symbol.
 constexpr std::uint64_t lastWordCells(int n) {

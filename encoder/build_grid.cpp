@@ -18,9 +18,8 @@ int chooseMask(EncoderState& state) {
     int best = 0;
     for (int m = 0; m < 8; ++m) {
         composeCandidate(state, m, true);
-        const int score = scoreBitBoards(state.planes.darkColumns, state.planes.darkRows,
-                                         state.size)
-                              .total();
+        const int score =
+            scoreBitBoards(state.planes.darkColumns, state.planes.darkRows, state.size).total();
         if (m == 0 || score < best) {
             best = score;
             chosen = m;

@@ -63,11 +63,11 @@ struct EncoderState {
     int mask;     // -1 = choose automatically; after a build, the mask applied, 0..7
     int size;     // modules per side, 4 * version + 17
     ModuleGrid grid;
-    BitBuffer dataBits;    // the data stream, then the data codewords
-    SegmentList segments;  // the text's segments as last planned
-    int totalCodewords;    // entries of codewords in use
+    BitBuffer dataBits;                     // the data stream, then the data codewords
+    SegmentList segments;                   // the text's segments as last planned
+    int totalCodewords;                     // entries of codewords in use
     std::uint8_t codewords[kMaxCodewords];  // data and error correction, interleaved
-    MaskPlanes planes;  // scratch of buildGrid
+    MaskPlanes planes;                      // scratch of buildGrid
 };
 
 }  // namespace tilemark

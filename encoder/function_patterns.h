@@ -46,7 +46,9 @@ constexpr void formatCells(int n, int k, CellPosition& first, CellPosition& seco
 }
 
 // The module that is dark in every symbol, written with the format information.
-constexpr CellPosition darkModule(int n) { return {8, n - 8}; }
+constexpr CellPosition darkModule(int n) {
+    return {8, n - 8};
+}
 
 // The 18-bit version word: version in bits 17..12, BCH(18, 6) remainder in bits 11..0.
 constexpr std::uint32_t versionWord(int version) {

@@ -16,12 +16,14 @@ inline std::uint64_t gatherBit(std::uint64_t bytes, int b) {
 // Eight cells of a column, low address first, as one word.
 inline std::uint64_t loadCells(const std::uint8_t* p) {
     std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= std::uint64_t{p[i]} << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        v |= std::uint64_t{p[i]} << (8 * i);
     return v;
 }
 
 inline void storeCells(std::uint8_t* p, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 struct ExpandTable {
@@ -113,7 +115,8 @@ void composeCandidate(EncoderState& state, int m, bool withRows) {
         const std::uint64_t* bit = planes.dataBitColumns.line(x);
         const std::uint64_t* darkFunction = planes.darkFunctionColumns.line(x);
         std::uint64_t* out = planes.darkColumns.line(x);
-        for (int k = 0; k < words; ++k) out[k] = darkFunction[k] | (cell[k] & (bit[k] ^ pattern[k]));
+        for (int k = 0; k < words; ++k)
+            out[k] = darkFunction[k] | (cell[k] & (bit[k] ^ pattern[k]));
     }
     clearMargins(planes.darkColumns, n);
     if (withRows) {

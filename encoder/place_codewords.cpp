@@ -15,9 +15,11 @@ std::uint64_t streamBits(const std::uint8_t* codewords, int count, int offset) {
     const int first = offset >> 3;
     std::uint64_t w = 0;
     if (first + 8 <= count) {
-        for (int i = 0; i < 8; ++i) w = (w << 8) | codewords[first + i];
+        for (int i = 0; i < 8; ++i)
+            w = (w << 8) | codewords[first + i];
     } else {
-        for (int i = 0; i < 8; ++i) w = (w << 8) | (first + i < count ? codewords[first + i] : 0);
+        for (int i = 0; i < 8; ++i)
+            w = (w << 8) | (first + i < count ? codewords[first + i] : 0);
     }
     return w << (offset & 7);
 }
@@ -107,8 +109,8 @@ void placeCodewordBits(EncoderState& state) {
         for (int k = 0; k < words; ++k) {
             const std::uint64_t carryR = k > 0 ? cellR[k - 1] >> 63 : (cellR[0] & 1);
             const std::uint64_t carryL = k > 0 ? cellL[k - 1] >> 63 : (cellL[0] & 1);
-            std::uint64_t change = (cellR[k] ^ ((cellR[k] << 1) | carryR)) |
-                                   (cellL[k] ^ ((cellL[k] << 1) | carryL));
+            std::uint64_t change =
+                (cellR[k] ^ ((cellR[k] << 1) | carryR)) | (cellL[k] ^ ((cellL[k] << 1) | carryL));
             if (k == words - 1) change &= lastWordCells(n);
             while (change != 0) {
                 const int y = 64 * k + std::countr_zero(change);

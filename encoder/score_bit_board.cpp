@@ -80,7 +80,8 @@ int countDark(const BitBoard& columns, int n) {
     const int words = lineWords(n);
     int dark = 0;
     for (int x = 0; x < n; ++x) {
-        for (int k = 0; k < words; ++k) dark += std::popcount(columns.line(x)[k]);
+        for (int k = 0; k < words; ++k)
+            dark += std::popcount(columns.line(x)[k]);
     }
     return dark;
 }

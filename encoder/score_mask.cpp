@@ -24,6 +24,8 @@ MaskScore scoreMaskParts(const EncoderState& state) {
     return scoreBitBoards(columns, rows, n);
 }
 
-int scoreMask(const EncoderState& state) { return scoreMaskParts(state).total(); }
+int scoreMask(const EncoderState& state) {
+    return scoreMaskParts(state).total();
+}
 
 }  // namespace tilemark
