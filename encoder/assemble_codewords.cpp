@@ -1,7 +1,5 @@
 #include "encoder/assemble_codewords.h"
 
-#include <cstring>
-
 #include "encoder/reed_solomon.h"
 #include "encoder/version_table.h"
 
@@ -19,8 +17,8 @@ void assembleCodewords(EncoderState& state) {
     const std::uint8_t* data = state.dataBits.bytes;
     std::uint8_t* out = state.codewords;
 
+    // Every position below is written exactly once, so nothing needs clearing first.
     state.totalCodewords = T;
-    std::memset(out, 0, T);
 
     // Data column by column over the blocks; the extra codeword of each long block last.
     for (int b = 0; b < b1; ++b) {
@@ -34,17 +32,19 @@ void assembleCodewords(EncoderState& state) {
         out[B * d1 + k] = block[d1];
     }
 
-    std::uint8_t rsWork[kMaxBlockCodewords];
+    // One table of products serves every block (both groups have the same eccCount); it
+    // pays for itself once the symbol has a few hundred data codewords.
+    const bool withTable = D * e1 > 2048;
+    if (withTable) makeRsProducts(state.rsProducts, e1);
+    std::uint8_t ecc[kMaxShiftRegisterEcc];
     for (int b = 0; b < B; ++b) {
         const bool longBlock = b >= b1;
         const int d = longBlock ? d2 : d1;
         const int e = longBlock ? e2 : e1;
         const int start = longBlock ? b1 * d1 + (b - b1) * d2 : b * d1;
-        std::memset(rsWork, 0, sizeof rsWork);
-        std::memcpy(rsWork, data + start, d);
-        rsEncodeBlock(rsWork, d, e);
+        rsRemainder(data + start, d, e, withTable ? &state.rsProducts : nullptr, ecc);
         for (int j = 0; j < e; ++j)
-            out[D + B * j + b] = rsWork[j];
+            out[D + B * j + b] = ecc[j];
     }
 }
 

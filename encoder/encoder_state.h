@@ -7,6 +7,7 @@
 
 #include "encoder/bit_board.h"
 #include "encoder/limits.h"
+#include "encoder/reed_solomon.h"
 
 namespace tilemark {
 
@@ -68,6 +69,7 @@ struct EncoderState {
     int totalCodewords;                     // entries of codewords in use
     std::uint8_t codewords[kMaxCodewords];  // data and error correction, interleaved
     MaskPlanes planes;                      // scratch of buildGrid
+    RsProductTable rsProducts;              // scratch of assembleCodewords
 };
 
 }  // namespace tilemark

@@ -1,5 +1,8 @@
 #include "encoder/mask_planes.h"
 
+#include <bit>
+#include <cstring>
+
 #include "encoder/function_patterns.h"
 #include "encoder/mask_pattern_words.h"
 #include "encoder/module_grid.h"

@@ -23,4 +23,70 @@ void rsEncodeBlock(std::uint8_t* work, int dataCount, int eccCount) {
     }
 }
 
+namespace {
+
+// Every byte of x multiplied by 2 in GF(256).
+inline std::uint64_t timesTwo(std::uint64_t x) {
+    const std::uint64_t high = (x >> 7) & 0x0101010101010101ull;
+    return ((x & 0x7F7F7F7F7F7F7F7Full) << 1) ^ (high * 0x1D);
+}
+
+}  // namespace
+
+void makeRsProducts(RsProductTable& table, int eccCount) {
+    constexpr int kWords = kMaxShiftRegisterEcc / 8;
+    const std::uint8_t* g = generatorExponents.exponents[eccCount].data();
+    std::uint64_t row[kWords] = {};
+    for (int j = 0; j < eccCount; ++j) {
+        row[j / 8] |= std::uint64_t{gfExp[g[j]]} << (8 * (j % 8));
+    }
+    for (int k = 0; k < kWords; ++k)
+        table.rows[0][k] = 0;
+    // Row 2^i is row 2^(i-1) times 2, every byte at once.
+    for (int i = 0; i < 255; ++i) {
+        for (int k = 0; k < kWords; ++k) {
+            table.rows[gfExp[i]][k] = row[k];
+            row[k] = timesTwo(row[k]);
+        }
+    }
+}
+
+void rsRemainder(const std::uint8_t* data, int dataCount, int eccCount, const RsProductTable* table,
+                 std::uint8_t* ecc) {
+    constexpr int kWords = kMaxShiftRegisterEcc / 8;
+    if (table != nullptr) {
+        // Remainder byte j sits in bits 8 (j mod 8) of word j / 8; a step moves every byte
+        // one place down and adds the lead's row.
+        std::uint64_t r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+        for (int i = 0; i < dataCount; ++i) {
+            const std::uint64_t* row = table->rows[(data[i] ^ r0) & 0xFF];
+            r0 = ((r0 >> 8) | (r1 << 56)) ^ row[0];
+            r1 = ((r1 >> 8) | (r2 << 56)) ^ row[1];
+            r2 = ((r2 >> 8) | (r3 << 56)) ^ row[2];
+            r3 = (r3 >> 8) ^ row[3];
+        }
+        const std::uint64_t r[kWords] = {r0, r1, r2, r3};
+        for (int j = 0; j < eccCount; ++j)
+            ecc[j] = static_cast<std::uint8_t>(r[j / 8] >> (8 * (j % 8)));
+        return;
+    }
+    const std::uint8_t* g = generatorExponents.exponents[eccCount].data();
+    std::uint8_t r[kMaxShiftRegisterEcc + 1] = {};
+    for (int i = 0; i < dataCount; ++i) {
+        const std::uint8_t lead = data[i] ^ r[0];
+        if (lead == 0) {
+            for (int j = 0; j < eccCount; ++j)
+                r[j] = r[j + 1];
+        } else {
+            const int l = gfLog[lead];
+            for (int j = 0; j < eccCount; ++j) {
+                const int e = g[j] + l;
+                r[j] = r[j + 1] ^ gfExp[e >= 255 ? e - 255 : e];
+            }
+        }
+    }
+    for (int j = 0; j < eccCount; ++j)
+        ecc[j] = r[j];
+}
+
 }  // namespace tilemark
