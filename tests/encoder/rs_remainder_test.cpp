@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "encoder/limits.h"
 #include "encoder/reed_solomon.h"
 #include "encoder/version_table.h"
 
