@@ -12,11 +12,29 @@ namespace {
 
 constexpr unsigned kModeIndicator[4] = {0x1, 0x2, 0x4, 0x8};
 
+// The mode of a single byte, and whether it may lead a Kanji pair.
+struct ByteClasses {
+    SegmentMode mode[256];
+    bool kanjiLead[256];
+};
+
+constexpr ByteClasses makeByteClasses() {
+    ByteClasses t{};
+    for (int b = 0; b < 256; ++b) {
+        const auto ch = static_cast<std::uint8_t>(b);
+        t.mode[b] = isNumericChar(ch) ? kNumeric : isAlphanumericChar(ch) ? kAlphanumeric : kByte;
+        t.kanjiLead[b] = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+    }
+    return t;
+}
+
+constexpr ByteClasses byteClasses = makeByteClasses();
+
 SegmentMode classify(const std::uint8_t* text, int i, int length) {
-    if (i < length - 1 && isKanjiPair(text[i], text[i + 1])) return kKanji;
-    if (isNumericChar(text[i])) return kNumeric;
-    if (isAlphanumericChar(text[i])) return kAlphanumeric;
-    return kByte;
+    if (byteClasses.kanjiLead[text[i]] && i < length - 1 && isKanjiPair(text[i], text[i + 1])) {
+        return kKanji;
+    }
+    return byteClasses.mode[text[i]];
 }
 
 }  // namespace
@@ -82,8 +100,11 @@ void emitData(StreamWriter& out, SegmentMode mode, const std::uint8_t* data, int
             break;
         }
         case kByte:
-            for (int k = 0; k < n; ++k)
-                out.put(data[k], 8);
+            // Whole bytes leave the number of pending bits unchanged: one store per byte.
+            for (int k = 0; k < n; ++k) {
+                out.pending = (out.pending << 8) | data[k];
+                out.bytes[out.next++] = static_cast<std::uint8_t>(out.pending >> out.count);
+            }
             break;
         case kKanji:
             for (int k = 0; k + 1 < n; k += 2) {

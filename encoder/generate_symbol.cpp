@@ -41,13 +41,26 @@ void addTerminatorAndPadding(EncoderState& state) {
 // least the data bits of the cheapest mode it could be sent in (10 per 3 digits, 11 per 2
 // alphanumeric characters, 13 per 2 bytes for anything else, which might be Kanji), plus
 // one mode indicator. Planning only ever moves characters to dearer modes.
+struct LeastCost {
+    std::uint8_t sixths[256];  // sixths of a bit
+};
+
+constexpr LeastCost makeLeastCost() {
+    LeastCost t{};
+    for (int b = 0; b < 256; ++b) {
+        const auto ch = static_cast<std::uint8_t>(b);
+        t.sixths[b] = isNumericChar(ch) ? 20 : isAlphanumericChar(ch) ? 33 : 39;
+    }
+    return t;
+}
+
+constexpr LeastCost leastCost = makeLeastCost();
+
 int leastStreamBits(const char* text, int length) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
     int sixths = 0;
-    for (int i = 0; i < length; ++i) {
-        const std::uint8_t ch = bytes[i];
-        sixths += isNumericChar(ch) ? 20 : isAlphanumericChar(ch) ? 33 : 39;
-    }
+    for (int i = 0; i < length; ++i)
+        sixths += leastCost.sixths[bytes[i]];
     return sixths / 6 + 4;
 }
 

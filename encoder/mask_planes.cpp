@@ -75,24 +75,20 @@ void loadFunctionPlanes(EncoderState& state) {
         const std::uint8_t* column = &state.grid.cells[x * kMaxModules];
         std::uint64_t* cell = planes.dataCellColumns.line(x);
         std::uint64_t* darkFunction = planes.darkFunctionColumns.line(x);
+        std::uint64_t* bit = planes.dataBitColumns.line(x);
+        for (int k = 0; k < words; ++k)
+            cell[k] = darkFunction[k] = bit[k] = 0;
+        // Data cells are still 0, so most groups of eight cells are skipped at once.
+        for (int y = 0; y < n; y += 8) {
+            const std::uint64_t bytes = y + 8 <= kMaxModules ? loadCells(column + y) : column[y];
+            if (bytes == 0) continue;
+            cell[y >> 6] |= gatherBit(bytes, 5) << (y & 63);
+            darkFunction[y >> 6] |= gatherBit(bytes, 4) << (y & 63);
+        }
         for (int k = 0; k < words; ++k) {
-            std::uint64_t function = 0, dark = 0;
-            for (int g = 0; g < 8; ++g) {
-                const int y = 64 * k + 8 * g;
-                if (y >= n) break;
-                std::uint64_t bytes;
-                if (y + 8 <= kMaxModules) {
-                    bytes = loadCells(column + y);
-                } else {
-                    bytes = column[y];  // the last cell of a version-40 column
-                }
-                function |= gatherBit(bytes, 5) << (8 * g);
-                dark |= gatherBit(bytes, 4) << (8 * g);
-            }
             const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
-            cell[k] = ~function & inside;
-            darkFunction[k] = dark & inside;
-            planes.dataBitColumns.line(x)[k] = 0;
+            cell[k] = ~cell[k] & inside;  // from function cells to data cells
+            darkFunction[k] &= inside;
         }
     }
     clearMargins(planes.dataCellColumns, n);
@@ -140,21 +136,16 @@ void composeCandidate(EncoderState& state, int m, bool withRows) {
 
 void storeCandidate(EncoderState& state) {
     const int n = state.size;
-    const int words = lineWords(n);
     for (int x = 0; x < n; ++x) {
         std::uint8_t* column = &state.grid.cells[x * kMaxModules];
         const std::uint64_t* dark = state.planes.darkColumns.line(x);
-        for (int k = 0; k < words; ++k) {
-            for (int g = 0; g < 8; ++g) {
-                const int y = 64 * k + 8 * g;
-                if (y >= n) break;
-                const std::uint64_t bytes = expandTable.bytes[(dark[k] >> (8 * g)) & 0xFF];
-                if (y + 8 <= kMaxModules) {
-                    // Cells from n on lie outside the symbol; their bits are 0, as they must be.
-                    storeCells(column + y, bytes);
-                } else {
-                    column[y] = static_cast<std::uint8_t>(bytes);
-                }
+        for (int y = 0; y < n; y += 8) {
+            const std::uint64_t bytes = expandTable.bytes[(dark[y >> 6] >> (y & 63)) & 0xFF];
+            if (y + 8 <= kMaxModules) {
+                // Cells from n on lie outside the symbol; their bits are 0, as they must be.
+                storeCells(column + y, bytes);
+            } else {
+                column[y] = static_cast<std::uint8_t>(bytes);
             }
         }
     }
