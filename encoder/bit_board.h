@@ -35,6 +35,13 @@ struct BitBoard {
     void set(int i, int p) { line(i)[p >> 6] |= std::uint64_t{1} << (p & 63); }
 };
 
+// The bytes of v in reverse order (compilers turn this into one instruction).
+constexpr std::uint64_t byteSwap(std::uint64_t v) {
+    return (v >> 56) | ((v >> 40) & 0xFF00) | ((v >> 24) & 0xFF0000) | ((v >> 8) & 0xFF000000) |
+           ((v << 8) & 0xFF00000000) | ((v << 24) & 0xFF0000000000) |
+           ((v << 40) & 0xFF000000000000) | (v << 56);
+}
+
 // Zeroes lines 0..n-1 of a board for n cells per line.
 void clearLines(BitBoard& board, int n);
 

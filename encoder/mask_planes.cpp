@@ -16,17 +16,17 @@ inline std::uint64_t gatherBit(std::uint64_t bytes, int b) {
     return (((bytes >> b) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
 }
 
-// Eight cells of a column, low address first, as one word.
+// Eight cells of a column, low address first, as one word (byte i = cell i).
 inline std::uint64_t loadCells(const std::uint8_t* p) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= std::uint64_t{p[i]} << (8 * i);
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = byteSwap(v);
     return v;
 }
 
 inline void storeCells(std::uint8_t* p, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    if constexpr (std::endian::native == std::endian::big) v = byteSwap(v);
+    std::memcpy(p, &v, 8);
 }
 
 struct ExpandTable {

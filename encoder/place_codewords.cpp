@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tilemark {
 
@@ -15,8 +16,8 @@ std::uint64_t streamBits(const std::uint8_t* codewords, int count, int offset) {
     const int first = offset >> 3;
     std::uint64_t w = 0;
     if (first + 8 <= count) {
-        for (int i = 0; i < 8; ++i)
-            w = (w << 8) | codewords[first + i];
+        std::memcpy(&w, codewords + first, 8);
+        if constexpr (std::endian::native == std::endian::little) w = byteSwap(w);
     } else {
         for (int i = 0; i < 8; ++i)
             w = (w << 8) | (first + i < count ? codewords[first + i] : 0);
@@ -28,9 +29,7 @@ std::uint64_t reverseBits(std::uint64_t x) {
     x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
     x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
     x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
-    x = ((x >> 8) & 0x00FF00FF00FF00FFull) | ((x & 0x00FF00FF00FF00FFull) << 8);
-    x = ((x >> 16) & 0x0000FFFF0000FFFFull) | ((x & 0x0000FFFF0000FFFFull) << 16);
-    return (x >> 32) | (x << 32);
+    return byteSwap(x);
 }
 
 // The even-numbered bits of x packed into the low 32 bits.
