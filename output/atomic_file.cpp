@@ -75,6 +75,11 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
             return false;
         }
         if (!S_ISREG(st.st_mode)) return writeInPlace(target, data, size, error);
+        // Renaming would get past a write protection that the user set on purpose.
+        if (access(target.c_str(), W_OK) != 0) {
+            error = reason("the file is not writable");
+            return false;
+        }
         mode = st.st_mode & 07777;
     }
 

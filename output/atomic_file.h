@@ -11,7 +11,8 @@ namespace tilemark {
 // renames it over `path`. An existing target keeps its permission bits; a new one gets
 // 0666 less the umask. A symbolic link is followed, so the file it names is replaced. A target
 // that exists but is no regular file (a device, a pipe) is written in place, since it cannot
-// be replaced. Returns true on success. On failure returns false, sets `error` to the reason
+// be replaced. A file the caller may not write is refused, though its folder would allow the
+// rename. Returns true on success. On failure returns false, sets `error` to the reason
 // (without the path), removes the temporary file and leaves the target as it was.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string& error);

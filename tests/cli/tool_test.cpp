@@ -236,6 +236,18 @@ TEST(Tool, ErrorsChangeNothing) {
     }
 }
 
+// Run under a pseudo-terminal, the binary types are refused and the text types are shown.
+TEST(Tool, NoBinaryPictureOnATerminal) {
+    const std::string command = std::string(TILEMARK_TOOL) + " -t png HELLO";
+    test::ProcessResult r = test::runProcess({"script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find("a png picture is not sent to a terminal"), std::string::npos) << r.out;
+    r = test::runProcess(
+        {"script", "-qec", std::string(TILEMARK_TOOL) + " -t grid HELLO", "/dev/null"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("#######"), std::string::npos) << r.out;
+}
+
 TEST(Tool, FailedWriteToStandardOutputIsReported) {
     const test::ProcessResult r = tool({"-t", "grid", "x"}, "", "/dev/full");
     EXPECT_EQ(r.exitCode, 3);

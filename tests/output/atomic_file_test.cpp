@@ -1,6 +1,7 @@
 #include "output/atomic_file.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,28 @@ TEST(AtomicFile, FailuresLeaveTheTargetUntouched) {
     EXPECT_EQ(test::readFile(folder.file("keep.bmp")), "keep");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"dir", "keep.bmp"}));
     EXPECT_EQ(test::readFile(folder.file("dir/inside")), "x");
+}
+
+// A user who may not write the file does not replace it, though the folder would allow it.
+TEST(AtomicFile, RefusesAFileTheUserMayNotWrite) {
+    test::ScratchFolder folder;
+    const std::string path = folder.file("locked.bmp");
+    test::writeFile(path, "locked");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Root may write anything; the check is made as an ordinary user.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        std::string error;
+        const bool written = write(path, "new", error);
+        _exit(!written && error.find("not writable") != std::string::npos ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(test::readFile(path), "locked");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"locked.bmp"});
 }
 
 // A device cannot be renamed over; it is written in place and its errors are reported.
