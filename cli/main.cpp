@@ -145,8 +145,9 @@ int run(const std::vector<std::string>& args) {
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
     } else if (!writeFileAtomically(o.output, picture.data(), picture.size(), error)) {
-        return report(kCannotWrite, "cannot write '" + o.output + "': " + error +
-                                        "; the file must be in an existing, writable folder");
+        return report(kCannotWrite,
+                      "cannot write '" + o.output + "': " + error +
+                          "; give -o a file that may be written, in an existing folder");
     }
     return kWritten;
 }
