@@ -100,8 +100,22 @@ std::optional<PictureType> typeFromFileName(std::string_view path) {
     return std::nullopt;
 }
 
+// A user's word for a one-line message: at most 40 bytes, cut between UTF-8 characters, and
+// control characters shown as '?'.
 std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    constexpr std::size_t kShown = 40;
+    std::string out = "'";
+    std::size_t end = s.size();
+    if (end > kShown) {
+        end = kShown;
+        while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        out += c < 0x20 || c == 0x7F ? '?' : s[i];
+    }
+    return out + (end < s.size() ? "...'" : "'");
 }
 
 struct Parser {

@@ -92,7 +92,7 @@ TEST(ParseOptions, FlagsAndActions) {
 
 struct Refused {
     std::vector<std::string> args;
-    const char* message;  // a part of the one-line message
+    std::string message;  // a part of the one-line message
 };
 
 // Each mistake gets a message that names it and says what is allowed; names never match by
@@ -128,6 +128,10 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"-o", "dir.png/out", "x"}, "cannot tell the picture type"},
         {{"one", "two"}, "more than one TEXT argument ('one' and 'two')"},
         {{"-", "two"}, "more than one TEXT argument"},
+        {{"line\none", std::string(60, 'x')},
+         "('line?one' and 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...')"},
+        {{"-l", "\xE6\xBC\xA2" + std::string(38, 'x')},
+         "level '\xE6\xBC\xA2" + std::string(37, 'x') + "...'"},
         {{"--strict-version", "x"}, "--strict-version needs a symbol version"},
         {{"--invert", "-o", "a.bmp", "x"}, "--invert applies to the types utf8 and ascii only"},
     };
