@@ -23,14 +23,14 @@ enum class Id {
     kShowVersion,
 };
 
-struct OptionSpec {
+struct OptionDef {
     Id id;
     char shortName;  // 0 when there is none
     const char* longName;
     bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDef kOptions[] = {
     {Id::kLevel, 'l', "level", true},
     {Id::kVersion, 'v', "symbol-version", true},
     {Id::kStrictVersion, 0, "strict-version", false},
@@ -131,9 +131,9 @@ struct Parser {
         return false;
     }
 
-    bool apply(const OptionSpec& spec, const std::string& value) {
+    bool apply(const OptionDef& option, const std::string& value) {
         Options& o = result.options;
-        switch (spec.id) {
+        switch (option.id) {
             case Id::kLevel: {
                 constexpr const char* kLevels[] = {"L", "M", "Q", "H"};
                 for (int i = 0; i < 4; ++i) {
@@ -230,22 +230,22 @@ struct Parser {
     }
 };
 
-const OptionSpec* findLong(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (name == spec.longName) return &spec;
+const OptionDef* findLong(std::string_view name) {
+    for (const OptionDef& option : kOptions) {
+        if (name == option.longName) return &option;
     }
     return nullptr;
 }
 
-const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName != 0 && spec.shortName == name) return &spec;
+const OptionDef* findShort(char name) {
+    for (const OptionDef& option : kOptions) {
+        if (option.shortName != 0 && option.shortName == name) return &option;
     }
     return nullptr;
 }
 
-std::string valueHint(const OptionSpec& spec) {
-    switch (spec.id) {
+std::string valueHint(const OptionDef& option) {
+    switch (option.id) {
         case Id::kLevel:
             return "L, M, Q or H";
         case Id::kVersion:
@@ -287,42 +287,42 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        const OptionSpec* spec;
+        const OptionDef* option;
         std::string written;  // the option as the user spelled it, for the messages
         std::optional<std::string> value;
         if (arg[1] == '-') {
             const std::size_t eq = arg.find('=');
             written = arg.substr(0, eq);
-            spec = findLong(std::string_view(written).substr(2));
+            option = findLong(std::string_view(written).substr(2));
             if (eq != std::string::npos) value = arg.substr(eq + 1);
         } else {
             written = arg.substr(0, 2);
-            spec = findShort(arg[1]);
-            if (spec != nullptr && arg.size() > 2) {
-                if (!spec->takesValue)
-                    spec = nullptr;  // no bundled flags: "-hV" is unknown
+            option = findShort(arg[1]);
+            if (option != nullptr && arg.size() > 2) {
+                if (!option->takesValue)
+                    option = nullptr;  // no bundled flags: "-hV" is unknown
                 else
                     value = arg.substr(2);
             }
-            if (spec == nullptr) written = arg;
+            if (option == nullptr) written = arg;
         }
-        if (spec == nullptr) {
+        if (option == nullptr) {
             p.fail("unknown option " + quoted(written) +
                    "; see tilemark --help for the options (names are matched exactly)");
             return p.result;
         }
-        if (!spec->takesValue && value) {
+        if (!option->takesValue && value) {
             p.fail("option " + written + " takes no value");
             return p.result;
         }
-        if (spec->takesValue && !value) {
+        if (option->takesValue && !value) {
             if (i + 1 >= args.size()) {
-                p.fail("option " + written + " needs a value: " + valueHint(*spec));
+                p.fail("option " + written + " needs a value: " + valueHint(*option));
                 return p.result;
             }
             value = args[++i];
         }
-        if (!p.apply(*spec, value.value_or(""))) return p.result;
+        if (!p.apply(*option, value.value_or(""))) return p.result;
     }
     if (p.help) {
         p.result.action = Action::kHelp;
