@@ -299,10 +299,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             written = arg.substr(0, 2);
             option = findShort(arg[1]);
             if (option != nullptr && arg.size() > 2) {
-                if (!option->takesValue)
-                    option = nullptr;  // no bundled flags: "-hV" is unknown
-                else
+                if (option->takesValue) {
                     value = arg.substr(2);
+                } else {
+                    option = nullptr;  // no bundled flags: "-hV" is unknown
+                }
             }
             if (option == nullptr) written = arg;
         }
