@@ -12,30 +12,28 @@ namespace {
 
 constexpr unsigned kModeIndicator[4] = {0x1, 0x2, 0x4, 0x8};
 
-// The mode of a single byte, and whether it may lead a Kanji pair.
+// The mode of each byte on its own; bytes that may lead a Kanji pair get kMaybeKanji, since
+// their mode depends on the byte after them.
+constexpr std::uint8_t kMaybeKanji = 4;
+
 struct ByteClasses {
-    SegmentMode mode[256];
-    bool kanjiLead[256];
+    std::uint8_t mode[256];
 };
 
 constexpr ByteClasses makeByteClasses() {
     ByteClasses t{};
     for (int b = 0; b < 256; ++b) {
         const auto ch = static_cast<std::uint8_t>(b);
-        t.mode[b] = isNumericChar(ch) ? kNumeric : isAlphanumericChar(ch) ? kAlphanumeric : kByte;
-        t.kanjiLead[b] = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+        SegmentMode single = isNumericChar(ch)        ? kNumeric
+                             : isAlphanumericChar(ch) ? kAlphanumeric
+                                                      : kByte;
+        t.mode[b] = lead ? kMaybeKanji : static_cast<std::uint8_t>(single);
     }
     return t;
 }
 
 constexpr ByteClasses byteClasses = makeByteClasses();
-
-SegmentMode classify(const std::uint8_t* text, int i, int length) {
-    if (byteClasses.kanjiLead[text[i]] && i < length - 1 && isKanjiPair(text[i], text[i + 1])) {
-        return kKanji;
-    }
-    return byteClasses.mode[text[i]];
-}
 
 }  // namespace
 
@@ -44,15 +42,27 @@ void classifySegments(SegmentList& list, const char* chars, int length) {
     list.count = 0;
     int i = 0;
     while (i < length) {
-        SegmentMode mode = classify(text, i, length);
+        std::uint8_t mode = byteClasses.mode[text[i]];
+        int end = i + 1;
+        if (mode == kMaybeKanji) {
+            if (i < length - 1 && isKanjiPair(text[i], text[i + 1])) {
+                mode = kKanji;
+                end = i + 2;
+            } else {
+                mode = kByte;
+            }
+        } else {
+            // A run of bytes of one mode needs no pair test: none of them can lead a pair.
+            while (end < length && byteClasses.mode[text[end]] == mode)
+                ++end;
+        }
         if (list.count == 0 || list.modes[list.count - 1] != mode) {
-            list.modes[list.count] = mode;
+            list.modes[list.count] = static_cast<SegmentMode>(mode);
             list.lengths[list.count] = 0;
             ++list.count;
         }
-        int step = mode == kKanji ? 2 : 1;
-        list.lengths[list.count - 1] += step;
-        i += step;
+        list.lengths[list.count - 1] += end - i;
+        i = end;
     }
 }
 
