@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "encoder/function_patterns.h"
 #include "encoder/mask_planes.h"
 #include "encoder/place_codewords.h"
 #include "encoder/score_bit_board.h"
@@ -30,13 +29,12 @@ int chooseMask(EncoderState& state) {
 
 }  // namespace
 
-// The cell codes of the grid serve the function patterns only; data, masks and scores work
-// on bit planes, and the chosen candidate is written back as 1 and 0. The result is the grid
-// that placing, masking and reducing cell by cell gives.
+// Everything is built on bit planes and the chosen candidate is written into the grid as 1
+// and 0; the result is the grid that drawing, placing, masking and reducing cell by cell
+// gives.
 void buildGrid(EncoderState& state) {
     std::memset(state.grid.cells, 0, sizeof state.grid.cells);
-    drawFunctionPatterns(state);
-    loadFunctionPlanes(state);
+    drawFunctionPlanes(state);
     placeCodewordBits(state);
     if (state.mask == -1) state.mask = chooseMask(state);
     composeCandidate(state, state.mask, false);

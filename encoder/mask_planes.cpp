@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "encoder/function_pattern_drawing.h"
 #include "encoder/function_patterns.h"
 #include "encoder/mask_pattern_words.h"
 #include "encoder/module_grid.h"
@@ -11,19 +12,7 @@ namespace tilemark {
 
 namespace {
 
-// Bit b of each of the 8 bytes, gathered into 8 bits (byte 0 -> bit 0).
-inline std::uint64_t gatherBit(std::uint64_t bytes, int b) {
-    return (((bytes >> b) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
-}
-
-// Eight cells of a column, low address first, as one word (byte i = cell i).
-inline std::uint64_t loadCells(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::big) v = byteSwap(v);
-    return v;
-}
-
+// Eight cells of a column, low address first, from one word (byte i = cell i).
 inline void storeCells(std::uint8_t* p, std::uint64_t v) {
     if constexpr (std::endian::native == std::endian::big) v = byteSwap(v);
     std::memcpy(p, &v, 8);
@@ -65,30 +54,43 @@ void setFormatBits(EncoderState& state, int m, bool withRows) {
     if (withRows) planes.darkRows.set(dark.y, dark.x);
 }
 
+// Function modules drawn straight into bit planes (bit y of column x).
+struct PlaneCanvas {
+    BitBoard& function;
+    BitBoard& dark;
+    void set(int x, int y, bool isDark) {
+        const std::uint64_t bit = std::uint64_t{1} << (y & 63);
+        function.line(x)[y >> 6] |= bit;
+        if (isDark) {
+            dark.line(x)[y >> 6] |= bit;
+        } else {
+            dark.line(x)[y >> 6] &= ~bit;
+        }
+    }
+    bool isFunction(int x, int y) const { return function.get(x, y); }
+};
+
 }  // namespace
 
-void loadFunctionPlanes(EncoderState& state) {
+void drawFunctionPlanes(EncoderState& state) {
     MaskPlanes& planes = state.planes;
     const int n = state.size;
     const int words = lineWords(n);
     for (int x = 0; x < n; ++x) {
-        const std::uint8_t* column = &state.grid.cells[x * kMaxModules];
-        std::uint64_t* cell = planes.dataCellColumns.line(x);
-        std::uint64_t* darkFunction = planes.darkFunctionColumns.line(x);
-        std::uint64_t* bit = planes.dataBitColumns.line(x);
-        for (int k = 0; k < words; ++k)
-            cell[k] = darkFunction[k] = bit[k] = 0;
-        // Data cells are still 0, so most groups of eight cells are skipped at once.
-        for (int y = 0; y < n; y += 8) {
-            const std::uint64_t bytes = y + 8 <= kMaxModules ? loadCells(column + y) : column[y];
-            if (bytes == 0) continue;
-            cell[y >> 6] |= gatherBit(bytes, 5) << (y & 63);
-            darkFunction[y >> 6] |= gatherBit(bytes, 4) << (y & 63);
+        for (int k = 0; k < words; ++k) {
+            planes.dataCellColumns.line(x)[k] = 0;
+            planes.darkFunctionColumns.line(x)[k] = 0;
+            planes.dataBitColumns.line(x)[k] = 0;
         }
+    }
+    // dataCellColumns holds the function modules while drawing, and is inverted after.
+    PlaneCanvas canvas{planes.dataCellColumns, planes.darkFunctionColumns};
+    drawAllFunctionPatterns(canvas, state.version, n);
+    for (int x = 0; x < n; ++x) {
+        std::uint64_t* cell = planes.dataCellColumns.line(x);
         for (int k = 0; k < words; ++k) {
             const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
-            cell[k] = ~cell[k] & inside;  // from function cells to data cells
-            darkFunction[k] &= inside;
+            cell[k] = ~cell[k] & inside;
         }
     }
     clearMargins(planes.dataCellColumns, n);

@@ -6,9 +6,10 @@
 
 namespace tilemark {
 
-// Reads the function cells of state.grid (after drawFunctionPatterns, before any data) into
-// planes.dataCellColumns and planes.darkFunctionColumns; clears planes.dataBitColumns.
-void loadFunctionPlanes(EncoderState& state);
+// Draws the function patterns of state.version into planes.dataCellColumns (1 = data
+// module) and planes.darkFunctionColumns, by the steps of drawFunctionPatterns, with the
+// format cells reserved light; clears planes.dataBitColumns. The grid is not touched.
+void drawFunctionPlanes(EncoderState& state);
 
 // The row boards of the three column planes.
 void transposePlanes(EncoderState& state);

@@ -78,7 +78,7 @@ TEST(ScoreBitBoards, MatchesTheReferenceOnRandomGridsOfEverySize) {
                 paint(*state, n, rng,
                       [&](int x, int y) { return along ? lines[y][x] : lines[x][y]; });
                 expectSameScore(*state, "runs n=" + std::to_string(n));
-                }
+            }
         }
     }
 }
@@ -134,9 +134,10 @@ TEST(ScoreBitBoards, MatchesTheReferenceOnPathologicalGrids) {
     }
 }
 
-// Real symbols with every mask: the candidates the encoder composes on bit planes read exactly
-// as the grid that applyMask and writeFormatInfo leave, and score exactly as the reference.
-TEST(ComposeCandidate, EqualsTheMaskedGridAndItsScoreForEveryVersionAndMask) {
+// Real symbols with every mask: the function planes hold the grid's function modules, and the
+// candidates composed on bit planes read exactly as the grid that applyMask and
+// writeFormatInfo leave, and score exactly as the reference.
+TEST(MaskPlanes, FunctionsAndCandidatesEqualTheGridAndItsScoreForEveryVersionAndMask) {
     std::mt19937 rng(kSeed + 2);
     auto planes = test::freshState();
     auto cells = test::freshState();
@@ -152,14 +153,22 @@ TEST(ComposeCandidate, EqualsTheMaskedGridAndItsScoreForEveryVersionAndMask) {
             planes->codewords[i] = cells->codewords[i] = static_cast<std::uint8_t>(rng());
         }
         const int n = planes->size;
-        std::memset(planes->grid.cells, 0, sizeof planes->grid.cells);
-        drawFunctionPatterns(*planes);
-        loadFunctionPlanes(*planes);
+        drawFunctionPlanes(*planes);
         placeCodewordBits(*planes);
         transposePlanes(*planes);
 
         std::memset(cells->grid.cells, 0, sizeof cells->grid.cells);
         drawFunctionPatterns(*cells);
+        // The planes' function modules are exactly the grid's, colours included.
+        for (int x = 0; x < n; ++x) {
+            for (int y = 0; y < n; ++y) {
+                const std::uint8_t cell = cells->grid.at(x, y);
+                ASSERT_EQ(planes->planes.dataCellColumns.get(x, y), (cell & kFunctionBit) == 0)
+                    << "version " << version << " at " << x << "," << y;
+                ASSERT_EQ(planes->planes.darkFunctionColumns.get(x, y), cell == kDarkFunction)
+                    << "version " << version << " at " << x << "," << y;
+            }
+        }
         placeCodewords(*cells);
         for (int m = 0; m < 8; ++m) {
             composeCandidate(*planes, m, true);
