@@ -27,13 +27,27 @@ int chooseMask(EncoderState& state) {
     return chosen;
 }
 
+// Every cell outside the symbol's square becomes 0; the square itself is written whole by
+// storeCandidate, eight cells at a time, so only what lies beyond those writes is cleared.
+void clearOutside(EncoderState& state) {
+    const int n = state.size;
+    const int written = (n + 7) / 8 * 8 < kMaxModules ? (n + 7) / 8 * 8 : kMaxModules;
+    if (written < kMaxModules) {
+        for (int x = 0; x < n; ++x) {
+            std::memset(&state.grid.cells[x * kMaxModules + written], 0, kMaxModules - written);
+        }
+    }
+    std::memset(&state.grid.cells[n * kMaxModules], 0,
+                static_cast<std::size_t>(kMaxModules - n) * kMaxModules);
+}
+
 }  // namespace
 
 // Everything is built on bit planes and the chosen candidate is written into the grid as 1
 // and 0; the result is the grid that drawing, placing, masking and reducing cell by cell
 // gives.
 void buildGrid(EncoderState& state) {
-    std::memset(state.grid.cells, 0, sizeof state.grid.cells);
+    clearOutside(state);
     drawFunctionPlanes(state);
     placeCodewordBits(state);
     if (state.mask == -1) state.mask = chooseMask(state);

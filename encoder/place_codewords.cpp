@@ -32,14 +32,21 @@ std::uint64_t reverseBits(std::uint64_t x) {
     return byteSwap(x);
 }
 
-// The even-numbered bits of x packed into the low 32 bits.
-std::uint64_t evenBits(std::uint64_t x) {
-    x &= 0x5555555555555555ull;
-    x = (x | (x >> 1)) & 0x3333333333333333ull;
-    x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0Full;
-    x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
-    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
-    return (x | (x >> 16)) & 0x00000000FFFFFFFFull;
+// The even-numbered bits of x packed into the low 32 bits, the odd-numbered ones into the
+// high 32 (the inverse of a perfect shuffle, five swaps of bit groups).
+std::uint64_t unshuffle(std::uint64_t x) {
+    std::uint64_t t;
+    t = (x ^ (x >> 1)) & 0x2222222222222222ull;
+    x ^= t ^ (t << 1);
+    t = (x ^ (x >> 2)) & 0x0C0C0C0C0C0C0C0Cull;
+    x ^= t ^ (t << 2);
+    t = (x ^ (x >> 4)) & 0x00F000F000F000F0ull;
+    x ^= t ^ (t << 4);
+    t = (x ^ (x >> 8)) & 0x0000FF000000FF00ull;
+    x ^= t ^ (t << 8);
+    t = (x ^ (x >> 16)) & 0x00000000FFFF0000ull;
+    x ^= t ^ (t << 16);
+    return x;
 }
 
 // ORs the low `count` (<= 56) bits of v into rows base .. base + count - 1 of a column.
@@ -142,10 +149,10 @@ void placeCodewordBits(EncoderState& state) {
                 if (cells == 2) {
                     // Within a row the right cell comes first: upwards it holds the odd bits,
                     // downwards the even ones.
-                    const std::uint64_t first = upwards ? evenBits(w >> 1) : evenBits(w);
-                    const std::uint64_t second = upwards ? evenBits(w) : evenBits(w >> 1);
-                    depositRows(bitR, base, rows, first);
-                    depositRows(bitL, base, rows, second);
+                    const std::uint64_t halves = unshuffle(w);
+                    const std::uint64_t even = halves & 0xFFFFFFFFull, odd = halves >> 32;
+                    depositRows(bitR, base, rows, upwards ? odd : even);
+                    depositRows(bitL, base, rows, upwards ? even : odd);
                 } else {
                     depositRows(single, base, rows, w);
                 }

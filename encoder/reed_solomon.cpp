@@ -1,5 +1,8 @@
 #include "encoder/reed_solomon.h"
 
+#include <bit>
+#include <cstring>
+
 #include "encoder/galois_field.h"
 #include "encoder/generator_polynomials.h"
 
@@ -66,8 +69,12 @@ void rsRemainder(const std::uint8_t* data, int dataCount, int eccCount, const Rs
             r3 = (r3 >> 8) ^ row[3];
         }
         const std::uint64_t r[kWords] = {r0, r1, r2, r3};
-        for (int j = 0; j < eccCount; ++j)
-            ecc[j] = static_cast<std::uint8_t>(r[j / 8] >> (8 * (j % 8)));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(ecc, r, static_cast<std::size_t>(eccCount));
+        } else {
+            for (int j = 0; j < eccCount; ++j)
+                ecc[j] = static_cast<std::uint8_t>(r[j / 8] >> (8 * (j % 8)));
+        }
         return;
     }
     const std::uint8_t* g = generatorExponents.exponents[eccCount].data();
