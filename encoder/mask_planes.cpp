@@ -138,16 +138,25 @@ void composeCandidate(EncoderState& state, int m, bool withRows) {
 
 void storeCandidate(EncoderState& state) {
     const int n = state.size;
+    // Whole groups of eight cells; cells from n on lie outside the symbol and their bits are
+    // 0, as those cells must be. Only version 40 has a last group of one cell.
+    const int groups = n / 8;
     for (int x = 0; x < n; ++x) {
         std::uint8_t* column = &state.grid.cells[x * kMaxModules];
         const std::uint64_t* dark = state.planes.darkColumns.line(x);
-        for (int y = 0; y < n; y += 8) {
-            const std::uint64_t bytes = expandTable.bytes[(dark[y >> 6] >> (y & 63)) & 0xFF];
-            if (y + 8 <= kMaxModules) {
-                // Cells from n on lie outside the symbol; their bits are 0, as they must be.
-                storeCells(column + y, bytes);
+        std::uint64_t word = dark[0];
+        for (int g = 0; g < groups; ++g) {
+            if ((g & 7) == 0) word = dark[g >> 3];
+            storeCells(column + 8 * g, expandTable.bytes[word & 0xFF]);
+            word >>= 8;
+        }
+        if (n % 8 != 0) {
+            if ((groups & 7) == 0) word = dark[groups >> 3];
+            const std::uint64_t bytes = expandTable.bytes[word & 0xFF];
+            if (8 * groups + 8 <= kMaxModules) {
+                storeCells(column + 8 * groups, bytes);
             } else {
-                column[y] = static_cast<std::uint8_t>(bytes);
+                column[8 * groups] = static_cast<std::uint8_t>(bytes);
             }
         }
     }

@@ -10,19 +10,22 @@ namespace tilemark {
 
 namespace {
 
-// 64 stream bits from bit `offset` on, the first in the top bit; zeros past the last codeword.
-// At least 57 of them are stream bits.
+// The 64 stream bits from bit `offset` on, the first in the top bit; zeros past the last
+// codeword (the remainder bits).
 std::uint64_t streamBits(const std::uint8_t* codewords, int count, int offset) {
     const int first = offset >> 3;
-    std::uint64_t w = 0;
-    if (first + 8 <= count) {
+    std::uint64_t w = 0, next = 0;
+    if (first + 9 <= count) {
         std::memcpy(&w, codewords + first, 8);
         if constexpr (std::endian::native == std::endian::little) w = byteSwap(w);
+        next = codewords[first + 8];
     } else {
         for (int i = 0; i < 8; ++i)
             w = (w << 8) | (first + i < count ? codewords[first + i] : 0);
+        next = first + 8 < count ? codewords[first + 8] : 0;
     }
-    return w << (offset & 7);
+    const int shift = offset & 7;
+    return shift == 0 ? w : (w << shift) | (next >> (8 - shift));
 }
 
 std::uint64_t reverseBits(std::uint64_t x) {
@@ -49,7 +52,7 @@ std::uint64_t unshuffle(std::uint64_t x) {
     return x;
 }
 
-// ORs the low `count` (<= 56) bits of v into rows base .. base + count - 1 of a column.
+// ORs the low `count` (<= 64) bits of v into rows base .. base + count - 1 of a column.
 void depositRows(std::uint64_t* column, int base, int count, std::uint64_t v) {
     const int k = base >> 6, s = base & 63;
     column[k] |= v << s;
@@ -137,8 +140,8 @@ void placeCodewordBits(EncoderState& state) {
             // Rows still to fill: low .. high - 1; upwards takes them from the top.
             int low = run.first, high = run.end;
             while (low < high) {
-                const int rows = cells == 2 ? (high - low < 28 ? high - low : 28)
-                                            : (high - low < 56 ? high - low : 56);
+                const int most = cells == 2 ? 32 : 64;
+                const int rows = high - low < most ? high - low : most;
                 const int bits = rows * cells;
                 std::uint64_t w = streamBits(codewords, totalBytes, offset) >> (64 - bits);
                 offset += bits;
