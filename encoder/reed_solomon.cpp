@@ -45,12 +45,19 @@ void makeRsProducts(RsProductTable& table, int eccCount) {
     }
     for (int k = 0; k < kWords; ++k)
         table.rows[0][k] = 0;
-    // Row 2^i is row 2^(i-1) times 2, every byte at once.
-    for (int i = 0; i < 255; ++i) {
+    // Multiplying by f is linear in the bits of f: the rows of 1, 2, 4, ..., 128 by doubling,
+    // every other row as the sum of the rows of its lowest bit and of the rest.
+    for (int b = 0; b < 8; ++b) {
         for (int k = 0; k < kWords; ++k) {
-            table.rows[gfExp[i]][k] = row[k];
+            table.rows[1 << b][k] = row[k];
             row[k] = timesTwo(row[k]);
         }
+    }
+    for (int f = 3; f < 256; ++f) {
+        const int low = f & -f;
+        if (low == f) continue;
+        for (int k = 0; k < kWords; ++k)
+            table.rows[f][k] = table.rows[low][k] ^ table.rows[f ^ low][k];
     }
 }
 
