@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,12 +146,18 @@ std::string checkSymbol(const Symbol& s, const Case& c) {
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> microseconds;
+    std::set<std::string> medians;
 
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the case; a single run stands for itself.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.str();
+            if (median || (run.run_type == Run::RT_Iteration && !medians.count(name))) {
+                microseconds[name] = run.GetAdjustedRealTime();
             }
+            if (median) medians.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
