@@ -36,15 +36,28 @@ void assembleCodewords(EncoderState& state) {
     // pays for itself once the symbol has a few hundred data codewords.
     const bool withTable = D * e1 > 2048;
     if (withTable) makeRsProducts(state.rsProducts, e1);
-    std::uint8_t ecc[kMaxShiftRegisterEcc];
-    for (int b = 0; b < B; ++b) {
+    std::uint8_t ecc[kMaxShiftRegisterEcc], eccNext[kMaxShiftRegisterEcc];
+    auto blockStart = [&](int b) { return b < b1 ? b * d1 : b1 * d1 + (b - b1) * d2; };
+    auto store = [&](int b, const std::uint8_t* codes, int e) {
+        for (int j = 0; j < e; ++j)
+            out[D + B * j + b] = codes[j];
+    };
+    for (int b = 0; b < B;) {
         const bool longBlock = b >= b1;
         const int d = longBlock ? d2 : d1;
         const int e = longBlock ? e2 : e1;
-        const int start = longBlock ? b1 * d1 + (b - b1) * d2 : b * d1;
-        rsRemainder(data + start, d, e, withTable ? &state.rsProducts : nullptr, ecc);
-        for (int j = 0; j < e; ++j)
-            out[D + B * j + b] = ecc[j];
+        // Two blocks of one group at a time where there is a table and a partner.
+        if (withTable && b + 1 < (longBlock ? B : b1)) {
+            rsRemainderPair(data + blockStart(b), data + blockStart(b + 1), d, e, state.rsProducts,
+                            ecc, eccNext);
+            store(b, ecc, e);
+            store(b + 1, eccNext, e);
+            b += 2;
+        } else {
+            rsRemainder(data + blockStart(b), d, e, withTable ? &state.rsProducts : nullptr, ecc);
+            store(b, ecc, e);
+            b += 1;
+        }
     }
 }
 

@@ -103,4 +103,34 @@ void rsRemainder(const std::uint8_t* data, int dataCount, int eccCount, const Rs
         ecc[j] = r[j];
 }
 
+void rsRemainderPair(const std::uint8_t* dataA, const std::uint8_t* dataB, int dataCount,
+                     int eccCount, const RsProductTable& table, std::uint8_t* eccA,
+                     std::uint8_t* eccB) {
+    std::uint64_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+    std::uint64_t b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+    for (int i = 0; i < dataCount; ++i) {
+        const std::uint64_t* rowA = table.rows[(dataA[i] ^ a0) & 0xFF];
+        const std::uint64_t* rowB = table.rows[(dataB[i] ^ b0) & 0xFF];
+        a0 = ((a0 >> 8) | (a1 << 56)) ^ rowA[0];
+        b0 = ((b0 >> 8) | (b1 << 56)) ^ rowB[0];
+        a1 = ((a1 >> 8) | (a2 << 56)) ^ rowA[1];
+        b1 = ((b1 >> 8) | (b2 << 56)) ^ rowB[1];
+        a2 = ((a2 >> 8) | (a3 << 56)) ^ rowA[2];
+        b2 = ((b2 >> 8) | (b3 << 56)) ^ rowB[2];
+        a3 = (a3 >> 8) ^ rowA[3];
+        b3 = (b3 >> 8) ^ rowB[3];
+    }
+    const std::uint64_t ra[4] = {a0, a1, a2, a3};
+    const std::uint64_t rb[4] = {b0, b1, b2, b3};
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(eccA, ra, static_cast<std::size_t>(eccCount));
+        std::memcpy(eccB, rb, static_cast<std::size_t>(eccCount));
+    } else {
+        for (int j = 0; j < eccCount; ++j) {
+            eccA[j] = static_cast<std::uint8_t>(ra[j / 8] >> (8 * (j % 8)));
+            eccB[j] = static_cast<std::uint8_t>(rb[j / 8] >> (8 * (j % 8)));
+        }
+    }
+}
+
 }  // namespace tilemark

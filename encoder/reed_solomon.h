@@ -29,4 +29,10 @@ void makeRsProducts(RsProductTable& table, int eccCount);
 void rsRemainder(const std::uint8_t* data, int dataCount, int eccCount, const RsProductTable* table,
                  std::uint8_t* ecc);
 
+// rsRemainder with a table for two blocks of the same shape at once: the two registers do
+// not wait on each other, so the processor overlaps their steps.
+void rsRemainderPair(const std::uint8_t* dataA, const std::uint8_t* dataB, int dataCount,
+                     int eccCount, const RsProductTable& table, std::uint8_t* eccA,
+                     std::uint8_t* eccB);
+
 }  // namespace tilemark

@@ -1,5 +1,5 @@
 // The shift-register Reed-Solomon against the block division, for every block shape of the
-// version table, with and without the product table.
+// version table: without the product table, with it, and two blocks at once.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -39,9 +39,19 @@ TEST(RsRemainder, EqualsRsEncodeBlockForEveryBlockShape) {
                     std::uint8_t direct[kMaxShiftRegisterEcc], tabled[kMaxShiftRegisterEcc];
                     rsRemainder(data, d, e, nullptr, direct);
                     rsRemainder(data, d, e, table.get(), tabled);
+                    // The pair, with the block itself and its reverse as partner.
+                    std::uint8_t reversed[kMaxBlockCodewords];
+                    for (int i = 0; i < d; ++i)
+                        reversed[i] = data[d - 1 - i];
+                    std::uint8_t first[kMaxShiftRegisterEcc], second[kMaxShiftRegisterEcc];
+                    std::uint8_t alone[kMaxShiftRegisterEcc];
+                    rsRemainderPair(data, reversed, d, e, *table, first, second);
+                    rsRemainder(reversed, d, e, nullptr, alone);
                     for (int j = 0; j < e; ++j) {
                         ASSERT_EQ(direct[j], work[j]) << version << " " << level << " " << j;
                         ASSERT_EQ(tabled[j], work[j]) << version << " " << level << " " << j;
+                        ASSERT_EQ(first[j], work[j]) << version << " " << level << " " << j;
+                        ASSERT_EQ(second[j], alone[j]) << version << " " << level << " " << j;
                     }
                 }
             }
