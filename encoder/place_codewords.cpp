@@ -59,6 +59,21 @@ void depositRows(std::uint64_t* column, int base, int count, std::uint64_t v) {
     if (s + count > 64) column[k + 1] |= v >> (64 - s);
 }
 
+// Row 6 taken out of a column (the rows below move up one place), and put back as a 0.
+void removeRow6(std::uint64_t c[kLineWords]) {
+    constexpr std::uint64_t kAbove = (1u << 6) - 1;
+    c[0] = (c[0] & kAbove) | ((c[0] >> 1) & ~kAbove) | (c[1] << 63);
+    c[1] = (c[1] >> 1) | (c[2] << 63);
+    c[2] >>= 1;
+}
+
+void insertRow6(std::uint64_t c[kLineWords]) {
+    constexpr std::uint64_t kAbove = (1u << 6) - 1;
+    c[2] = (c[2] << 1) | (c[1] >> 63);
+    c[1] = (c[1] << 1) | (c[0] >> 63);
+    c[0] = (c[0] & kAbove) | ((c[0] & ~kAbove) << 1);
+}
+
 // A stretch of rows of one column pair in which the same cells of the pair take data.
 struct RowRun {
     int first;  // row
@@ -106,32 +121,44 @@ void placeCodewordBits(EncoderState& state) {
     RowRun runs[kMaxModules];
     for (int right = n - 1; right > 0; right -= 2) {
         if (right == 6) right = 5;  // column 6 is the vertical timing pattern
-        const std::uint64_t* cellR = planes.dataCellColumns.line(right);
-        const std::uint64_t* cellL = planes.dataCellColumns.line(right - 1);
-        std::uint64_t* bitR = planes.dataBitColumns.line(right);
-        std::uint64_t* bitL = planes.dataBitColumns.line(right - 1);
+        std::uint64_t cellR[kLineWords], cellL[kLineWords];
+        for (int k = 0; k < kLineWords; ++k) {
+            cellR[k] = k < words ? planes.dataCellColumns.line(right)[k] : 0;
+            cellL[k] = k < words ? planes.dataCellColumns.line(right - 1)[k] : 0;
+        }
+        // Row 6 (the horizontal timing pattern, or a finder's edge) takes no data in any
+        // column. Taken out, most pairs become one run of data rows from top to bottom.
+        const bool without6 = ((cellR[0] | cellL[0]) & (1u << 6)) == 0;
+        const int rowsOfPair = without6 ? n - 1 : n;
+        if (without6) {
+            removeRow6(cellR);
+            removeRow6(cellL);
+        }
+        const int pairWords = lineWords(rowsOfPair);
 
         // Split the pair into runs of rows with the same data cells, from the rows where
         // either column changes between data and function.
         int count = 0;
         int start = 0;
-        for (int k = 0; k < words; ++k) {
+        auto cellAt = [](const std::uint64_t* c, int y) {
+            return ((c[y >> 6] >> (y & 63)) & 1) != 0;
+        };
+        for (int k = 0; k < pairWords; ++k) {
             const std::uint64_t carryR = k > 0 ? cellR[k - 1] >> 63 : (cellR[0] & 1);
             const std::uint64_t carryL = k > 0 ? cellL[k - 1] >> 63 : (cellL[0] & 1);
             std::uint64_t change =
                 (cellR[k] ^ ((cellR[k] << 1) | carryR)) | (cellL[k] ^ ((cellL[k] << 1) | carryL));
-            if (k == words - 1) change &= lastWordCells(n);
+            if (k == pairWords - 1) change &= lastWordCells(rowsOfPair);
             while (change != 0) {
                 const int y = 64 * k + std::countr_zero(change);
                 change &= change - 1;
-                runs[count++] = {start, y, planes.dataCellColumns.get(right, start),
-                                 planes.dataCellColumns.get(right - 1, start)};
+                runs[count++] = {start, y, cellAt(cellR, start), cellAt(cellL, start)};
                 start = y;
             }
         }
-        runs[count++] = {start, n, planes.dataCellColumns.get(right, start),
-                         planes.dataCellColumns.get(right - 1, start)};
+        runs[count++] = {start, rowsOfPair, cellAt(cellR, start), cellAt(cellL, start)};
 
+        std::uint64_t bitR[kLineWords] = {}, bitL[kLineWords] = {};
         for (int r = 0; r < count; ++r) {
             const RowRun& run = runs[upwards ? count - 1 - r : r];
             const int cells = (run.right ? 1 : 0) + (run.left ? 1 : 0);
@@ -165,6 +192,14 @@ void placeCodewordBits(EncoderState& state) {
                     low += rows;
                 }
             }
+        }
+        if (without6) {
+            insertRow6(bitR);
+            insertRow6(bitL);
+        }
+        for (int k = 0; k < words; ++k) {
+            planes.dataBitColumns.line(right)[k] = bitR[k];
+            planes.dataBitColumns.line(right - 1)[k] = bitL[k];
         }
         upwards = !upwards;
     }
