@@ -109,13 +109,24 @@ void emitData(StreamWriter& out, SegmentMode mode, const std::uint8_t* data, int
             if (k < n) out.put(alphanumericValue(data[k]), 6);
             break;
         }
-        case kByte:
-            // Whole bytes leave the number of pending bits unchanged: one store per byte.
-            for (int k = 0; k < n; ++k) {
-                out.pending = (out.pending << 8) | data[k];
-                out.bytes[out.next++] = static_cast<std::uint8_t>(out.pending >> out.count);
+        case kByte: {
+            // Whole bytes leave the number of pending bits c unchanged, so every byte written
+            // is the low c bits of one text byte over the high 8 - c bits of the next.
+            if (n == 0) break;
+            const int c = out.count;
+            std::uint8_t* to = out.bytes + out.next;
+            to[0] = static_cast<std::uint8_t>(((out.pending << 8) | data[0]) >> c);
+            if (c == 0) {
+                for (int k = 1; k < n; ++k)
+                    to[k] = data[k];
+            } else {
+                for (int k = 1; k < n; ++k)
+                    to[k] = static_cast<std::uint8_t>((data[k - 1] << (8 - c)) | (data[k] >> c));
             }
+            out.next += n;
+            out.pending = data[n - 1];
             break;
+        }
         case kKanji:
             for (int k = 0; k + 1 < n; k += 2) {
                 out.put(kanjiValue(static_cast<std::uint16_t>(data[k] << 8 | data[k + 1])), 13);
