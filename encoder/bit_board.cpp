@@ -1,5 +1,7 @@
 #include "encoder/bit_board.h"
 
+#include <cstring>
+
 namespace tilemark {
 
 namespace {
@@ -21,11 +23,8 @@ void transpose64(std::uint64_t a[64], int used) {
 }  // namespace
 
 void clearLines(BitBoard& board, int n) {
-    const int words = lineWords(n);
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < words; ++k)
-            board.line(i)[k] = 0;
-    }
+    // Lines 0 .. n - 1 lie back to back.
+    std::memset(board.line(0), 0, sizeof board.words[0] * static_cast<std::size_t>(n));
 }
 
 void clearMargins(BitBoard& board, int n) {

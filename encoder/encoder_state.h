@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "encoder/bit_board.h"
+#include "encoder/cell_position.h"
 #include "encoder/limits.h"
 #include "encoder/reed_solomon.h"
 
@@ -54,6 +55,8 @@ struct MaskPlanes {
     BitBoard darkFunctionRows;
     BitBoard darkColumns;  // the candidate under test: 1 = dark
     BitBoard darkRows;
+    CellPosition formatFirst[15];  // the cells of the format bits, as formatCells gives them
+    CellPosition formatSecond[15];
 };
 
 // Zero-initialised, every field describes "no symbol yet". A request overwrites it; after a

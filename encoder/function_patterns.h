@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "encoder/cell_position.h"
 #include "encoder/encoder_state.h"
 
 namespace tilemark {
@@ -23,11 +24,6 @@ void writeVersionInfo(EncoderState& state);
 
 // Both 15-bit format copies for state.ecLevel and `mask` (0..7), and the dark module.
 void writeFormatInfo(EncoderState& state, int mask);
-
-struct CellPosition {
-    int x;
-    int y;
-};
 
 // The two cells of bit k (0..14) of the format word in a symbol of n modules: the copy
 // around the top-left finder, then the copy split between the other two.

@@ -36,12 +36,10 @@ constexpr ExpandTable expandTable = makeExpandTable();
 
 void setFormatBits(EncoderState& state, int m, bool withRows) {
     MaskPlanes& planes = state.planes;
-    const int n = state.size;
     const std::uint32_t word = formatWord(state.ecLevel, m);
     for (int k = 0; k < 15; ++k) {
         if (!((word >> k) & 1)) continue;
-        CellPosition first{}, second{};
-        formatCells(n, k, first, second);
+        const CellPosition first = planes.formatFirst[k], second = planes.formatSecond[k];
         planes.darkColumns.set(first.x, first.y);
         planes.darkColumns.set(second.x, second.y);
         if (withRows) {
@@ -49,7 +47,7 @@ void setFormatBits(EncoderState& state, int m, bool withRows) {
             planes.darkRows.set(second.y, second.x);
         }
     }
-    const CellPosition dark = darkModule(n);
+    const CellPosition dark = darkModule(state.size);
     planes.darkColumns.set(dark.x, dark.y);
     if (withRows) planes.darkRows.set(dark.y, dark.x);
 }
@@ -76,13 +74,9 @@ void drawFunctionPlanes(EncoderState& state) {
     MaskPlanes& planes = state.planes;
     const int n = state.size;
     const int words = lineWords(n);
-    for (int x = 0; x < n; ++x) {
-        for (int k = 0; k < words; ++k) {
-            planes.dataCellColumns.line(x)[k] = 0;
-            planes.darkFunctionColumns.line(x)[k] = 0;
-            planes.dataBitColumns.line(x)[k] = 0;
-        }
-    }
+    clearLines(planes.dataCellColumns, n);
+    clearLines(planes.darkFunctionColumns, n);
+    clearLines(planes.dataBitColumns, n);
     // dataCellColumns holds the function modules while drawing, and is inverted after.
     PlaneCanvas canvas{planes.dataCellColumns, planes.darkFunctionColumns};
     drawAllFunctionPatterns(canvas, state.version, n);
@@ -96,6 +90,11 @@ void drawFunctionPlanes(EncoderState& state) {
     clearMargins(planes.dataCellColumns, n);
     clearMargins(planes.darkFunctionColumns, n);
     clearMargins(planes.dataBitColumns, n);
+    // The candidates are composed over lines 0 .. n - 1 only; their margins stay clear.
+    clearMargins(planes.darkColumns, n);
+    clearMargins(planes.darkRows, n);
+    for (int k = 0; k < 15; ++k)
+        formatCells(n, k, planes.formatFirst[k], planes.formatSecond[k]);
 }
 
 void transposePlanes(EncoderState& state) {
@@ -119,7 +118,6 @@ void composeCandidate(EncoderState& state, int m, bool withRows) {
         for (int k = 0; k < words; ++k)
             out[k] = darkFunction[k] | (cell[k] & (bit[k] ^ pattern[k]));
     }
-    clearMargins(planes.darkColumns, n);
     if (withRows) {
         for (int y = 0, phase = 0; y < n; ++y, phase = phase == 11 ? 0 : phase + 1) {
             const std::uint64_t* pattern = maskPatternWords.row[m][phase];
@@ -131,7 +129,6 @@ void composeCandidate(EncoderState& state, int m, bool withRows) {
                 out[k] = darkFunction[k] | (cell[k] & (bit[k] ^ pattern[k]));
             }
         }
-        clearMargins(planes.darkRows, n);
     }
     setFormatBits(state, m, withRows);
 }

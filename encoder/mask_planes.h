@@ -8,12 +8,14 @@ namespace tilemark {
 
 // Draws the function patterns of state.version into planes.dataCellColumns (1 = data
 // module) and planes.darkFunctionColumns, by the steps of drawFunctionPatterns, with the
-// format cells reserved light; clears planes.dataBitColumns. The grid is not touched.
+// format cells reserved light; clears planes.dataBitColumns and the candidates' margins, and
+// notes where the format cells lie. The grid is not touched.
 void drawFunctionPlanes(EncoderState& state);
 
 // The row boards of the three column planes.
 void transposePlanes(EncoderState& state);
 
+// After drawFunctionPlanes and placeCodewordBits (and transposePlanes when withRows):
 // planes.darkColumns and, when withRows, planes.darkRows: the colours of the symbol with
 // mask m applied and the format information of m written, exactly as applyMask and
 // writeFormatInfo would leave the grid.
