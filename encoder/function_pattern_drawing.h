@@ -1,7 +1,11 @@
 // The steps that draw the function patterns, over any canvas that offers
 //   void set(int x, int y, bool dark)     marks (x, y) a function module of that colour
+//   void setRun(int x, int y, int count, std::uint32_t dark)
+//                                         the same for (x, y) .. (x, y + count - 1), count at
+//                                         most 32, cell y + i dark where bit i of dark is set
 //   bool isFunction(int x, int y) const   whether (x, y) is a function module already
 // so that the cell grid and the bit planes of the mask search are drawn by the same steps.
+// Within one step no cell is written twice, so a step may write column by column.
 #pragma once
 
 #include <cstdint>
@@ -15,33 +19,41 @@ namespace tilemark {
 inline constexpr std::uint8_t kFinderRows[7] = {0x7F, 0x41, 0x5D, 0x5D, 0x5D, 0x41, 0x7F};
 inline constexpr std::uint8_t kAlignmentRows[5] = {0x1F, 0x11, 0x15, 0x11, 0x1F};
 
+// Column j of a square pattern given by rows: bit i set where row i is dark in column j.
+template <int kWidth>
+constexpr std::uint32_t patternColumn(const std::uint8_t (&rows)[kWidth], int j) {
+    std::uint32_t bits = 0;
+    for (int i = 0; i < kWidth; ++i)
+        bits |= static_cast<std::uint32_t>((rows[i] >> (kWidth - 1 - j)) & 1) << i;
+    return bits;
+}
+
 template <class Canvas>
 void drawFinder(Canvas& canvas, int x0, int y0) {
-    for (int i = 0; i < 7; ++i) {
-        for (int j = 0; j < 7; ++j)
-            canvas.set(x0 + j, y0 + i, (kFinderRows[i] >> (6 - j)) & 1);
-    }
+    for (int j = 0; j < 7; ++j)
+        canvas.setRun(x0 + j, y0, 7, patternColumn(kFinderRows, j));
 }
 
 template <class Canvas>
 void drawAlignment(Canvas& canvas, int x, int y) {
     if (canvas.isFunction(x, y)) return;
-    for (int i = 0; i < 5; ++i) {
-        for (int j = 0; j < 5; ++j)
-            canvas.set(x - 2 + j, y - 2 + i, (kAlignmentRows[i] >> (4 - j)) & 1);
-    }
+    for (int j = 0; j < 5; ++j)
+        canvas.setRun(x - 2 + j, y - 2, 5, patternColumn(kAlignmentRows, j));
 }
 
 template <class Canvas>
 void drawVersionInfo(Canvas& canvas, int version, int n) {
     if (version < 7) return;
+    // Bit 3i + j of the word goes to (i, n - 11 + j) above the bottom-left finder and to
+    // (n - 11 + j, i) left of the top-right finder.
     const std::uint32_t word = versionWord(version);
-    for (int i = 0; i < 6; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            bool dark = (word >> (3 * i + j)) & 1;
-            canvas.set(i, n - 11 + j, dark);  // above the bottom-left finder
-            canvas.set(n - 11 + j, i, dark);  // left of the top-right finder
-        }
+    for (int i = 0; i < 6; ++i)
+        canvas.setRun(i, n - 11, 3, (word >> (3 * i)) & 7);
+    for (int j = 0; j < 3; ++j) {
+        std::uint32_t column = 0;
+        for (int i = 0; i < 6; ++i)
+            column |= ((word >> (3 * i + j)) & 1) << i;
+        canvas.setRun(n - 11 + j, 0, 6, column);
     }
 }
 
@@ -53,24 +65,23 @@ void drawAllFunctionPatterns(Canvas& canvas, int version, int n) {
     drawFinder(canvas, n - 7, 0);
     drawFinder(canvas, 0, n - 7);
 
+    // Separators, light.
+    canvas.setRun(7, 0, 8, 0);
+    canvas.setRun(n - 8, 0, 8, 0);
+    canvas.setRun(7, n - 8, 8, 0);
     for (int i = 0; i < 8; ++i) {
-        canvas.set(7, i, false);
         canvas.set(i, 7, false);
         canvas.set(n - 8 + i, 7, false);
-        canvas.set(n - 8, i, false);
-        canvas.set(7, n - 8 + i, false);
         canvas.set(i, n - 8, false);
     }
 
     // Reserved for the format information, so no data lands there.
-    for (int i = 0; i <= 8; ++i) {
-        canvas.set(8, i, false);
+    canvas.setRun(8, 0, 9, 0);
+    canvas.setRun(8, n - 8, 8, 0);
+    for (int i = 0; i <= 8; ++i)
         canvas.set(i, 8, false);
-    }
-    for (int i = 0; i < 8; ++i) {
-        canvas.set(8, n - 8 + i, false);
+    for (int i = 0; i < 8; ++i)
         canvas.set(n - 8 + i, 8, false);
-    }
 
     drawVersionInfo(canvas, version, n);
 
@@ -86,9 +97,12 @@ void drawAllFunctionPatterns(Canvas& canvas, int version, int n) {
             drawAlignment(canvas, A[i], A[j]);
     }
 
-    for (int i = 8; i <= n - 9; ++i) {
+    // Timing, dark on even coordinates: along row 6, and down column 6 in runs of 32.
+    for (int i = 8; i <= n - 9; ++i)
         canvas.set(i, 6, i % 2 == 0);
-        canvas.set(6, i, i % 2 == 0);
+    for (int i = 8; i <= n - 9; i += 32) {
+        const int count = n - 8 - i < 32 ? n - 8 - i : 32;
+        canvas.setRun(6, i, count, 0x55555555u);  // i is even: bits 0, 2, 4, ... dark
     }
 }
 

@@ -14,6 +14,10 @@ void setFunction(EncoderState& state, int x, int y, bool dark) {
 struct GridCanvas {
     EncoderState& state;
     void set(int x, int y, bool dark) { setFunction(state, x, y, dark); }
+    void setRun(int x, int y, int count, std::uint32_t dark) {
+        for (int i = 0; i < count; ++i)
+            setFunction(state, x, y + i, (dark >> i) & 1);
+    }
     bool isFunction(int x, int y) const { return state.grid.at(x, y) & kFunctionBit; }
 };
 

@@ -65,6 +65,19 @@ struct PlaneCanvas {
             dark.line(x)[y >> 6] &= ~bit;
         }
     }
+    void setRun(int x, int y, int count, std::uint32_t bits) {
+        const std::uint64_t cells = (std::uint64_t{1} << count) - 1;
+        const std::uint64_t darkCells = bits & cells;
+        const int k = y >> 6, s = y & 63;
+        std::uint64_t* f = function.line(x);
+        std::uint64_t* d = dark.line(x);
+        f[k] |= cells << s;
+        d[k] = (d[k] & ~(cells << s)) | (darkCells << s);
+        if (s + count > 64) {
+            f[k + 1] |= cells >> (64 - s);
+            d[k + 1] = (d[k + 1] & ~(cells >> (64 - s))) | (darkCells >> (64 - s));
+        }
+    }
     bool isFunction(int x, int y) const { return function.get(x, y); }
 };
 
