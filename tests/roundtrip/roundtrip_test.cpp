@@ -38,7 +38,9 @@ struct VersionCase {
 class EveryVersion : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(EveryVersion, ShortestMixedTextThatNeedsTheVersionScans) {
-    const auto [level, version] = GetParam();
+    // Plain names, not a structured binding: the lambda below captures them.
+    const int level = GetParam().level;
+    const int version = GetParam().version;
     auto state = std::make_unique<EncoderState>();
     const std::string& source = mixedSource();
     // Smallest prefix whose automatic version is at least `version`; a prefix that fits no
