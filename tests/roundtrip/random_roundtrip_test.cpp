@@ -10,6 +10,7 @@
 #include "encoder/encoder.h"
 #include "encoder/version_table.h"
 #include "tests/roundtrip/decoders.h"
+#include "tests/roundtrip/reference_penalty.h"
 #include "tests/roundtrip/test_texts.h"
 
 namespace tilemark::test {
@@ -31,6 +32,7 @@ TEST_P(RandomRoundTrip, EveryTextScansToItsBytes) {
     std::cout << "seed " << seed << " (TILEMARK_SEED), chunk " << chunk << "\n";
     Random random(seed * kChunks + static_cast<std::uint64_t>(chunk));
     auto state = std::make_unique<EncoderState>();
+    auto scratch = std::make_unique<EncoderState>();
     int failures = 0;
     for (int i = 0; i < kCasesPerChunk && failures < 5; ++i) {
         const int level = random.below(4);
@@ -60,6 +62,11 @@ TEST_P(RandomRoundTrip, EveryTextScansToItsBytes) {
         }
         if (requested != 0) {
             EXPECT_GE(state->version, requested);
+        }
+        if (mask < 0) {
+            EXPECT_EQ(state->mask, referenceMaskChoice(*scratch, level, state->version, text))
+                << "mask chosen for case " << i << ", " << text.size() << " bytes ["
+                << hexBytes(text) << "] at level " << level;
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "encoder/encoder.h"
 #include "tests/roundtrip/decoders.h"
+#include "tests/roundtrip/reference_penalty.h"
 #include "tests/roundtrip/test_texts.h"
 
 namespace tilemark::test {
@@ -152,14 +153,27 @@ TEST_P(Texts, ScanInEveryVersionGroup) {
 INSTANTIATE_TEST_SUITE_P(Modes, Texts, ::testing::ValuesIn(textCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every forced mask scans and is the one applied; the automatic choice is one of them, grid for
-// grid.
+// The independent scorer agrees with the worked example's totals, so it can judge the
+// encoder's choice on every other symbol.
+TEST(ReferencePenalty, MatchesTheWorkedExample) {
+    constexpr int kTotals[8] = {1057, 1053, 1037, 1052, 1090, 1197, 1099, 1046};
+    auto state = std::make_unique<EncoderState>();
+    for (int mask = 0; mask < 8; ++mask) {
+        ASSERT_EQ(encode(*state, 1, 1, mask, "01234567"), 1);
+        EXPECT_EQ(referencePenalty(*state), kTotals[mask]) << "mask " << mask;
+    }
+    EXPECT_EQ(referenceMaskChoice(*state, 1, 1, "01234567"), 2);
+}
+
+// Every forced mask scans and is the one applied; the automatic choice is the forced grid of
+// the mask with the lowest penalty.
 class Masks : public ::testing::TestWithParam<int> {};
 
-TEST_P(Masks, EveryForcedMaskScansAndAutomaticEqualsItsForcedTwin) {
+TEST_P(Masks, EveryForcedMaskScansAndAutomaticTakesTheLowestPenalty) {
     const int version = GetParam();
     auto state = std::make_unique<EncoderState>();
     auto forced = std::make_unique<ModuleGrid[]>(8);
+    int lowest = -1, lowestScore = 0;
     const int level = version % 4;
     Random random(static_cast<std::uint64_t>(version));
     const std::string text = mixedText(random, 3 * version);
@@ -169,6 +183,8 @@ TEST_P(Masks, EveryForcedMaskScansAndAutomaticEqualsItsForcedTwin) {
         EXPECT_EQ(state->mask, mask);
         EXPECT_TRUE(scansAs(*state, text)) << "mask " << mask;
         forced[mask] = state->grid;
+        const int score = referencePenalty(*state);
+        if (lowest < 0 || score < lowestScore) lowest = mask, lowestScore = score;
     }
     for (int a = 0; a < 8; ++a)
         for (int b = a + 1; b < 8; ++b)
@@ -176,6 +192,7 @@ TEST_P(Masks, EveryForcedMaskScansAndAutomaticEqualsItsForcedTwin) {
                 << "masks " << a << " and " << b << " give the same grid";
 
     ASSERT_EQ(encode(*state, level, version, -1, text), 1);
+    EXPECT_EQ(state->mask, lowest);
     ASSERT_GE(state->mask, 0);
     ASSERT_LE(state->mask, 7);
     EXPECT_EQ(std::memcmp(state->grid.cells, forced[state->mask].cells, sizeof state->grid.cells),
