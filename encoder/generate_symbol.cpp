@@ -18,7 +18,8 @@ int textLength(const char* text, int length) {
     if (text == nullptr) return 0;
     if (length > 0) return length;
     int n = 0;
-    while (text[n] != '\0') ++n;
+    while (text[n] != '\0')
+        ++n;
     return n;
 }
 
