@@ -22,6 +22,10 @@ struct EdgeCase {
     int level;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << kindName(c.kind) << " " << kLevelNames[c.level];
+}
+
 class CapacityEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 int encode(EncoderState& state, int level, int version, int allowLarger, const std::string& text) {

@@ -36,6 +36,10 @@ struct VersionCase {
     int version;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* out) {
+    *out << kLevelNames[c.level] << " v" << c.version;
+}
+
 class EveryVersion : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(EveryVersion, ShortestMixedTextThatNeedsTheVersionScans) {
@@ -85,6 +89,10 @@ struct TextCase {
     const char* name;
     std::string text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << "[" << hexBytes(c.text) << "]";
+}
 
 std::string bytesOf(std::initializer_list<int> bytes) {
     std::string text;
