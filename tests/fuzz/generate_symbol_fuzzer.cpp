@@ -1,16 +1,19 @@
 // libFuzzer target for generateSymbol over arbitrary bytes and every request parameter.
 // Input: byte 0 = level (bits 0-1), allowLarger (bit 2), zero-terminated text (bit 3);
 // byte 1 = requested version mod 41; byte 2 = mask mod 9, minus 1; the rest is the text.
-// It aborts on any broken invariant; the sanitizers catch overflows and undefined behaviour.
+// It aborts on any broken invariant or a symbol zxing-cpp does not read back to the text; the
+// sanitizers catch overflows and undefined behaviour.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "encoder/encoder.h"
 #include "encoder/version_table.h"
+#include "tests/roundtrip/decoders.h"
 
 namespace {
 
@@ -177,6 +180,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ok == 1) {
         FUZZ_CHECK(expectedLength > 0);
         checkSuccess(state, level, requested, allowLarger, mask, text.data(), length);
+        const tilemark::test::Reading reading =
+            tilemark::test::readWithZxing(tilemark::test::drawSymbol(state));
+        FUZZ_CHECK(reading.found);
+        FUZZ_CHECK(reading.bytes == std::string(text.data(), expectedLength));
         // Nothing smaller holds the text: one version less without allowLarger is refused.
         const int version = state.version;
         const bool automatic = requested == 0 || version > requested;
