@@ -19,11 +19,11 @@ constexpr char kLevelNames[] = "LMQH";
 // zbar's scanner is costly to set up; one per thread serves every picture of a test run.
 class ZbarScanner {
   public:
-    ZbarScanner() : scanner_(zbar_image_scanner_create()) {
+    explicit ZbarScanner(bool binary) : scanner_(zbar_image_scanner_create()) {
         zbar_image_scanner_set_config(scanner_, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
         zbar_image_scanner_set_config(scanner_, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
         // Raw data: without it zbar would guess a character set and convert the bytes.
-        zbar_image_scanner_set_config(scanner_, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
+        zbar_image_scanner_set_config(scanner_, ZBAR_QRCODE, ZBAR_CFG_BINARY, binary ? 1 : 0);
     }
     ~ZbarScanner() { zbar_image_scanner_destroy(scanner_); }
     ZbarScanner(const ZbarScanner&) = delete;
@@ -96,11 +96,14 @@ Reading readWithZxing(const Picture& picture) {
     const ZXing::ByteArray& bytes = result.bytes();
     reading.bytes.assign(bytes.begin(), bytes.end());
     reading.ecLevel = result.ecLevel();
+    reading.text = result.text();
     return reading;
 }
 
-Reading readWithZbar(const Picture& picture) {
-    thread_local ZbarScanner scanner;
+Reading readWithZbar(const Picture& picture, bool binary) {
+    thread_local ZbarScanner binaryScanner(true);
+    thread_local ZbarScanner textScanner(false);
+    ZbarScanner& scanner = binary ? binaryScanner : textScanner;
     zbar_image_t* image = zbar_image_create();
     zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
     zbar_image_set_size(image, static_cast<unsigned>(picture.width),
@@ -111,7 +114,9 @@ Reading readWithZbar(const Picture& picture) {
         const zbar_symbol_t* symbol = zbar_image_first_symbol(image);
         if (symbol != nullptr && zbar_symbol_next(symbol) == nullptr) {
             reading.found = true;
-            reading.bytes.assign(zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol));
+            const std::string data(zbar_symbol_get_data(symbol),
+                                   zbar_symbol_get_data_length(symbol));
+            (binary ? reading.bytes : reading.text) = data;
         }
     }
     zbar_image_destroy(image);

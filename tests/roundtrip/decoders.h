@@ -29,10 +29,12 @@ struct Reading {
     bool found = false;
     std::string bytes;    // the data as it is in the symbol, no character set conversion
     std::string ecLevel;  // "L", "M", "Q", "H" where the decoder reports it, else empty
+    std::string text;     // the decoder's own conversion to UTF-8 (zxing-cpp; zbar in text mode)
 };
 
 Reading readWithZxing(const Picture& picture);
-Reading readWithZbar(const Picture& picture);
+// `binary`: the raw bytes; otherwise zbar converts them to UTF-8 itself, into `text`.
+Reading readWithZbar(const Picture& picture, bool binary = true);
 
 // Both decoders read the symbol of `state` as exactly `expected`, and the level they report
 // is the level of the request.

@@ -161,6 +161,31 @@ TEST_P(Texts, ScanInEveryVersionGroup) {
 INSTANTIATE_TEST_SUITE_P(Modes, Texts, ::testing::ValuesIn(textCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Kanji and katakana come out of each decoder's own text conversion as the characters they are.
+TEST(JapaneseText, ReadsAsItsUtf8) {
+    const struct {
+        std::string sjis;
+        const char* utf8;
+    } cases[] = {
+        {bytesOf({0x8A, 0xBF, 0x8E, 0x9A}), "漢字"},
+        {bytesOf({0x83, 0x65, 0x83, 0x58, 0x83, 0x67, 0x31, 0x32, 0x41, 0x42}), "テスト12AB"},
+        {bytesOf({0x93, 0x8C, 0x8B, 0x9E, 0x93, 0x73, 0x8F, 0x61, 0x92, 0x4A,
+                  0x8B, 0xE6, 0x31, 0x2D, 0x32, 0x2D, 0x33, 0x20, 0x83, 0x65,
+                  0x83, 0x58, 0x83, 0x67, 0x83, 0x72, 0x83, 0x8B, 0x35, 0x46}),
+         "東京都渋谷区1-2-3 テストビル5F"},
+        {bytesOf({0x82, 0xB1, 0x82, 0xF1, 0x82, 0xC9, 0x82, 0xBF, 0x82, 0xCD}), "こんにちは"},
+    };
+    auto state = std::make_unique<EncoderState>();
+    for (const auto& c : cases) {
+        for (const int requested : {0, 10, 27}) {
+            ASSERT_EQ(encode(*state, kLevelM, requested, -1, c.sjis), 1);
+            const Picture picture = drawSymbol(*state);
+            EXPECT_EQ(readWithZxing(picture).text, c.utf8) << "zxing-cpp, version " << requested;
+            EXPECT_EQ(readWithZbar(picture, false).text, c.utf8) << "zbar, version " << requested;
+        }
+    }
+}
+
 // The independent scorer agrees with the worked example's totals, so it can judge the
 // encoder's choice on every other symbol.
 TEST(ReferencePenalty, MatchesTheWorkedExample) {
