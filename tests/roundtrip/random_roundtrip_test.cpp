@@ -1,5 +1,6 @@
 // Seeded random texts of every kind of character, at random levels, versions and masks, each
-// read back by zxing-cpp to its exact bytes. TILEMARK_SEED=n replays another run.
+// read back by zxing-cpp (every fourth also by zbar) to its exact bytes. TILEMARK_SEED=n replays
+// another run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,7 +50,8 @@ TEST_P(RandomRoundTrip, EveryTextScansToItsBytes) {
             ASSERT_GT(text.size(), 255u) << "every text of up to 255 bytes fits version 40";
             text.resize(text.size() / 2);
         }
-        const auto result = zxingScansAs(*state, text);
+        // zbar as well on every fourth case: a second opinion at a quarter of the cost.
+        const auto result = i % 4 == 0 ? scansAs(*state, text) : zxingScansAs(*state, text);
         if (!result) {
             ++failures;
             ADD_FAILURE() << "seed " << seed << " chunk " << chunk << " case " << i << ": level "
