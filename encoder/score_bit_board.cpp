@@ -1,6 +1,7 @@
 #include "encoder/score_bit_board.h"
 
 #include <bit>
+#include <cstdint>
 
 namespace tilemark {
 
@@ -12,39 +13,49 @@ struct LineScores {
 };
 
 // Rules 1 and 3 along the lines of a board, 64 lines of the other direction at a time: word
-// k of line p holds cell p of 64 neighbouring lines, so a window along the line is an AND of
-// neighbouring words and no bit ever has to move.
+// k of line p holds cell p of 64 neighbouring lines, so a window along the line is a
+// combination of neighbouring words and no bit ever has to move. Both rules are read off the
+// changes between neighbouring cells, computed once per position.
 LineScores scoreAlong(const BitBoard& board, int n) {
+    constexpr int kBefore = 4;  // positions -4 .. -1 read the zero margin
     const int words = lineWords(n);
     int windowCells = 0;  // five-cell windows of one colour: L - 4 per run of L >= 5
     int runStarts = 0;    // runs of five or more: 2 more points each
     int finders = 0;
+    // Indexed by position + kBefore: change[q] = cell q differs from cell q + 1;
+    // two[q] = a change at q or q + 1; three[q] = changes at q, q + 1 and q + 2;
+    // dark3[q] = a dark cell among q, q + 1, q + 2.
+    std::uint64_t change[kBefore + kMaxModules + 4], two[kBefore + kMaxModules + 4],
+        three[kBefore + kMaxModules + 4], dark3[kBefore + kMaxModules + 4];
     for (int k = 0; k < words; ++k) {
         const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
         auto at = [&](int p) { return board.line(p)[k]; };
+        for (int q = -kBefore; q <= n + 2; ++q)
+            change[q + kBefore] = at(q) ^ at(q + 1);
+        for (int q = -kBefore; q <= n + 1; ++q) {
+            two[q + kBefore] = change[q + kBefore] | change[q + kBefore + 1];
+            three[q + kBefore] =
+                change[q + kBefore] & change[q + kBefore + 1] & change[q + kBefore + 2];
+            dark3[q + kBefore] = at(q) | at(q + 1) | at(q + 2);
+        }
 
+        // Five cells of one colour: no change among them.
         std::uint64_t previousWindows = 0;
         for (int p = 0; p + 4 < n; ++p) {
-            const std::uint64_t a = at(p), b = at(p + 1), c = at(p + 2), d = at(p + 3),
-                                e = at(p + 4);
-            const std::uint64_t dark = a & b & c & d & e;
-            const std::uint64_t light = ~(a | b | c | d | e) & inside;
-            const std::uint64_t windows = dark | light;  // the two never share a bit
+            const std::uint64_t windows = ~(two[p + kBefore] | two[p + kBefore + 2]) & inside;
             windowCells += std::popcount(windows);
-            // A window starts a run unless the window one cell back had the same colour.
-            const std::uint64_t sameColourBefore = previousWindows & ~(a ^ at(p - 1));
-            runStarts += std::popcount(windows & ~sameColourBefore);
+            runStarts += std::popcount(windows & ~previousWindows);
             previousWindows = windows;
         }
 
-        // Dark, light, dark, dark, dark, light, dark with a light cell on each side and three
-        // more light cells on at least one side; cells outside the symbol read as light.
+        // Light, dark, light, dark, dark, dark, light, dark, light (cells p - 1 .. p + 7) is
+        // a dark cell p followed by changes, changes, changes, none, none, changes, changes,
+        // changes; then three light cells before p - 1 or after p + 7. Cells outside the
+        // symbol read as light.
         for (int p = 0; p + 6 < n; ++p) {
-            const std::uint64_t core = at(p) & at(p + 2) & at(p + 3) & at(p + 4) & at(p + 6) &
-                                       ~(at(p - 1) | at(p + 1) | at(p + 5) | at(p + 7));
-            const std::uint64_t darkBefore = at(p - 4) | at(p - 3) | at(p - 2);
-            const std::uint64_t darkAfter = at(p + 8) | at(p + 9) | at(p + 10);
-            finders += std::popcount(core & ~(darkBefore & darkAfter));
+            const std::uint64_t core =
+                at(p) & three[p - 1 + kBefore] & three[p + 4 + kBefore] & ~two[p + 2 + kBefore];
+            finders += std::popcount(core & ~(dark3[p - 4 + kBefore] & dark3[p + 8 + kBefore]));
         }
     }
     return {windowCells + 2 * runStarts, 40 * finders};
