@@ -33,8 +33,8 @@ void assembleCodewords(EncoderState& state) {
     }
 
     // One table of products serves every block (both groups have the same eccCount); it
-    // pays for itself once the symbol has a few hundred data codewords.
-    const bool withTable = D * e1 > 2048;
+    // pays for itself once data codewords times error-correction codewords pass a few hundred.
+    const bool withTable = D * e1 > 640;
     if (withTable) makeRsProducts(state.rsProducts, e1);
     std::uint8_t ecc[kMaxShiftRegisterEcc], eccNext[kMaxShiftRegisterEcc];
     auto blockStart = [&](int b) { return b < b1 ? b * d1 : b1 * d1 + (b - b1) * d2; };
