@@ -58,10 +58,12 @@ constexpr LeastCost makeLeastCost() {
 
 constexpr LeastCost leastCost = makeLeastCost();
 
-int leastStreamBits(const char* text, int length) {
+// Counting stops once the bound passes `enough`: only whether it does matters then.
+int leastStreamBits(const char* text, int length, int enough) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+    const int enoughSixths = 6 * (enough - 4);
     int sixths = 0;
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < length && sixths <= enoughSixths; ++i)
         sixths += leastCost.sixths[bytes[i]];
     return sixths / 6 + 4;
 }
@@ -70,7 +72,9 @@ int leastStreamBits(const char* text, int length) {
 
 int selectVersion(EncoderState& state, int requestedVersion, const char* text, int length) {
     const int startGroup = requestedVersion >= 27 ? 2 : requestedVersion >= 10 ? 1 : 0;
-    const int leastBits = leastStreamBits(text, length);
+    // The largest capacity the bound is compared with: that of group 1.
+    const int leastBits = leastStreamBits(
+        text, length, 8 * versionTable[kLastVersionOfGroup[1]].dataCodewords[state.ecLevel]);
     for (int g = startGroup; g <= 2; ++g) {
         // A group whose largest version cannot hold even the cheapest stream is not
         // encoded; the last group always is, so a failure still leaves its attempt.
