@@ -28,17 +28,33 @@ constexpr std::uint32_t patternColumn(const std::uint8_t (&rows)[kWidth], int j)
     return bits;
 }
 
+template <int kWidth>
+struct PatternColumns {
+    std::uint32_t bits[kWidth];
+};
+
+template <int kWidth>
+constexpr PatternColumns<kWidth> patternColumns(const std::uint8_t (&rows)[kWidth]) {
+    PatternColumns<kWidth> t{};
+    for (int j = 0; j < kWidth; ++j)
+        t.bits[j] = patternColumn(rows, j);
+    return t;
+}
+
+inline constexpr PatternColumns<7> kFinderColumns = patternColumns(kFinderRows);
+inline constexpr PatternColumns<5> kAlignmentColumns = patternColumns(kAlignmentRows);
+
 template <class Canvas>
 void drawFinder(Canvas& canvas, int x0, int y0) {
     for (int j = 0; j < 7; ++j)
-        canvas.setRun(x0 + j, y0, 7, patternColumn(kFinderRows, j));
+        canvas.setRun(x0 + j, y0, 7, kFinderColumns.bits[j]);
 }
 
 template <class Canvas>
 void drawAlignment(Canvas& canvas, int x, int y) {
     if (canvas.isFunction(x, y)) return;
     for (int j = 0; j < 5; ++j)
-        canvas.setRun(x - 2 + j, y - 2, 5, patternColumn(kAlignmentRows, j));
+        canvas.setRun(x - 2 + j, y - 2, 5, kAlignmentColumns.bits[j]);
 }
 
 template <class Canvas>
