@@ -61,27 +61,31 @@ LineScores scoreAlong(const BitBoard& board, int n) {
     return {windowCells + 2 * runStarts, 40 * finders};
 }
 
-// Rule 2 from the columns: a 2 x 2 block is two neighbouring cells of a row pair that agree
-// with the same two cells one row further down.
+// Rule 2 from the columns: a 2 x 2 block of one colour is one without a change between its
+// two columns in either of its rows and without a change down its left column.
 int scoreBlocks(const BitBoard& columns, int n) {
     const int words = lineWords(n);
+    // Rows 0 .. n - 2 start a block.
+    std::uint64_t starts[kLineWords];
+    for (int k = 0; k < words; ++k) {
+        const int first = 64 * k, end = n - 1 < first + 64 ? n - 1 : first + 64;
+        starts[k] = end <= first        ? 0
+                    : end - first == 64 ? ~std::uint64_t{0}
+                                        : (std::uint64_t{1} << (end - first)) - 1;
+    }
     int blocks = 0;
     for (int x = 0; x + 1 < n; ++x) {
         const std::uint64_t* left = columns.line(x);
         const std::uint64_t* right = columns.line(x + 1);
         for (int k = 0; k < words; ++k) {
-            const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
-            const std::uint64_t dark = left[k] & right[k];
-            const std::uint64_t light = ~(left[k] | right[k]) & inside;
-            // The pair one row down: bit y of the word holds row y + 1.
             const bool more = k + 1 < words;
-            const std::uint64_t nextInside =
-                !more ? 0 : (k + 1 == words - 1 ? lastWordCells(n) : ~std::uint64_t{0});
-            const std::uint64_t darkNext = more ? left[k + 1] & right[k + 1] : 0;
-            const std::uint64_t lightNext = more ? ~(left[k + 1] | right[k + 1]) & nextInside : 0;
-            const std::uint64_t darkBelow = (dark >> 1) | (darkNext << 63);
-            const std::uint64_t lightBelow = (light >> 1) | (lightNext << 63);
-            blocks += std::popcount((dark & darkBelow) | (light & lightBelow));
+            const std::uint64_t across = left[k] ^ right[k];
+            const std::uint64_t acrossNext = more ? left[k + 1] ^ right[k + 1] : 0;
+            const std::uint64_t leftNext = more ? left[k + 1] : 0;
+            // Bit y of these is about row y + 1.
+            const std::uint64_t acrossBelow = (across >> 1) | (acrossNext << 63);
+            const std::uint64_t down = left[k] ^ ((left[k] >> 1) | (leftNext << 63));
+            blocks += std::popcount(~(across | acrossBelow | down) & starts[k]);
         }
     }
     return 3 * blocks;
