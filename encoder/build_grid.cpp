@@ -12,7 +12,7 @@ namespace {
 
 // Scores the eight candidates in ascending order; equal scores keep the lower mask.
 int chooseMask(EncoderState& state) {
-    transposePlanes(state);
+    buildRowPlanes(state);
     int chosen = 0;
     int best = 0;
     for (int m = 0; m < 8; ++m) {

@@ -81,6 +81,26 @@ struct PlaneCanvas {
     bool isFunction(int x, int y) const { return function.get(x, y); }
 };
 
+// The same drawn into row planes (bit x of row y).
+struct RowPlaneCanvas {
+    BitBoard& function;
+    BitBoard& dark;
+    void set(int x, int y, bool isDark) {
+        const std::uint64_t bit = std::uint64_t{1} << (x & 63);
+        function.line(y)[x >> 6] |= bit;
+        if (isDark) {
+            dark.line(y)[x >> 6] |= bit;
+        } else {
+            dark.line(y)[x >> 6] &= ~bit;
+        }
+    }
+    void setRun(int x, int y, int count, std::uint32_t bits) {
+        for (int i = 0; i < count; ++i)
+            set(x, y + i, (bits >> i) & 1);
+    }
+    bool isFunction(int x, int y) const { return function.get(y, x); }
+};
+
 }  // namespace
 
 void drawFunctionPlanes(EncoderState& state) {
@@ -110,12 +130,25 @@ void drawFunctionPlanes(EncoderState& state) {
         formatCells(n, k, planes.formatFirst[k], planes.formatSecond[k]);
 }
 
-void transposePlanes(EncoderState& state) {
+void buildRowPlanes(EncoderState& state) {
     MaskPlanes& planes = state.planes;
     const int n = state.size;
-    transposeBoard(planes.dataCellColumns, planes.dataCellRows, n);
+    const int words = lineWords(n);
+    // The function modules are drawn again, across: cheaper than turning two planes over.
+    clearLines(planes.dataCellRows, n);
+    clearLines(planes.darkFunctionRows, n);
+    RowPlaneCanvas canvas{planes.dataCellRows, planes.darkFunctionRows};
+    drawAllFunctionPatterns(canvas, state.version, n);
+    for (int y = 0; y < n; ++y) {
+        std::uint64_t* cell = planes.dataCellRows.line(y);
+        for (int k = 0; k < words; ++k) {
+            const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
+            cell[k] = ~cell[k] & inside;
+        }
+    }
+    clearMargins(planes.dataCellRows, n);
+    clearMargins(planes.darkFunctionRows, n);
     transposeBoard(planes.dataBitColumns, planes.dataBitRows, n);
-    transposeBoard(planes.darkFunctionColumns, planes.darkFunctionRows, n);
 }
 
 void composeCandidate(EncoderState& state, int m, bool withRows) {

@@ -12,10 +12,11 @@ namespace tilemark {
 // notes where the format cells lie. The grid is not touched.
 void drawFunctionPlanes(EncoderState& state);
 
-// The row boards of the three column planes.
-void transposePlanes(EncoderState& state);
+// After drawFunctionPlanes and placeCodewordBits: the three planes as rows (line y, bit x),
+// for scoring along the columns.
+void buildRowPlanes(EncoderState& state);
 
-// After drawFunctionPlanes and placeCodewordBits (and transposePlanes when withRows):
+// After drawFunctionPlanes and placeCodewordBits (and buildRowPlanes when withRows):
 // planes.darkColumns and, when withRows, planes.darkRows: the colours of the symbol with
 // mask m applied and the format information of m written, exactly as applyMask and
 // writeFormatInfo would leave the grid.

@@ -155,7 +155,7 @@ TEST(MaskPlanes, FunctionsAndCandidatesEqualTheGridAndItsScoreForEveryVersionAnd
         const int n = planes->size;
         drawFunctionPlanes(*planes);
         placeCodewordBits(*planes);
-        transposePlanes(*planes);
+        buildRowPlanes(*planes);
 
         std::memset(cells->grid.cells, 0, sizeof cells->grid.cells);
         drawFunctionPatterns(*cells);
