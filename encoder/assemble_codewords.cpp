@@ -24,11 +24,13 @@ void assembleCodewords(EncoderState& state) {
 
     // Data column by column over the blocks; the extra codeword of each long block last.
     for (int b = 0; b < b1; ++b) {
-        for (int j = 0; j < d1; ++j) out[B * j + b] = data[b * d1 + j];
+        for (int j = 0; j < d1; ++j)
+            out[B * j + b] = data[b * d1 + j];
     }
     for (int k = 0; k < b2; ++k) {
         const std::uint8_t* block = data + b1 * d1 + k * d2;
-        for (int j = 0; j < d1; ++j) out[B * j + b1 + k] = block[j];
+        for (int j = 0; j < d1; ++j)
+            out[B * j + b1 + k] = block[j];
         out[B * d1 + k] = block[d1];
     }
 
@@ -41,7 +43,8 @@ void assembleCodewords(EncoderState& state) {
         std::memset(rsWork, 0, sizeof rsWork);
         std::memcpy(rsWork, data + start, d);
         rsEncodeBlock(rsWork, d, e);
-        for (int j = 0; j < e; ++j) out[D + B * j + b] = rsWork[j];
+        for (int j = 0; j < e; ++j)
+            out[D + B * j + b] = rsWork[j];
     }
 }
 

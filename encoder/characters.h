@@ -5,15 +5,24 @@
 
 namespace tilemark {
 
-constexpr int isNumericChar(std::uint8_t ch) { return ch >= 0x30 && ch <= 0x39; }
+constexpr int isNumericChar(std::uint8_t ch) {
+    return ch >= 0x30 && ch <= 0x39;
+}
 
 // The 45-character set: digits, capitals, space and $ % * + - . / :
 constexpr int isAlphanumericChar(std::uint8_t ch) {
     if (ch >= 0x30 && ch <= 0x39) return 1;
     if (ch >= 0x41 && ch <= 0x5A) return 1;
     switch (ch) {
-        case 0x20: case 0x24: case 0x25: case 0x2A: case 0x2B:
-        case 0x2D: case 0x2E: case 0x2F: case 0x3A:
+        case 0x20:
+        case 0x24:
+        case 0x25:
+        case 0x2A:
+        case 0x2B:
+        case 0x2D:
+        case 0x2E:
+        case 0x2F:
+        case 0x3A:
             return 1;
         default:
             return 0;
@@ -35,22 +44,32 @@ constexpr std::uint8_t alphanumericValue(std::uint8_t ch) {
     if (ch >= 0x30 && ch <= 0x39) return static_cast<std::uint8_t>(ch - 0x30);
     if (ch >= 0x41 && ch <= 0x5A) return static_cast<std::uint8_t>(ch - 0x41 + 10);
     switch (ch) {
-        case 0x20: return 36;
-        case 0x24: return 37;
-        case 0x25: return 38;
-        case 0x2A: return 39;
-        case 0x2B: return 40;
-        case 0x2D: return 41;
-        case 0x2E: return 42;
-        case 0x2F: return 43;
-        default: return 44;
+        case 0x20:
+            return 36;
+        case 0x24:
+            return 37;
+        case 0x25:
+            return 38;
+        case 0x2A:
+            return 39;
+        case 0x2B:
+            return 40;
+        case 0x2D:
+            return 41;
+        case 0x2E:
+            return 42;
+        case 0x2F:
+            return 43;
+        default:
+            return 44;
     }
 }
 
 // 13-bit Kanji value of a pair given as lead * 256 + trail, in 16-bit unsigned arithmetic.
 constexpr std::uint16_t kanjiValue(std::uint16_t pair) {
-    std::uint16_t w = (pair >= 0x8140 && pair <= 0x9FFC) ? static_cast<std::uint16_t>(pair - 0x8140)
-                                                         : static_cast<std::uint16_t>(pair - 0xC140);
+    std::uint16_t w = (pair >= 0x8140 && pair <= 0x9FFC)
+                          ? static_cast<std::uint16_t>(pair - 0x8140)
+                          : static_cast<std::uint16_t>(pair - 0xC140);
     return static_cast<std::uint16_t>((w >> 8) * 0xC0 + (w & 0xFF));
 }
 

@@ -20,7 +20,10 @@ SegmentMode classify(const std::uint8_t* text, int i, int length) {
     return kByte;
 }
 
-void classifySegments(SegmentList& list, const std::uint8_t* text, int length) {
+}  // namespace
+
+void classifySegments(SegmentList& list, const char* chars, int length) {
+    const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
     list.count = 0;
     int i = 0;
     while (i < length) {
@@ -35,32 +38,41 @@ void classifySegments(SegmentList& list, const std::uint8_t* text, int length) {
     }
 }
 
+namespace {
+
 int emitData(BitBuffer& bits, int pos, SegmentMode mode, const std::uint8_t* data, int n) {
     switch (mode) {
         case kNumeric: {
             int k = 0;
             for (; k + 3 <= n; k += 3) {
-                unsigned v = (data[k] - 0x30) * 100 + (data[k + 1] - 0x30) * 10 + (data[k + 2] - 0x30);
+                unsigned v =
+                    (data[k] - 0x30) * 100 + (data[k + 1] - 0x30) * 10 + (data[k + 2] - 0x30);
                 pos = appendBits(bits, pos, v, 10);
             }
-            if (n - k == 2) pos = appendBits(bits, pos, (data[k] - 0x30) * 10 + (data[k + 1] - 0x30), 7);
+            if (n - k == 2)
+                pos = appendBits(bits, pos, (data[k] - 0x30) * 10 + (data[k + 1] - 0x30), 7);
             if (n - k == 1) pos = appendBits(bits, pos, data[k] - 0x30, 4);
             break;
         }
         case kAlphanumeric: {
             int k = 0;
             for (; k + 2 <= n; k += 2) {
-                pos = appendBits(bits, pos, alphanumericValue(data[k]) * 45u + alphanumericValue(data[k + 1]), 11);
+                pos = appendBits(bits, pos,
+                                 alphanumericValue(data[k]) * 45u + alphanumericValue(data[k + 1]),
+                                 11);
             }
             if (k < n) pos = appendBits(bits, pos, alphanumericValue(data[k]), 6);
             break;
         }
         case kByte:
-            for (int k = 0; k < n; ++k) pos = appendBits(bits, pos, data[k], 8);
+            for (int k = 0; k < n; ++k)
+                pos = appendBits(bits, pos, data[k], 8);
             break;
         case kKanji:
             for (int k = 0; k + 1 < n; k += 2) {
-                pos = appendBits(bits, pos, kanjiValue(static_cast<std::uint16_t>(data[k] << 8 | data[k + 1])), 13);
+                pos = appendBits(bits, pos,
+                                 kanjiValue(static_cast<std::uint16_t>(data[k] << 8 | data[k + 1])),
+                                 13);
             }
             break;
     }
@@ -92,7 +104,7 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group)
     BitBuffer& bits = state.dataBits;
 
     std::memset(list.lengths, 0, sizeof list.lengths);
-    classifySegments(list, bytes, length);
+    classifySegments(list, text, length);
     planSegments(list, group);
 
     bits.bitCount = 0;

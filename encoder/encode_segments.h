@@ -9,6 +9,10 @@ namespace tilemark {
 // VersionGroup `group`: mode indicator, count indicator and data.
 int segmentBitCost(SegmentMode mode, int byteLength, int group);
 
+// Splits `text` into runs of one mode each (Kanji pairs first, then digits, the
+// alphanumeric set, anything else as Byte) into a list whose lengths are all zero on entry.
+void classifySegments(SegmentList& list, const char* text, int length);
+
 // Rewrites state.segments and state.dataBits with the stream of `text` (length >= 1, at most
 // kMaxTextBytes) for VersionGroup `group`. Returns 1 when the stream fitted kMaxDataBits,
 // 0 when it overflowed (dataBits.bitCount is then -1).

@@ -17,8 +17,8 @@ inline constexpr int kMaxVersion = 40;
 inline constexpr int kMaxModules = 177;         // modules per side of version 40
 inline constexpr int kMaxDataCodewords = 2956;  // version 40, level L
 inline constexpr int kMaxDataBits = kMaxDataCodewords * 8;
-inline constexpr int kMaxCodewords = 3706;       // version 40, data plus error correction
-inline constexpr int kMaxBlockCodewords = 153;   // versions 27, 37, 38 at level L
+inline constexpr int kMaxCodewords = 3706;      // version 40, data plus error correction
+inline constexpr int kMaxBlockCodewords = 153;  // versions 27, 37, 38 at level L
 // No symbol holds more than 7089 characters (digits at 10 bits per 3 in version 40-L); longer
 // texts are refused before classification, so one segment per byte always fits.
 inline constexpr int kMaxTextBytes = 7089;
@@ -64,9 +64,9 @@ struct EncoderState {
     int mask;     // -1 = choose automatically; after a build, the mask applied, 0..7
     int size;     // modules per side, 4 * version + 17
     ModuleGrid grid;
-    BitBuffer dataBits;    // the data stream, then the data codewords
-    SegmentList segments;  // the text's segments as last planned
-    int totalCodewords;    // entries of codewords in use
+    BitBuffer dataBits;                     // the data stream, then the data codewords
+    SegmentList segments;                   // the text's segments as last planned
+    int totalCodewords;                     // entries of codewords in use
     std::uint8_t codewords[kMaxCodewords];  // data and error correction, interleaved
 };
 

@@ -19,7 +19,8 @@ void setFunction(EncoderState& state, int x, int y, bool dark) {
 
 void placeFinder(EncoderState& state, int x0, int y0) {
     for (int i = 0; i < 7; ++i) {
-        for (int j = 0; j < 7; ++j) setFunction(state, x0 + j, y0 + i, (kFinderRows[i] >> (6 - j)) & 1);
+        for (int j = 0; j < 7; ++j)
+            setFunction(state, x0 + j, y0 + i, (kFinderRows[i] >> (6 - j)) & 1);
     }
 }
 
@@ -101,7 +102,8 @@ void drawFunctionPatterns(EncoderState& state) {
     for (int i = 0; i < k; ++i) {
         placeAlignment(state, A[i], 6);
         placeAlignment(state, 6, A[i]);
-        for (int j = 0; j < k; ++j) placeAlignment(state, A[i], A[j]);
+        for (int j = 0; j < k; ++j)
+            placeAlignment(state, A[i], A[j]);
     }
 
     for (int i = 8; i <= n - 9; ++i) {

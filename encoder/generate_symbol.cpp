@@ -16,7 +16,8 @@ constexpr int kLastVersionOfGroup[3] = {9, 26, 40};
 int textLength(const char* text, int length) {
     if (length > 0) return length;
     int n = 0;
-    while (text[n] != '\0') ++n;
+    while (text[n] != '\0')
+        ++n;
     return n;
 }
 

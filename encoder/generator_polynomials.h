@@ -20,7 +20,16 @@ struct GeneratorTable {
 
 constexpr bool hasGenerator(int n) {
     switch (n) {
-        case 7: case 10: case 13: case 15: case 16: case 17: case 18: case 20: case 22: case 24:
+        case 7:
+        case 10:
+        case 13:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 20:
+        case 22:
+        case 24:
             return true;
         default:
             return n >= 26 && n <= kMaxGeneratorDegree && n % 2 == 0;
@@ -42,7 +51,8 @@ constexpr GeneratorTable makeGeneratorTable() {
             coeff[0] = gfMultiply(coeff[0], root);
         }
         t.present[n] = true;
-        for (int j = 0; j < n; ++j) t.exponents[n][j] = gfLog[coeff[n - 1 - j]];
+        for (int j = 0; j < n; ++j)
+            t.exponents[n][j] = gfLog[coeff[n - 1 - j]];
     }
     return t;
 }

@@ -15,9 +15,11 @@ void rsEncodeBlock(std::uint8_t* work, int dataCount, int eccCount) {
         int j = 0;
         if (lead != 0) {
             int l = gfLog[lead];
-            for (; j < eccCount; ++j) work[j] = gfExp[(g[j] + l) % 255] ^ work[j + 1];
+            for (; j < eccCount; ++j)
+                work[j] = gfExp[(g[j] + l) % 255] ^ work[j + 1];
         }
-        for (; j < last; ++j) work[j] = work[j + 1];
+        for (; j < last; ++j)
+            work[j] = work[j + 1];
     }
 }
 

@@ -20,7 +20,8 @@ int scoreRuns(const Line& line, int n) {
     while (p < n - 4) {
         const bool colour = line.dark(p);
         int len = 1;
-        while (p + len < n && line.dark(p + len) == colour) ++len;
+        while (p + len < n && line.dark(p + len) == colour)
+            ++len;
         if (len >= 5) score += len - 2;
         p += len;
     }
@@ -35,7 +36,8 @@ int scoreFinderLike(const Line& line, int n) {
     for (int p = 0; p <= n - 7; ++p) {
         if (p > 0 && line.dark(p - 1)) continue;
         bool match = true;
-        for (int k = 0; k < 7 && match; ++k) match = line.dark(p + k) == kPattern[k];
+        for (int k = 0; k < 7 && match; ++k)
+            match = line.dark(p + k) == kPattern[k];
         if (!match) continue;
         if (p != n - 7 && line.dark(p + 7)) continue;
         if (lightAt(p - 2) && lightAt(p - 3) && lightAt(p - 4)) {
@@ -54,8 +56,10 @@ MaskScore scoreMaskParts(const EncoderState& state) {
     const int n = state.size;
     MaskScore s{};
 
-    for (int x = 0; x < n; ++x) s.runs += scoreRuns(Line{grid, x, true}, n);
-    for (int y = 0; y < n; ++y) s.runs += scoreRuns(Line{grid, y, false}, n);
+    for (int x = 0; x < n; ++x)
+        s.runs += scoreRuns(Line{grid, x, true}, n);
+    for (int y = 0; y < n; ++y)
+        s.runs += scoreRuns(Line{grid, y, false}, n);
 
     for (int x = 0; x < n - 1; ++x) {
         for (int y = 0; y < n - 1; ++y) {
@@ -67,11 +71,14 @@ MaskScore scoreMaskParts(const EncoderState& state) {
         }
     }
 
-    for (int x = 0; x < n; ++x) s.finderLike += scoreFinderLike(Line{grid, x, true}, n);
-    for (int y = 0; y < n; ++y) s.finderLike += scoreFinderLike(Line{grid, y, false}, n);
+    for (int x = 0; x < n; ++x)
+        s.finderLike += scoreFinderLike(Line{grid, x, true}, n);
+    for (int y = 0; y < n; ++y)
+        s.finderLike += scoreFinderLike(Line{grid, y, false}, n);
 
     for (int x = 0; x < n; ++x) {
-        for (int y = 0; y < n; ++y) s.lightCells += !isDark(grid.at(x, y));
+        for (int y = 0; y < n; ++y)
+            s.lightCells += !isDark(grid.at(x, y));
     }
     const int percent = s.lightCells * 100 / (n * n);
     const int deviation = percent > 50 ? percent - 50 : 50 - percent;
@@ -79,6 +86,8 @@ MaskScore scoreMaskParts(const EncoderState& state) {
     return s;
 }
 
-int scoreMask(const EncoderState& state) { return scoreMaskParts(state).total(); }
+int scoreMask(const EncoderState& state) {
+    return scoreMaskParts(state).total();
+}
 
 }  // namespace tilemark

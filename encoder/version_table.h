@@ -17,12 +17,12 @@ struct BlockGroup {
 // A flat record of 37 signed 32-bit integers; per-level arrays are indexed by EcLevel.
 struct VersionRecord {
     int versionNumber;
-    int totalCodewords;    // data plus error correction; remainder bits not counted
-    int dataCodewords[4];  // L, M, Q, H
-    int alignmentCount;    // alignment centre coordinates other than 6
+    int totalCodewords;      // data plus error correction; remainder bits not counted
+    int dataCodewords[4];    // L, M, Q, H
+    int alignmentCount;      // alignment centre coordinates other than 6
     int alignmentCoords[6];  // ascending; unused slots 0; the last used one is size - 7
-    BlockGroup group1[4];  // shorter blocks, L, M, Q, H
-    BlockGroup group2[4];  // one codeword (one data codeword) longer, L, M, Q, H
+    BlockGroup group1[4];    // shorter blocks, L, M, Q, H
+    BlockGroup group2[4];    // one codeword (one data codeword) longer, L, M, Q, H
 };
 static_assert(sizeof(VersionRecord) == 37 * sizeof(int));
 
@@ -91,6 +91,8 @@ inline constexpr CountBitsTable countBitsTable = {{
 }};
 
 // VersionGroup of a version 1..40: selects the count indicator widths.
-constexpr int versionGroup(int version) { return version >= 27 ? 2 : version >= 10 ? 1 : 0; }
+constexpr int versionGroup(int version) {
+    return version >= 27 ? 2 : version >= 10 ? 1 : 0;
+}
 
 }  // namespace tilemark

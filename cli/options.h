@@ -1,0 +1,52 @@
+// The command line of the tool: exact option names, checked values, one message per mistake.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tilemark::cli {
+
+enum class PictureType { kBmp, kPng, kSvg, kUtf8, kAscii, kGrid };
+
+// A request as the command line gives it, every value already in range.
+struct Options {
+    int ecLevel = 0;  // 0..3 = L, M, Q, H
+    int version = 0;  // 0 = smallest that holds the text, else 1..40
+    bool strictVersion = false;
+    int mask = -1;   // -1 = chosen by penalty score, else 0..7
+    int cell = 5;    // pixels (bmp, png) or user units (svg) per module, 1..64
+    int margin = 4;  // light modules on every side, 0..16
+    PictureType type = PictureType::kUtf8;
+    std::string output = "-";         // "-" = standard output
+    std::optional<std::string> text;  // absent = read standard input
+    bool sjis = false;
+    bool info = false;
+    bool invert = false;
+};
+
+enum class Action { kEncode, kHelp, kVersion, kUsageError };
+
+struct ParseResult {
+    Action action = Action::kEncode;
+    Options options;
+    std::string error;  // kUsageError only: what is wrong and what is allowed, one line
+};
+
+// Parses the arguments after the program name. Option names match exactly (no prefixes);
+// "-xVALUE", "-x VALUE", "--name=VALUE" and "--name VALUE" give values; "--" ends the options;
+// a lone "-" is the text argument meaning standard input. -h and -V win over everything else
+// that is well-formed.
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+// Whether a type is a binary picture that a terminal should not receive.
+inline bool isBinary(PictureType type) {
+    return type == PictureType::kBmp || type == PictureType::kPng;
+}
+
+const char* pictureTypeName(PictureType type);
+
+// The --help text.
+const char* usageText();
+
+}  // namespace tilemark::cli

@@ -1,0 +1,68 @@
+#include "cli/render_picture.h"
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "output/bmp_writer.h"
+#include "output/grid_text.h"
+#include "output/png_writer.h"
+#include "output/svg_writer.h"
+#include "output/terminal_writer.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+bool renderBmp(const EncoderState& state, const Options& o, std::string& bytes) {
+    const long long side = pictureSide(state.size, o.cell, o.margin);
+    bytes.resize(static_cast<std::size_t>(bmpFileBytes(side)));
+    return buildBmp(state.grid, state.size, o.cell, o.margin,
+                    reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()) == bytes.size();
+}
+
+}  // namespace
+
+bool renderPicture(const EncoderState& state, const Options& o, std::string& bytes,
+                   std::string& error) {
+    const TerminalColours colours =
+        o.invert ? TerminalColours::kDarkOnLight : TerminalColours::kLightOnDark;
+    try {
+        switch (o.type) {
+            case PictureType::kBmp:
+                if (renderBmp(state, o, bytes)) return true;
+                error = "the BMP picture could not be made";
+                return false;
+            case PictureType::kPng: {
+                std::vector<std::uint8_t> png;
+                if (!buildPng(state.grid, state.size, o.cell, o.margin, png, error)) {
+                    error = "the PNG picture could not be made: " + error;
+                    return false;
+                }
+                bytes.assign(png.begin(), png.end());
+                return true;
+            }
+            case PictureType::kSvg:
+                bytes = buildSvg(state.grid, state.size, o.cell, o.margin);
+                return true;
+            case PictureType::kUtf8:
+                bytes = buildUtf8Picture(state.grid, state.size, o.margin, colours);
+                return true;
+            case PictureType::kAscii:
+                bytes = buildAsciiPicture(state.grid, state.size, o.margin, colours);
+                return true;
+            case PictureType::kGrid:
+                bytes = buildGridText(state.grid, state.size);
+                return true;
+        }
+    } catch (const std::bad_alloc&) {
+        const long long side = pictureSide(state.size, o.cell, o.margin);
+        error = "not enough memory for a picture of " + std::to_string(side) + " x " +
+                std::to_string(side) + " pixels; choose a smaller cell size (-s)";
+        return false;
+    }
+    error = "unknown picture type";
+    return false;
+}
+
+}  // namespace tilemark::cli

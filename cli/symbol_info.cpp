@@ -1,0 +1,92 @@
+#include "cli/symbol_info.h"
+
+#include <cstring>
+#include <memory>
+
+#include "encoder/apply_mask.h"
+#include "encoder/encode_segments.h"
+#include "encoder/function_patterns.h"
+#include "encoder/place_codewords.h"
+#include "encoder/version_table.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+int versionGroup(int version) {
+    return version >= 27 ? 2 : version >= 10 ? 1 : 0;
+}
+
+const char* modeName(SegmentMode mode) {
+    switch (mode) {
+        case kNumeric:
+            return "numeric";
+        case kAlphanumeric:
+            return "alphanumeric";
+        case kByte:
+            return "byte";
+        default:
+            return "kanji";
+    }
+}
+
+}  // namespace
+
+SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen) {
+    SymbolInfo info{};
+    info.version = state.version;
+    info.size = state.size;
+    info.ecLevel = state.ecLevel;
+    info.mask = state.mask;
+    info.maskChosen = maskChosen;
+    const int group = versionGroup(state.version);
+    for (int i = 0; i < state.segments.count; ++i) {
+        const SegmentMode mode = state.segments.modes[i];
+        const int bytes = state.segments.lengths[i];
+        const int bits = segmentBitCost(mode, bytes, group);
+        info.segments.push_back({mode, bytes, bits});
+        info.dataBits += bits;
+    }
+    info.capacityBits = versionTable[state.version].dataCodewords[state.ecLevel] * 8;
+
+    // Rebuild the unmasked grid on a copy, then score every mask as the encoder does.
+    auto scratch = std::make_unique<EncoderState>(state);
+    std::memset(scratch->grid.cells, 0, sizeof scratch->grid.cells);
+    drawFunctionPatterns(*scratch);
+    placeCodewords(*scratch);
+    for (int m = 0; m < 8; ++m) {
+        applyMask(*scratch, m);
+        writeFormatInfo(*scratch, m);
+        info.scores[m] = scoreMaskParts(*scratch);
+    }
+    return info;
+}
+
+std::string formatSymbolInfo(const SymbolInfo& info) {
+    constexpr const char* kLevels = "LMQH";
+    std::string s;
+    s += "version: " + std::to_string(info.version) + " (" + std::to_string(info.size) + " x " +
+         std::to_string(info.size) + " modules)\n";
+    s += std::string("level: ") + kLevels[info.ecLevel] + "\n";
+    s += "mask: " + std::to_string(info.mask) +
+         (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
+    s += "segments: " + std::to_string(info.segments.size()) + "\n";
+    for (std::size_t i = 0; i < info.segments.size(); ++i) {
+        const SegmentInfo& seg = info.segments[i];
+        s += "  " + std::to_string(i + 1) + ". " + modeName(seg.mode) + ", " +
+             std::to_string(seg.bytes) + " bytes, " + std::to_string(seg.bits) + " bits\n";
+    }
+    s += "data bits: " + std::to_string(info.dataBits) + " of " +
+         std::to_string(info.capacityBits) + "\n";
+    s += "mask penalty: runs + blocks + finder-like + balance = total\n";
+    for (int m = 0; m < 8; ++m) {
+        const MaskScore& sc = info.scores[m];
+        s += "  mask " + std::to_string(m) + ": " + std::to_string(sc.runs) + " + " +
+             std::to_string(sc.blocks) + " + " + std::to_string(sc.finderLike) + " + " +
+             std::to_string(sc.balance) + " = " + std::to_string(sc.total()) +
+             (m == info.mask ? "  (applied)\n" : "\n");
+    }
+    return s;
+}
+
+}  // namespace tilemark::cli

@@ -1,0 +1,38 @@
+// What --info reports about a finished symbol.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "encoder/encoder_state.h"
+#include "encoder/score_mask.h"
+
+namespace tilemark::cli {
+
+struct SegmentInfo {
+    SegmentMode mode;
+    int bytes;  // text bytes; a Kanji character counts two
+    int bits;   // mode indicator, count indicator and data
+};
+
+struct SymbolInfo {
+    int version;
+    int size;
+    int ecLevel;
+    int mask;         // the mask applied
+    bool maskChosen;  // true when the penalty score chose it
+    std::vector<SegmentInfo> segments;
+    int dataBits;         // bits of the segments, without terminator and padding
+    int capacityBits;     // data codewords of this version and level, times 8
+    MaskScore scores[8];  // the score of each mask on this symbol's codewords
+};
+
+// Describes the symbol that a successful generateSymbol left in `state`. The mask scores are
+// those the automatic choice compares: each mask applied with its format information to the
+// placed codewords.
+SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen);
+
+// The report, several lines, each ending in '\n'.
+std::string formatSymbolInfo(const SymbolInfo& info);
+
+}  // namespace tilemark::cli

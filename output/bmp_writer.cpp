@@ -1,0 +1,66 @@
+#include "output/bmp_writer.h"
+
+#include <cstring>
+
+namespace tilemark {
+
+namespace {
+
+void put16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put32(std::uint8_t* p, std::uint32_t v) {
+    put16(p, v & 0xFFFF);
+    put16(p + 2, v >> 16);
+}
+
+// The 14-byte file header and the 40-byte info header; every field not set here is 0.
+void writeHeaders(std::uint8_t* out, std::uint32_t side, std::uint32_t fileBytes) {
+    std::memset(out, 0, kBmpHeaderBytes);
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(out + 2, fileBytes);
+    put32(out + 10, kBmpHeaderBytes);  // offset of the pixel rows
+    put32(out + 14, 40);               // size of the info header
+    put32(out + 18, side);             // width
+    put32(out + 22, side);             // height, positive: rows stored bottom-up
+    put16(out + 26, 1);                // planes
+    put16(out + 28, 24);               // bits per pixel
+}
+
+}  // namespace
+
+std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std::uint8_t* out,
+                     std::size_t capacity) {
+    if (size < 21 || size > kMaxModules || cell < 1 || cell > 0xFFFF || margin < 0 ||
+        margin > 0xFFFF) {
+        return 0;
+    }
+    const long long side = pictureSide(size, cell, margin);
+    const long long fileBytes = bmpFileBytes(side);
+    if (fileBytes > 0xFFFFFFFFLL || static_cast<unsigned long long>(fileBytes) > capacity) return 0;
+
+    writeHeaders(out, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(fileBytes));
+    const long long rowBytes = bmpRowBytes(side);
+    const long long marginPixels = static_cast<long long>(margin) * cell;
+    for (long long row = 0; row < side; ++row) {
+        // The file's first row is the picture's bottom row.
+        const long long py = side - 1 - row;
+        std::uint8_t* p = out + kBmpHeaderBytes + row * rowBytes;
+        std::memset(p, 0xFF, static_cast<std::size_t>(3 * side));
+        std::memset(p + 3 * side, 0, static_cast<std::size_t>(rowBytes - 3 * side));
+        const long long my = py - marginPixels;
+        if (my < 0 || my >= static_cast<long long>(size) * cell) continue;
+        const int y = static_cast<int>(my / cell);
+        for (int x = 0; x < size; ++x) {
+            if (grid.at(x, y) == 0) continue;
+            const long long px = marginPixels + static_cast<long long>(x) * cell;
+            std::memset(p + 3 * px, 0x00, static_cast<std::size_t>(3 * cell));
+        }
+    }
+    return static_cast<std::size_t>(fileBytes);
+}
+
+}  // namespace tilemark

@@ -1,0 +1,39 @@
+// The BMP picture of a finished grid: 24 bits per pixel, uncompressed, bottom-up rows, no
+// colour table, pure white margin and light modules, pure black dark modules.
+// Portable standard C++: no heap allocation, no I/O, no platform calls; the Windows program
+// builds its saved file with the same function, so both files are byte for byte the same.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "encoder/encoder_state.h"
+
+namespace tilemark {
+
+inline constexpr int kBmpHeaderBytes = 54;  // 14-byte file header + 40-byte info header
+
+// Side in pixels of the square picture of a size x size symbol with `margin` light modules on
+// every side and `cell` pixels per module: (size + 2 * margin) * cell. No range checks.
+constexpr long long pictureSide(int size, int cell, int margin) {
+    return (static_cast<long long>(size) + 2LL * margin) * cell;
+}
+
+// Bytes of one pixel row of a picture `width` pixels wide: 3 per pixel, raised to a multiple of 4.
+constexpr long long bmpRowBytes(long long width) {
+    return (3 * width + 3) / 4 * 4;
+}
+
+// Bytes of the whole file for a square picture of `side` pixels.
+constexpr long long bmpFileBytes(long long side) {
+    return bmpRowBytes(side) * side + kBmpHeaderBytes;
+}
+
+// Writes the BMP file of grid's size x size square (cells non-zero = dark) into out[0 ..
+// bmpFileBytes(pictureSide(size, cell, margin)) - 1] and returns that number of bytes.
+// Returns 0 and writes nothing when size is not 21..177, cell is not 1..65535, margin is not
+// 0..65535, the file would not fit the 32-bit size field, or `capacity` is smaller than the file.
+std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std::uint8_t* out,
+                     std::size_t capacity);
+
+}  // namespace tilemark

@@ -1,0 +1,16 @@
+#include "output/grid_text.h"
+
+namespace tilemark {
+
+std::string buildGridText(const ModuleGrid& grid, int size) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size) * (size + 1));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            text += grid.at(x, y) != 0 ? '#' : '.';
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace tilemark

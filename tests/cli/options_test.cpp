@@ -1,0 +1,160 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+namespace tilemark::cli {
+namespace {
+
+struct Accepted {
+    std::vector<std::string> args;
+    int ecLevel, version, mask, cell, margin;
+    PictureType type;
+    std::string output;
+    const char* text;  // nullptr: standard input
+};
+
+// The spellings of each option and their defaults.
+TEST(ParseOptions, AcceptsEverySpelling) {
+    const Accepted cases[] = {
+        {{}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", nullptr},
+        {{"hello"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", "hello"},
+        {{"-"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", nullptr},
+        {{"-l", "H", "-v", "40", "-m", "7", "-s", "64", "--margin", "16", "x"},
+         3,
+         40,
+         7,
+         64,
+         16,
+         PictureType::kUtf8,
+         "-",
+         "x"},
+        {{"-lq", "-v1", "-m0", "-s1", "--margin=0", "x"},
+         2,
+         1,
+         0,
+         1,
+         0,
+         PictureType::kUtf8,
+         "-",
+         "x"},
+        {{"--level=M", "--symbol-version", "9", "--mask=3", "--cell", "2", "x"},
+         1,
+         9,
+         3,
+         2,
+         4,
+         PictureType::kUtf8,
+         "-",
+         "x"},
+        {{"-o", "a.BMP", "x"}, 0, 0, -1, 5, 4, PictureType::kBmp, "a.BMP", "x"},
+        {{"--output=dir.v2/a.png", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "dir.v2/a.png", "x"},
+        {{"-o", "a.svg", "-t", "grid", "x"}, 0, 0, -1, 5, 4, PictureType::kGrid, "a.svg", "x"},
+        {{"-t", "ASCII", "-o", "-", "x"}, 0, 0, -1, 5, 4, PictureType::kAscii, "-", "x"},
+        {{"-tsvg"}, 0, 0, -1, 5, 4, PictureType::kSvg, "-", nullptr},
+        {{"--", "-l"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", "-l"},
+        {{"-o", "-", "--type", "png", "-"}, 0, 0, -1, 5, 4, PictureType::kPng, "-", nullptr},
+    };
+    for (const Accepted& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ParseResult r = parseOptions(c.args);
+        ASSERT_EQ(r.action, Action::kEncode) << r.error;
+        const Options& o = r.options;
+        EXPECT_EQ(o.ecLevel, c.ecLevel);
+        EXPECT_EQ(o.version, c.version);
+        EXPECT_EQ(o.mask, c.mask);
+        EXPECT_EQ(o.cell, c.cell);
+        EXPECT_EQ(o.margin, c.margin);
+        EXPECT_EQ(o.type, c.type);
+        EXPECT_EQ(o.output, c.output);
+        EXPECT_EQ(o.text.has_value(), c.text != nullptr);
+        if (c.text != nullptr && o.text) {
+            EXPECT_EQ(*o.text, c.text);
+        }
+    }
+}
+
+TEST(ParseOptions, FlagsAndActions) {
+    ParseResult r =
+        parseOptions({"--strict-version", "-v", "3", "--sjis", "--info", "--invert", "x"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_TRUE(r.options.strictVersion);
+    EXPECT_TRUE(r.options.sjis);
+    EXPECT_TRUE(r.options.info);
+    EXPECT_TRUE(r.options.invert);
+    EXPECT_EQ(parseOptions({"-h"}).action, Action::kHelp);
+    EXPECT_EQ(parseOptions({"x", "--help", "-l", "M"}).action, Action::kHelp);
+    EXPECT_EQ(parseOptions({"-V"}).action, Action::kVersion);
+    EXPECT_EQ(parseOptions({"--version"}).action, Action::kVersion);
+}
+
+struct Refused {
+    std::vector<std::string> args;
+    std::string message;  // a part of the one-line message
+};
+
+// Each mistake gets a message that names it and says what is allowed; names never match by
+// prefix and values never partly.
+TEST(ParseOptions, RefusesWithAMessage) {
+    const Refused cases[] = {
+        {{"--lev", "H"}, "unknown option '--lev'"},
+        {{"--symbol", "3"}, "unknown option '--symbol'"},
+        {{"--out=a.bmp"}, "unknown option '--out'"},
+        {{"--Level", "H"}, "unknown option '--Level'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-hV"}, "unknown option '-hV'"},
+        {{"--sjis=yes"}, "option --sjis takes no value"},
+        {{"x", "-l"}, "option -l needs a value: L, M, Q or H"},
+        {{"--cell"}, "option --cell needs a value: a number 1..64"},
+        {{"-l", "X"}, "level 'X' is not allowed; use L, M, Q or H"},
+        {{"-l", "LL"}, "level 'LL' is not allowed"},
+        {{"-v", "41"}, "symbol version '41' is not allowed; use 1..40"},
+        {{"-v", "0"}, "symbol version '0' is not allowed; use 1..40"},
+        {{"-v", "+5"}, "symbol version '+5' is not allowed"},
+        {{"-v", "5x"}, "symbol version '5x' is not allowed"},
+        {{"-v", "99999999999"}, "symbol version '99999999999' is not allowed"},
+        {{"-m", "8"}, "mask '8' is not allowed; use 0..7"},
+        {{"-m", "-1"}, "mask '-1' is not allowed; use 0..7"},
+        {{"-s", "0"}, "cell size '0' is not allowed; use 1..64"},
+        {{"-s", "65"}, "cell size '65' is not allowed; use 1..64"},
+        {{"--margin", "17"}, "margin '17' is not allowed; use 0..16"},
+        {{"-t", "jpg"},
+         "picture type 'jpg' is not allowed; use bmp, png, svg, utf8, ascii or grid"},
+        {{"-o", ""}, "the output file name is empty"},
+        {{"-o", "out.jpg", "x"}, "cannot tell the picture type from the file name 'out.jpg'"},
+        {{"-o", "out", "x"}, "cannot tell the picture type from the file name 'out'"},
+        {{"-o", "dir.png/out", "x"}, "cannot tell the picture type"},
+        {{"one", "two"}, "more than one TEXT argument ('one' and 'two')"},
+        {{"-", "two"}, "more than one TEXT argument"},
+        {{"line\none", std::string(60, 'x')},
+         "('line?one' and 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...')"},
+        {{"-l", "\xE6\xBC\xA2" + std::string(38, 'x')},
+         "level '\xE6\xBC\xA2" + std::string(37, 'x') + "...'"},
+        {{"--strict-version", "x"}, "--strict-version needs a symbol version"},
+        {{"--invert", "-o", "a.bmp", "x"}, "--invert applies to the types utf8 and ascii only"},
+    };
+    for (const Refused& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ParseResult r = parseOptions(c.args);
+        ASSERT_EQ(r.action, Action::kUsageError);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ParseOptions, UsageListsEveryOption) {
+    const std::string usage = usageText();
+    for (const char* name :
+         {"--level", "--symbol-version", "--strict-version", "--mask", "--cell", "--margin",
+          "--type", "--output", "--sjis", "--info", "--invert", "--help", "--version"}) {
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+    }
+}
+
+}  // namespace
+}  // namespace tilemark::cli

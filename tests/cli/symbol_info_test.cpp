@@ -1,0 +1,95 @@
+#include "cli/symbol_info.h"
+
+#include <gtest/gtest.h>
+
+#include "support/picture_fixture.h"
+
+namespace tilemark::cli {
+namespace {
+
+struct Case {
+    std::string text;
+    int level;
+    int version;
+    int wantVersion;  // -1 for the three: not worked out by hand
+    int wantBits;
+    int wantCapacityBits;
+};
+
+// Bits counted by hand for the digits: 4 mode bits, a 10- or 12-bit count, 27 data bits.
+TEST(SymbolInfo, SegmentsAndDataBits) {
+    const Case cases[] = {
+        {"01234567", kLevelM, 0, 1, 41, 128},
+        {"01234567", kLevelM, 10, 10, 43, 216 * 8},
+        {"HELLO WORLD", kLevelQ, 0, 1, 4 + 9 + 61, 104},
+        {"\x8A\xBF\x8E\x9A"
+         "0123456789 abc",
+         kLevelH, 0, -1, -1, -1},
+        {std::string(300, 'a'), kLevelL, 0, 11, 4 + 16 + 2400, 324 * 8},  // 303 bytes > 274 of 10-L
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        const auto s = test::encodeSymbol(c.text, c.level, c.version);
+        ASSERT_NE(s, nullptr);
+        const SymbolInfo info = describeSymbol(*s, true);
+        EXPECT_EQ(info.version, s->version);
+        EXPECT_EQ(info.size, 4 * s->version + 17);
+        EXPECT_EQ(info.ecLevel, c.level);
+        if (c.wantVersion >= 0) {
+            EXPECT_EQ(info.version, c.wantVersion);
+            EXPECT_EQ(info.dataBits, c.wantBits);
+            EXPECT_EQ(info.capacityBits, c.wantCapacityBits);
+        }
+        EXPECT_LE(info.dataBits, info.capacityBits);
+        int bytes = 0;
+        for (const SegmentInfo& seg : info.segments)
+            bytes += seg.bytes;
+        EXPECT_EQ(bytes, static_cast<int>(c.text.size()));
+        // The encoder's stream is the segments plus a terminator of at most four bits.
+        EXPECT_GE(s->dataBits.bitCount, info.dataBits);
+        EXPECT_LE(s->dataBits.bitCount, info.dataBits + 4);
+    }
+}
+
+// The eight scores are those of the finished symbols with each mask forced, and the automatic
+// choice is the first lowest of them.
+TEST(SymbolInfo, MaskScoresMatchTheFinishedSymbols) {
+    for (const char* text : {"01234567", "HELLO WORLD", "https://example.com/?q=tilemark"}) {
+        SCOPED_TRACE(text);
+        const auto automatic = test::encodeSymbol(text, kLevelM);
+        ASSERT_NE(automatic, nullptr);
+        const SymbolInfo info = describeSymbol(*automatic, true);
+        int lowest = 0;
+        for (int m = 0; m < 8; ++m) {
+            const auto forced = test::encodeSymbol(text, kLevelM, 0, m);
+            ASSERT_NE(forced, nullptr);
+            const MaskScore finished = scoreMaskParts(*forced);
+            EXPECT_EQ(info.scores[m].runs, finished.runs) << "mask " << m;
+            EXPECT_EQ(info.scores[m].blocks, finished.blocks) << "mask " << m;
+            EXPECT_EQ(info.scores[m].finderLike, finished.finderLike) << "mask " << m;
+            EXPECT_EQ(info.scores[m].balance, finished.balance) << "mask " << m;
+            if (info.scores[m].total() < info.scores[lowest].total()) lowest = m;
+            // Forcing a mask changes nothing in the scores of the others.
+            const SymbolInfo forcedInfo = describeSymbol(*forced, false);
+            EXPECT_EQ(forcedInfo.scores[(m + 3) % 8].total(), info.scores[(m + 3) % 8].total());
+        }
+        EXPECT_EQ(info.mask, lowest);
+    }
+}
+
+TEST(SymbolInfo, ReportNamesEveryPart) {
+    const auto s = test::encodeSymbol("01234567", kLevelM, 0, 5);
+    ASSERT_NE(s, nullptr);
+    const std::string report = formatSymbolInfo(describeSymbol(*s, false));
+    for (const char* line :
+         {"version: 1 (21 x 21 modules)\n", "level: M\n", "mask: 5 (requested)\n", "segments: 1\n",
+          "  1. numeric, 8 bytes, 41 bits\n", "data bits: 41 of 128\n",
+          "  mask 0: ", "  mask 7: "}) {
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    }
+    EXPECT_LT(report.rfind("  mask 5:"), report.find("(applied)"));
+    EXPECT_GT(report.find("  mask 6:"), report.find("(applied)"));
+}
+
+}  // namespace
+}  // namespace tilemark::cli

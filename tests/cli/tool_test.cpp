@@ -1,0 +1,258 @@
+// The built tool, run as a user runs it: its pictures against the encoder and real decoders,
+// and every kind of failure against its exit code, message and the files it must not touch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "output/bmp_writer.h"
+#include "support/picture_fixture.h"
+
+namespace tilemark {
+namespace {
+
+test::ProcessResult tool(std::vector<std::string> args, const std::string& input = "",
+                         const std::string& stdoutPath = "") {
+    args.insert(args.begin(), TILEMARK_TOOL);
+    return test::runProcess(args, input, stdoutPath);
+}
+
+struct GridCase {
+    std::vector<std::string> args;  // the text last, or none when `input` is read
+    std::string input;
+    std::string sjis;  // what the encoder must be given
+    int level;
+    int version;
+    int mask;
+    int allowLarger;
+};
+
+std::string repeated(const std::string& unit, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += unit;
+    return s;
+}
+
+// The grid the tool prints is the encoder's grid for the converted text and the same settings.
+TEST(Tool, GridEqualsTheEncodersGrid) {
+    const std::string kanji = "\x93\xFA\x96\x7B\x8C\xEA";  // 日本語
+    const GridCase cases[] = {
+        {{"-l", "M", "01234567"}, "", "01234567", kLevelM, 0, -1, 1},
+        {{"-l", "Q", "-m", "3", "HELLO WORLD"}, "", "HELLO WORLD", kLevelQ, 0, 3, 1},
+        {{"-l", "H", "こんにちは世界 ABC123"},
+         "",
+         "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\x90\xA2\x8A\x45 ABC123",
+         kLevelH,
+         0,
+         -1,
+         1},
+        {{"--level=m", "-v", "12", "日本語"}, "", kanji, kLevelM, 12, -1, 1},
+        {{"-v", "2", "--strict-version", "-m7", "HELLO"}, "", "HELLO", kLevelL, 2, 7, 0},
+        {{"-v", "30", "tiny"}, "", "tiny", kLevelL, 30, -1, 1},
+        {{"-v", "1", std::string(40, 'q')}, "", std::string(40, 'q'), kLevelL, 1, -1, 1},
+        {{"-l", "Q", repeated("日本語", 100)}, "", repeated(kanji, 100), kLevelQ, 0, -1, 1},
+        {{"①～ｱ"}, "", "\x87\x40\x81\x60\xB1", kLevelL, 0, -1, 1},
+        {{"-s", "9", "--margin", "0", "cell and margin do not change the grid"},
+         "",
+         "cell and margin do not change the grid",
+         kLevelL,
+         0,
+         -1,
+         1},
+        {{}, "from standard input\n", "from standard input", kLevelL, 0, -1, 1},
+        {{"-l", "H", "-"}, "crlf line\r\n", "crlf line", kLevelH, 0, -1, 1},
+        {{"--sjis"}, "\xB1\xB2\xB3\x93\xFA\n", "\xB1\xB2\xB3\x93\xFA\n", kLevelL, 0, -1, 1},
+        {{"--sjis", "-l", "M"}, "\x80\xFF\xA0", "\x80\xFF\xA0", kLevelM, 0, -1, 1},
+    };
+    for (const GridCase& c : cases) {
+        std::vector<std::string> args = c.args;
+        SCOPED_TRACE(args.empty() ? c.input : args.back());
+        args.insert(args.begin(), {"-t", "grid"});
+        const test::ProcessResult r = tool(args, c.input);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const auto want = test::encodeSymbol(c.sjis, c.level, c.version, c.mask, c.allowLarger);
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(r.out, test::gridPicture(*want));
+    }
+}
+
+struct PictureCase {
+    std::vector<std::string> args;
+    const char* file;
+    std::string sjis;
+};
+
+// Every file type the tool writes reads back with zbar as the text's Shift_JIS bytes.
+TEST(Tool, PicturesDecodeWithZbar) {
+    const PictureCase cases[] = {
+        {{"-l", "M", "01234567"}, "a.bmp", "01234567"},
+        {{"-s", "3", "--margin", "2", "こんにちは世界"},
+         "b.bmp",
+         "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\x90\xA2\x8A\x45"},
+        {{"-l", "H", "-m", "6", "漢字テスト"}, "c.png", "\x8A\xBF\x8E\x9A\x83\x65\x83\x58\x83\x67"},
+        {{"-s", "2", "-v", "10", "-l", "Q", "https://example.com/tilemark?x=1"},
+         "d.png",
+         "https://example.com/tilemark?x=1"},
+        {{"-s", "4", "HELLO WORLD"}, "e.svg", "HELLO WORLD"},
+        {{"-l", "M", "--margin", "1", "SVG 日本語 123"},
+         "f.svg",
+         "SVG \x93\xFA\x96\x7B\x8C\xEA 123"},
+        {{"-t", "png", "no extension"}, "g", "no extension"},
+        {{"-s", "2", std::string(500, '7')}, "h.bmp", std::string(500, '7')},
+    };
+    test::ScratchFolder folder;
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args = c.args;
+        const std::string path = folder.file(c.file);
+        args.insert(args.begin(), {"-o", path});
+        const test::ProcessResult r = tool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        std::string picture = path;
+        if (std::filesystem::path(path).extension() == ".svg") {
+            picture = path + ".png";
+            ASSERT_EQ(test::runProcess({"rsvg-convert", path, "-o", picture}).exitCode, 0);
+        }
+        EXPECT_EQ(test::zbarDecode(picture), c.sjis);
+    }
+}
+
+// The window's picture sizes, with margin 2, and nothing but pure white and black.
+TEST(Tool, BmpSizesAndPurePixels) {
+    struct Case {
+        const char* cell;
+        std::uintmax_t bytes;
+    };
+    test::ScratchFolder folder;
+    for (const Case& c : {Case{"5", 47054}, Case{"4", 30054}, Case{"1", 1954}}) {
+        SCOPED_TRACE(c.cell);
+        const std::string path = folder.file("v1.bmp");
+        const test::ProcessResult r =
+            tool({"-s", c.cell, "--margin", "2", "-o", path, "-l", "M", "01234567"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string bmp = test::readFile(path);
+        ASSERT_EQ(bmp.size(), c.bytes);
+        const int side = static_cast<unsigned char>(bmp[18]) | static_cast<unsigned char>(bmp[19])
+                                                                   << 8;
+        const long long rowBytes = bmpRowBytes(side);
+        int impure = 0;
+        for (int row = 0; row < side; ++row) {
+            for (int k = 0; k < side; ++k) {
+                const char* px = bmp.data() + 54 + row * rowBytes + 3 * k;
+                const bool white = px[0] == '\xFF' && px[1] == '\xFF' && px[2] == '\xFF';
+                const bool black = px[0] == 0 && px[1] == 0 && px[2] == 0;
+                impure += !white && !black;
+            }
+        }
+        EXPECT_EQ(impure, 0);
+    }
+}
+
+TEST(Tool, InfoGoesToStandardError) {
+    const test::ProcessResult r = tool({"--info", "-l", "M", "-m", "2", "-t", "grid", "01234567"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("01234567", kLevelM, 0, 2)));
+    for (const char* part : {"version: 1 (21 x 21 modules)", "level: M", "mask: 2 (requested)",
+                             "1. numeric, 8 bytes, 41 bits", "data bits: 41 of 128", "mask 7: "}) {
+        EXPECT_NE(r.err.find(part), std::string::npos) << part << "\n" << r.err;
+    }
+}
+
+TEST(Tool, HelpAndVersion) {
+    test::ProcessResult r = tool({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("Usage: tilemark [OPTIONS] [TEXT]\n", 0), 0u) << r.out;
+    r = tool({"-V"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("tilemark ", 0), 0u) << r.out;
+}
+
+struct ErrorCase {
+    std::vector<std::string> args;  // "@" in an argument stands for the scratch folder
+    std::string input;
+    int exitCode;
+    const char* message;
+};
+
+// Each failure: its exit code, one line on stderr saying what is wrong, nothing on stdout, the
+// existing output file unchanged and no other file left in its folder.
+TEST(Tool, ErrorsChangeNothing) {
+    const ErrorCase cases[] = {
+        {{"--lev", "H", "-o", "@/keep.bmp", "x"}, "", 2, "unknown option '--lev'"},
+        {{"--symbol", "3", "-o", "@/keep.bmp", "x"}, "", 2, "unknown option '--symbol'"},
+        {{"-l", "X", "-o", "@/keep.bmp", "x"}, "", 2, "level 'X' is not allowed; use L, M, Q or H"},
+        {{"-v", "41", "-o", "@/keep.bmp", "x"}, "", 2, "version '41' is not allowed; use 1..40"},
+        {{"-s", "0", "-o", "@/keep.bmp", "x"}, "", 2, "cell size '0' is not allowed; use 1..64"},
+        {{"--margin", "17", "-o", "@/keep.bmp", "x"}, "", 2, "margin '17' is not allowed"},
+        {{"-m", "8", "-o", "@/keep.bmp", "x"}, "", 2, "mask '8' is not allowed; use 0..7"},
+        {{"-t", "gif", "-o", "@/keep.bmp", "x"}, "", 2, "picture type 'gif' is not allowed"},
+        {{"-o", "@/keep.gif", "x"}, "", 2, "cannot tell the picture type"},
+        {{"-o", "@/keep.bmp", "a", "b"}, "", 2, "more than one TEXT argument"},
+        {{"--strict-version", "-o", "@/keep.bmp", "x"}, "", 2, "needs a symbol version"},
+        {{"-o", "@/keep.bmp", ""}, "", 1, "the text is empty"},
+        {{"-o", "@/keep.bmp"}, "\n", 1, "the text is empty"},
+        {{"-o", "@/keep.bmp", "漢字😀"}, "", 1, "\"😀\" U+1F600 at character 3 (byte 7)"},
+        {{"-o", "@/keep.bmp"}, "ab\xFF", 1, "not valid UTF-8 at character 3 (byte 3): byte 0xFF"},
+        {{"-l", "Q", "-v", "1", "--strict-version", "-o", "@/keep.bmp", std::string(30, 'a')},
+         "",
+         1,
+         "too long for version 1 at level Q; it needs version 3"},
+        {{"-l", "Q", "-o", "@/keep.bmp", std::string(4000, '0')},
+         "",
+         1,
+         "too long for version 40 at level Q; it fits at level M"},
+        {{"-l", "H", "-o", "@/keep.bmp", std::string(4000, 'a')},
+         "",
+         1,
+         "too long for version 40 at level H or any lower level"},
+        {{"-o", "@/keep.bmp"}, std::string(8000, '1'), 1, "no symbol holds more than 7089"},
+        {{"-o", "@/missing/out.bmp", "x"}, "", 3, "cannot write '"},
+        {{"-o", "@/keep.bmp/out.bmp", "x"}, "", 3, "Not a directory"},
+        {{"-t", "bmp", "-o", "@/folder", "x"}, "", 3, "it is a folder"},
+        {{"-t", "grid", "-o", "/dev/full", "x"}, "", 3, "cannot write '/dev/full'"},
+    };
+    for (const ErrorCase& c : cases) {
+        test::ScratchFolder folder;
+        test::writeFile(folder.file("keep.bmp"), "the old picture");
+        std::filesystem::create_directory(folder.file("folder"));
+        std::vector<std::string> args = c.args;
+        std::string shown;
+        for (std::string& a : args) {
+            if (!a.empty() && a[0] == '@') a = folder.path() + a.substr(1);
+            shown += (a.size() > 40 ? a.substr(0, 40) + "..." : a) + " ";
+        }
+        SCOPED_TRACE(shown);
+        const test::ProcessResult r = tool(args, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("tilemark: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_EQ(test::readFile(folder.file("keep.bmp")), "the old picture");
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"folder", "keep.bmp"}));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.file("folder")));
+    }
+}
+
+// Run under a pseudo-terminal, the binary types are refused and the text types are shown.
+TEST(Tool, NoBinaryPictureOnATerminal) {
+    const std::string command = std::string(TILEMARK_TOOL) + " -t png HELLO";
+    test::ProcessResult r = test::runProcess({"script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find("a png picture is not sent to a terminal"), std::string::npos) << r.out;
+    r = test::runProcess(
+        {"script", "-qec", std::string(TILEMARK_TOOL) + " -t grid HELLO", "/dev/null"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("#######"), std::string::npos) << r.out;
+}
+
+TEST(Tool, FailedWriteToStandardOutputIsReported) {
+    const test::ProcessResult r = tool({"-t", "grid", "x"}, "", "/dev/full");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace tilemark
