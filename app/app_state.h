@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/choose_save_file.h"
 #include "app/settings.h"
 #include "encoder/encoder_state.h"
 #include "output/image_rect.h"
@@ -16,6 +17,7 @@ struct AppState {
     ImageRect drawn;       // square of the last successful drawing
     // The current directory at start-up; empty when it did not fit.
     wchar_t startDirectory[MAX_PATH] = {};
+    wchar_t savePath[kSavePathCapacity] = {};  // the last file chosen in the save dialog
 };
 
 }  // namespace tilemark

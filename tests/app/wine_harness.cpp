@@ -197,6 +197,9 @@ int Program::waitForExit(std::chrono::milliseconds timeout) {
 }
 
 void click(int x, int y) {
+    // A real move first: a window that appeared and vanished under a resting pointer can
+    // leave Wine without the pointer's place until the next motion.
+    runCommand({"xdotool", "mousemove", std::to_string(x + 1), std::to_string(y + 1)});
     runCommand({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
