@@ -34,7 +34,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const HWND window =
         CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, tilemark::mainDialogProc,
                            reinterpret_cast<LPARAM>(app.get()));
-    if (window == nullptr) return 1;
+    if (window == nullptr) return 1;  // no window, nothing to offer: tell the caller
     placeWindow(window);
 
     MSG message;

@@ -87,8 +87,9 @@ void copy(AppState& app, HWND window) {
     if (!takeSettings(app, window)) return;
     // Before the first drawing there is no symbol to copy, but the text is still drawn.
     if (app.drawn.width > 0 &&
-        !copySymbolToClipboard(window, app.encoder.grid, app.encoder.size, drawnCellSize(app))) {
-        return;
+        copySymbolToClipboard(window, app.encoder.grid, app.encoder.size, drawnCellSize(app)) ==
+            ClipboardCopy::kNoBitmap) {
+        return;  // the window keeps its picture, as the clipboard keeps its content
     }
     InvalidateRect(window, nullptr, TRUE);
 }

@@ -25,9 +25,9 @@ HBITMAP drawBitmap(HWND window, const ModuleGrid& grid, int size, int cellSize) 
 
 }  // namespace
 
-bool copySymbolToClipboard(HWND window, const ModuleGrid& grid, int size, int cellSize) {
+ClipboardCopy copySymbolToClipboard(HWND window, const ModuleGrid& grid, int size, int cellSize) {
     const HBITMAP bitmap = drawBitmap(window, grid, size, cellSize);
-    if (bitmap == nullptr) return false;
+    if (bitmap == nullptr) return ClipboardCopy::kNoBitmap;
     bool taken = false;
     if (OpenClipboard(window)) {
         EmptyClipboard();
@@ -36,7 +36,7 @@ bool copySymbolToClipboard(HWND window, const ModuleGrid& grid, int size, int ce
     }
     // Once taken, the bitmap belongs to the clipboard.
     if (!taken) DeleteObject(bitmap);
-    return taken;
+    return taken ? ClipboardCopy::kCopied : ClipboardCopy::kRefused;
 }
 
 }  // namespace tilemark

@@ -7,10 +7,15 @@
 
 namespace tilemark {
 
+enum class ClipboardCopy {
+    kCopied,
+    kNoBitmap,  // no bitmap could be made; the clipboard is as it was
+    kRefused,   // the clipboard could not be opened or did not take the bitmap
+};
+
 // Makes a bitmap compatible with `window`'s display of grid's size x size symbol at
 // `cellSize` pixels per module with its two-module white margin, drawn as the window draws
-// it, and hands it to the clipboard, opened with `window` as owner. Returns false when no
-// bitmap could be made (the clipboard stays as it was) or the clipboard did not take it.
-bool copySymbolToClipboard(HWND window, const ModuleGrid& grid, int size, int cellSize);
+// it, and hands it to the clipboard, opened with `window` as owner.
+ClipboardCopy copySymbolToClipboard(HWND window, const ModuleGrid& grid, int size, int cellSize);
 
 }  // namespace tilemark

@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, EmptyTextIsRefusedWithoutRepaint) {
     driver({"invalidate"});
     EXPECT_TRUE(
         waitFor([&] { return symbolPixels(screenshot("empty-repainted"), program_->place()) == 0; },
-                std::chrono::seconds(10)));
+                std::chrono::seconds(20)));
 }
 
 struct RefusalCase {

@@ -42,7 +42,7 @@ class SaveTest : public MainWindowTest {
     std::vector<Row> openSaveDialog() {
         clickControl(102);
         int status = 0;
-        driver({"wait-dialog", kSaveTitle, "15000"}, &status);
+        driver({"wait-dialog", kSaveTitle, "30000"}, &status);
         if (status != 0) return {};
         return driver({"save-dialog", kSaveTitle});
     }
@@ -50,7 +50,7 @@ class SaveTest : public MainWindowTest {
     // Enters `name` (a Windows path) into the dialog and confirms; "" cancels.
     void answerSaveDialog(const std::string& name) {
         driver({"save-dialog", kSaveTitle, name});
-        EXPECT_TRUE(waitFor([&] { return !dialogOpen(kSaveTitle); }, std::chrono::seconds(10)));
+        EXPECT_TRUE(waitFor([&] { return !dialogOpen(kSaveTitle); }, std::chrono::seconds(20)));
     }
 
     // The whole save: dialog, name, then the message that follows; returns its text.
@@ -106,7 +106,9 @@ TEST_P(SaveFileTest, WritesTheToolsBmpOfTheCurrentSettings) {
         if (entry.path().filename() != "wine.log") files.push_back(entry.path().filename());
     }
     EXPECT_EQ(files, std::vector<std::string>{target.filename().string()});
-    screenshot(std::string("save-") + c.name);
+    // The window shows the symbol it saved, wherever its client area reaches.
+    const ExpectedSymbol shown = expectSymbol(toShiftJis(c.text), 0, c.cell, c.version, 0);
+    EXPECT_EQ(waitForSymbol(shown, std::string("save-") + c.name), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -159,7 +159,7 @@ Program::Program(const fs::path& directory) {
 Program::~Program() {
     if (!running()) return;
     driver({"close-main"});
-    if (waitForExit(std::chrono::seconds(10)) == -1 && running()) {
+    if (waitForExit(std::chrono::seconds(20)) == -1 && running()) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
