@@ -82,6 +82,30 @@ struct RowRun {
     bool left;
 };
 
+// A pair whose two columns take data in every row 0 .. rows - 1: 2 x rows stream bits in
+// pieces of 32 rows that start on multiples of 32, so that each lands in one half of a word.
+// Returns the new stream offset.
+int placeWholePair(const std::uint8_t* codewords, int count, int offset, int rows, bool upwards,
+                   std::uint64_t* bitR, std::uint64_t* bitL) {
+    const int pieces = (rows + 31) / 32;
+    for (int i = 0; i < pieces; ++i) {
+        // Upwards the top piece comes first and may be short; downwards the bottom one is last.
+        const int piece = upwards ? pieces - 1 - i : i;
+        const int first = 32 * piece;
+        const int height = rows - first < 32 ? rows - first : 32;
+        const int bits = 2 * height;
+        std::uint64_t w = streamBits(codewords, count, offset) >> (64 - bits);
+        offset += bits;
+        if (!upwards) w = reverseBits(w) >> (64 - bits);
+        const std::uint64_t halves = unshuffle(w);
+        const std::uint64_t even = halves & 0xFFFFFFFFull, odd = halves >> 32;
+        const int k = first >> 6, shift = first & 63;
+        bitR[k] |= (upwards ? odd : even) << shift;
+        bitL[k] |= (upwards ? even : odd) << shift;
+    }
+    return offset;
+}
+
 }  // namespace
 
 void placeCodewords(EncoderState& state) {
@@ -159,6 +183,10 @@ void placeCodewordBits(EncoderState& state) {
         runs[count++] = {start, rowsOfPair, cellAt(cellR, start), cellAt(cellL, start)};
 
         std::uint64_t bitR[kLineWords] = {}, bitL[kLineWords] = {};
+        if (count == 1 && runs[0].right && runs[0].left) {
+            offset = placeWholePair(codewords, totalBytes, offset, rowsOfPair, upwards, bitR, bitL);
+            count = 0;  // nothing left for the general case below
+        }
         for (int r = 0; r < count; ++r) {
             const RowRun& run = runs[upwards ? count - 1 - r : r];
             const int cells = (run.right ? 1 : 0) + (run.left ? 1 : 0);
