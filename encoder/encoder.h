@@ -11,7 +11,7 @@ namespace tilemark {
 //   requestedVersion 0 = smallest that holds the text, 1..40 = that version; not checked.
 //   allowLarger      non-zero: a larger version may be taken when the text does not fit.
 //   mask             -1 = chosen by penalty score, 0..7 = that pattern; not checked.
-//   length           bytes of text; 0 or less: text is zero-terminated.
+//   length           bytes of text; 0 or less: text is zero-terminated. A null text is empty.
 // Returns 1 when state.grid holds the symbol (cells 1 = dark, 0 = light, state.mask the mask
 // applied) and 0 when the text is empty, longer than any symbol holds, does not fit at this
 // level, or does not fit the requested version while allowLarger is 0.

@@ -13,7 +13,9 @@ namespace {
 constexpr int kFirstVersionOfGroup[3] = {1, 10, 27};
 constexpr int kLastVersionOfGroup[3] = {9, 26, 40};
 
+// A null text counts as empty, whatever the length says.
 int textLength(const char* text, int length) {
+    if (text == nullptr) return 0;
     if (length > 0) return length;
     int n = 0;
     while (text[n] != '\0')

@@ -1,0 +1,150 @@
+// libFuzzer target for what the command-line tool does with its input before encoding: the
+// UTF-8 to Shift_JIS conversion (the whole input as the text) and the option parser (the input
+// split at NUL bytes into arguments). It aborts on any broken invariant.
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/shift_jis.h"
+
+namespace {
+
+using tilemark::cli::Action;
+
+#define FUZZ_CHECK(condition)                                                               \
+    do {                                                                                    \
+        if (!(condition)) {                                                                 \
+            std::fprintf(stderr, "invariant broken: %s (line %d)\n", #condition, __LINE__); \
+            std::abort();                                                                   \
+        }                                                                                   \
+    } while (0)
+
+// Well-formed UTF-8 by the table of the Unicode standard (shortest forms, no surrogates, at
+// most U+10FFFF), written independently of the tool's own check.
+bool wellFormedUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+        const unsigned char b0 = b(i);
+        std::size_t n;
+        unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+        if (b0 <= 0x7F) {
+            n = 1;
+        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+            n = 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            n = 3;
+            if (b0 == 0xE0) low = 0xA0;
+            if (b0 == 0xED) high = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            n = 4;
+            if (b0 == 0xF0) low = 0x90;
+            if (b0 == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            const unsigned char lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
+            if (b(i + k) < lo || b(i + k) > hi) return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+bool convert(const char* to, const char* from, const std::string& in, std::string& out) {
+    iconv_t cd = iconv_open(to, from);
+    FUZZ_CHECK(cd != reinterpret_cast<iconv_t>(-1));
+    out.assign(in.size() * 4 + 4, '\0');
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return ok;
+}
+
+bool oneLine(const std::string& message) {
+    return !message.empty() && message.find_first_of("\r\n") == std::string::npos;
+}
+
+void checkConversion(const std::string& utf8) {
+    std::string sjis = "stale", error;
+    const bool ok = tilemark::cli::utf8ToShiftJis(utf8, sjis, error);
+    if (!wellFormedUtf8(utf8)) {
+        FUZZ_CHECK(!ok);
+        FUZZ_CHECK(error.find("not valid UTF-8") != std::string::npos);
+    }
+    if (!ok) {
+        FUZZ_CHECK(sjis.empty());
+        FUZZ_CHECK(oneLine(error));
+        return;
+    }
+    FUZZ_CHECK(sjis.size() <= utf8.size());
+    bool ascii = true;
+    for (const char c : utf8)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) FUZZ_CHECK(sjis == utf8);
+    // The bytes are code page 932 that reads back and converts to the same bytes again.
+    std::string back, again;
+    FUZZ_CHECK(convert("UTF-8", "CP932", sjis, back));
+    FUZZ_CHECK(convert("CP932", "UTF-8", back, again));
+    FUZZ_CHECK(again == sjis);
+}
+
+void checkOptions(const std::vector<std::string>& args) {
+    const tilemark::cli::ParseResult result = tilemark::cli::parseOptions(args);
+    if (result.action == Action::kUsageError) {
+        FUZZ_CHECK(oneLine(result.error));
+        return;
+    }
+    FUZZ_CHECK(result.error.empty());
+    const tilemark::cli::Options& o = result.options;
+    FUZZ_CHECK(o.ecLevel >= 0 && o.ecLevel <= 3);
+    FUZZ_CHECK(o.version >= 0 && o.version <= 40);
+    FUZZ_CHECK(o.mask >= -1 && o.mask <= 7);
+    FUZZ_CHECK(o.cell >= 1 && o.cell <= 64);
+    FUZZ_CHECK(o.margin >= 0 && o.margin <= 16);
+    FUZZ_CHECK(!o.output.empty());
+    if (result.action == Action::kEncode && o.strictVersion) FUZZ_CHECK(o.version != 0);
+    // Names match exactly: a first argument that only begins a long option name is refused.
+    if (!args.empty() && args[0].size() > 2 && args[0].compare(0, 2, "--") == 0 &&
+        args[0].find('=') == std::string::npos) {
+        static constexpr const char* kLongNames[] = {
+            "level",  "symbol-version", "strict-version", "mask",   "cell", "margin", "type",
+            "output", "sjis",           "info",           "invert", "help", "version"};
+        const std::string_view name = std::string_view(args[0]).substr(2);
+        bool exact = false, prefix = false;
+        for (const char* full : kLongNames) {
+            const std::string_view f(full);
+            exact = exact || name == f;
+            prefix = prefix || (name.size() < f.size() && f.compare(0, name.size(), name) == 0);
+        }
+        FUZZ_CHECK(exact || !prefix);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    checkConversion(input);
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= size; ++i) {
+        if (i == size || input[i] == '\0') {
+            if (i > start || i < size) args.push_back(input.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    checkOptions(args);
+    return 0;
+}
