@@ -1,0 +1,159 @@
+#include "tests/app/main_window_fixture.h"
+
+#include "encoder/encoder.h"
+#include "output/image_rect.h"
+#include "output/render_request.h"
+
+namespace tilemark::wine {
+
+namespace {
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000;
+}  // namespace
+
+ExpectedSymbol expectSymbol(const std::string& shiftJis, int ecLevel, int cellSize, int version,
+                            int maskChoice) {
+    ExpectedSymbol symbol;
+    const RenderRequest request = normaliseRequest(ecLevel, cellSize, version, maskChoice);
+    symbol.cellSize = request.cellSize;
+    const int made =
+        generateSymbol(*symbol.state, request.ecLevel, request.version, 1, request.mask,
+                       shiftJis.data(), static_cast<int>(shiftJis.size()));
+    EXPECT_EQ(made, 1) << "the encoder refused the expected symbol";
+    return symbol;
+}
+
+int symbolMismatches(const Image& shot, const WindowPlace& place, const ExpectedSymbol& symbol) {
+    if (shot.width == 0) return -1;
+    const int k = symbol.cellSize;
+    const int n = symbol.state->size;
+    const int side = k * (n + 4);
+    int mismatches = 0;
+    for (int y = kSymbolTop - 1; y <= kSymbolTop + side; ++y) {
+        for (int x = kSymbolLeft - 1; x <= kSymbolLeft + side; ++x) {
+            if (x >= place.clientWidth || y >= place.clientHeight) continue;
+            const int sx = place.clientLeft + x;
+            const int sy = place.clientTop + y;
+            if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
+            const std::uint32_t pixel = shot.at(sx, sy);
+            const int rx = x - kSymbolLeft;
+            const int ry = y - kSymbolTop;
+            if (rx < 0 || ry < 0 || rx >= side || ry >= side) {
+                mismatches += pixel == kWhite || pixel == kBlack;
+                continue;
+            }
+            const int mx = rx / k - 2;
+            const int my = ry / k - 2;
+            const bool dark =
+                mx >= 0 && my >= 0 && mx < n && my < n && symbol.state->grid.at(mx, my);
+            mismatches += pixel != (dark ? kBlack : kWhite);
+        }
+    }
+    return mismatches;
+}
+
+int symbolPixels(const Image& shot, const WindowPlace& place) {
+    int count = 0;
+    for (int y = kSymbolTop; y < place.clientHeight; ++y) {
+        for (int x = kSymbolLeft; x < place.clientWidth; ++x) {
+            const std::uint32_t pixel = shot.at(place.clientLeft + x, place.clientTop + y);
+            count += pixel == kWhite || pixel == kBlack;
+        }
+    }
+    return count;
+}
+
+void MainWindowTest::SetUp() {
+    folder_ = testFolder();
+    program_ = std::make_unique<Program>(folder_);
+    ASSERT_TRUE(program_->waitForWindow()) << "the main window did not appear";
+}
+
+std::map<int, Control> MainWindowTest::controls() {
+    std::map<int, Control> found;
+    for (const Row& row : driver({"main"})) {
+        if (row.size() < 11 || row[0] != "control") continue;
+        Control c;
+        c.className = row[2];
+        c.style = static_cast<unsigned>(std::stoul(row[3], nullptr, 16));
+        c.x = std::stoi(row[4]);
+        c.y = std::stoi(row[5]);
+        c.width = std::stoi(row[6]);
+        c.height = std::stoi(row[7]);
+        c.screenX = std::stoi(row[8]);
+        c.screenY = std::stoi(row[9]);
+        c.text = row[10];
+        found[std::stoi(row[1])] = c;
+    }
+    return found;
+}
+
+std::string MainWindowTest::controlText(int id) {
+    const auto rows = driver({"text", std::to_string(id)});
+    return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+}
+
+void MainWindowTest::clickControl(int id) {
+    const auto all = controls();
+    const auto it = all.find(id);
+    ASSERT_NE(it, all.end()) << "no control " << id;
+    // Left part of a box is its text part; for buttons and fields any inner point will do.
+    const int x = it->second.className == "ComboBox" ? it->second.screenX + 8
+                                                     : it->second.screenX + it->second.width / 2;
+    click(x, it->second.screenY + it->second.height / 2);
+}
+
+void MainWindowTest::pasteText(const std::string& utf8) {
+    setClipboardText(utf8);
+    clickControl(117);
+    pressKeys("ctrl+v");
+    EXPECT_TRUE(waitFor([&] { return controlText(117) == utf8; }, std::chrono::seconds(20)))
+        << "pasted text did not arrive: " << controlText(117);
+}
+
+void MainWindowTest::typeInBox(int id, const std::string& ascii) {
+    clickControl(id);
+    pressKeys("End");
+    pressKeys("shift+Home");
+    typeAscii(ascii);
+    EXPECT_TRUE(waitFor([&] { return controlText(id) == ascii; }, std::chrono::seconds(20)))
+        << "box " << id << " shows " << controlText(id);
+}
+
+std::string MainWindowTest::waitForMessage(const std::string& caption) {
+    int status = 0;
+    const auto rows = driver({"wait-dialog", caption, "20000"}, &status);
+    if (status != 0) return "";
+    std::string text;
+    for (const Row& row : rows) {
+        if (row.size() >= 11 && row[0] == "control" && row[2] == "Static" && !row[10].empty()) {
+            text += text.empty() ? row[10] : "|" + row[10];
+        }
+    }
+    return text;
+}
+
+void MainWindowTest::answerMessage(const std::string& caption) {
+    driver({"press", caption, "1"});
+    EXPECT_TRUE(waitFor([&] { return !dialogOpen(caption); }, std::chrono::seconds(20)));
+}
+
+bool MainWindowTest::dialogOpen(const std::string& title) {
+    for (const Row& row : driver({"dialogs"})) {
+        if (row.size() >= 2 && row[0] == "dialog" && row[1] == title) return true;
+    }
+    return false;
+}
+
+int MainWindowTest::waitForSymbol(const ExpectedSymbol& symbol, const std::string& shotName) {
+    int mismatches = -1;
+    waitFor(
+        [&] {
+            mismatches = symbolMismatches(screenshot(shotName), program_->place(), symbol);
+            return mismatches == 0;
+        },
+        std::chrono::seconds(20));
+    return mismatches;
+}
+
+}  // namespace tilemark::wine

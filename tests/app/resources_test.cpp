@@ -1,0 +1,90 @@
+// The program file's resources, read by the driver under Wine: dialog templates 1 and 2
+// word for word, and icon group 1.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/app/dialog_templates.h"
+#include "tests/app/wine_harness.h"
+
+namespace tilemark::wine {
+namespace {
+
+std::string hexWord(unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+template <std::size_t N>
+void expectTemplate(const ExpectedDialog& dialog, const ExpectedItem (&items)[N]) {
+    int status = 0;
+    const auto rows =
+        driver({"template", session().program.string(), std::to_string(dialog.id)}, &status);
+    ASSERT_EQ(status, 0) << "template " << dialog.id << " not found";
+    ASSERT_EQ(rows.size(), N + 1);
+    const Row& head = rows[0];
+    ASSERT_EQ(head.size(), 12u);
+    EXPECT_EQ(head[0], "dialog");
+    EXPECT_EQ(head[1], hexWord(dialog.style));
+    EXPECT_EQ(head[2], hexWord(0)) << "extended style";
+    EXPECT_EQ(head[3], std::to_string(dialog.x));
+    EXPECT_EQ(head[4], std::to_string(dialog.y));
+    EXPECT_EQ(head[5], std::to_string(dialog.width));
+    EXPECT_EQ(head[6], std::to_string(dialog.height));
+    EXPECT_EQ(head[7], "") << "menu";
+    EXPECT_EQ(head[8], "") << "window class";
+    EXPECT_EQ(head[9], dialog.caption);
+    EXPECT_EQ(head[10], std::to_string(kDialogFontPoints));
+    EXPECT_EQ(head[11], kDialogFont);
+    for (std::size_t i = 0; i < N; ++i) {
+        const ExpectedItem& item = items[i];
+        const Row& row = rows[i + 1];
+        SCOPED_TRACE("control " + std::to_string(item.id));
+        ASSERT_EQ(row.size(), 10u);
+        EXPECT_EQ(row[1], std::to_string(item.id)) << "template order";
+        EXPECT_EQ(row[2], item.className);
+        EXPECT_EQ(row[3], hexWord(item.style));
+        EXPECT_EQ(row[4], hexWord(0)) << "extended style";
+        EXPECT_EQ(row[5], std::to_string(item.x));
+        EXPECT_EQ(row[6], std::to_string(item.y));
+        EXPECT_EQ(row[7], std::to_string(item.width));
+        EXPECT_EQ(row[8], std::to_string(item.height));
+        EXPECT_EQ(row[9], item.text);
+    }
+}
+
+TEST(Resources, MainWindowTemplateIsExact) {
+    expectTemplate(kMainDialog, kMainItems);
+}
+
+TEST(Resources, HelpWindowTemplateIsExact) {
+    expectTemplate(kHelpDialog, kHelpItems);
+}
+
+TEST(Resources, IconGroupHoldsTheCommittedIcon) {
+    int status = 0;
+    const auto rows = driver({"icon", session().program.string(), "1"}, &status);
+    ASSERT_EQ(status, 0) << "icon group 1 not found";
+    ASSERT_EQ(rows.size(), 1u) << "a single image";
+    const Row& icon = rows[0];
+    ASSERT_EQ(icon.size(), 6u);
+    EXPECT_EQ(icon[1], "32");
+    EXPECT_EQ(icon[2], "32");
+    EXPECT_EQ(icon[3], "16") << "colours";
+    EXPECT_EQ(icon[4], "4") << "bits per pixel";
+
+    const std::string file = readFile(TILEMARK_SOURCE_DIR "/resources/tilemark.ico");
+    ASSERT_GT(file.size(), 22u);
+    std::string image;
+    for (std::size_t i = 22; i < file.size(); ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(file[i]));
+        image += pair;
+    }
+    EXPECT_EQ(icon[5], image);
+}
+
+}  // namespace
+}  // namespace tilemark::wine
