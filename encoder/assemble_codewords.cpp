@@ -1,7 +1,5 @@
 #include "encoder/assemble_codewords.h"
 
-#include <cstring>
-
 #include "encoder/reed_solomon.h"
 #include "encoder/version_table.h"
 
@@ -19,8 +17,8 @@ void assembleCodewords(EncoderState& state) {
     const std::uint8_t* data = state.dataBits.bytes;
     std::uint8_t* out = state.codewords;
 
+    // Every position below is written exactly once, so nothing needs clearing first.
     state.totalCodewords = T;
-    std::memset(out, 0, T);
 
     // Data column by column over the blocks; the extra codeword of each long block last.
     for (int b = 0; b < b1; ++b) {
@@ -34,17 +32,32 @@ void assembleCodewords(EncoderState& state) {
         out[B * d1 + k] = block[d1];
     }
 
-    std::uint8_t rsWork[kMaxBlockCodewords];
-    for (int b = 0; b < B; ++b) {
+    // One table of products serves every block (both groups have the same eccCount); it
+    // pays for itself once data codewords times error-correction codewords pass a few hundred.
+    const bool withTable = D * e1 > 640;
+    if (withTable) makeRsProducts(state.rsProducts, e1);
+    std::uint8_t ecc[kMaxShiftRegisterEcc], eccNext[kMaxShiftRegisterEcc];
+    auto blockStart = [&](int b) { return b < b1 ? b * d1 : b1 * d1 + (b - b1) * d2; };
+    auto store = [&](int b, const std::uint8_t* codes, int e) {
+        for (int j = 0; j < e; ++j)
+            out[D + B * j + b] = codes[j];
+    };
+    for (int b = 0; b < B;) {
         const bool longBlock = b >= b1;
         const int d = longBlock ? d2 : d1;
         const int e = longBlock ? e2 : e1;
-        const int start = longBlock ? b1 * d1 + (b - b1) * d2 : b * d1;
-        std::memset(rsWork, 0, sizeof rsWork);
-        std::memcpy(rsWork, data + start, d);
-        rsEncodeBlock(rsWork, d, e);
-        for (int j = 0; j < e; ++j)
-            out[D + B * j + b] = rsWork[j];
+        // Two blocks of one group at a time where there is a table and a partner.
+        if (withTable && b + 1 < (longBlock ? B : b1)) {
+            rsRemainderPair(data + blockStart(b), data + blockStart(b + 1), d, e, state.rsProducts,
+                            ecc, eccNext);
+            store(b, ecc, e);
+            store(b + 1, eccNext, e);
+            b += 2;
+        } else {
+            rsRemainder(data + blockStart(b), d, e, withTable ? &state.rsProducts : nullptr, ecc);
+            store(b, ecc, e);
+            b += 1;
+        }
     }
 }
 

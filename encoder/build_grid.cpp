@@ -2,26 +2,24 @@
 
 #include <cstring>
 
-#include "encoder/apply_mask.h"
-#include "encoder/function_patterns.h"
-#include "encoder/module_grid.h"
+#include "encoder/mask_planes.h"
 #include "encoder/place_codewords.h"
-#include "encoder/score_mask.h"
+#include "encoder/score_bit_board.h"
 
 namespace tilemark {
 
 namespace {
 
+// Scores the eight candidates in ascending order; equal scores keep the lower mask.
 int chooseMask(EncoderState& state) {
+    buildRowPlanes(state);
     int chosen = 0;
-    applyMask(state, 0);
-    writeFormatInfo(state, 0);
-    int best = scoreMask(state);
-    for (int m = 1; m < 8; ++m) {
-        applyMask(state, m);
-        writeFormatInfo(state, m);
-        const int score = scoreMask(state);
-        if (score < best) {
+    int best = 0;
+    for (int m = 0; m < 8; ++m) {
+        composeCandidate(state, m, true);
+        const int score =
+            scoreBitBoards(state.planes.darkColumns, state.planes.darkRows, state.size).total();
+        if (m == 0 || score < best) {
             best = score;
             chosen = m;
         }
@@ -29,25 +27,32 @@ int chooseMask(EncoderState& state) {
     return chosen;
 }
 
-void reduceToColours(EncoderState& state) {
-    for (int x = 0; x < state.size; ++x) {
-        for (int y = 0; y < state.size; ++y) {
-            std::uint8_t& cell = state.grid.at(x, y);
-            cell = isDark(cell) ? 1 : 0;
+// Every cell outside the symbol's square becomes 0; the square itself is written whole by
+// storeCandidate, eight cells at a time, so only what lies beyond those writes is cleared.
+void clearOutside(EncoderState& state) {
+    const int n = state.size;
+    const int written = (n + 7) / 8 * 8 < kMaxModules ? (n + 7) / 8 * 8 : kMaxModules;
+    if (written < kMaxModules) {
+        for (int x = 0; x < n; ++x) {
+            std::memset(&state.grid.cells[x * kMaxModules + written], 0, kMaxModules - written);
         }
     }
+    std::memset(&state.grid.cells[n * kMaxModules], 0,
+                static_cast<std::size_t>(kMaxModules - n) * kMaxModules);
 }
 
 }  // namespace
 
+// Everything is built on bit planes and the chosen candidate is written into the grid as 1
+// and 0; the result is the grid that drawing, placing, masking and reducing cell by cell
+// gives.
 void buildGrid(EncoderState& state) {
-    std::memset(state.grid.cells, 0, sizeof state.grid.cells);
-    drawFunctionPatterns(state);
-    placeCodewords(state);
+    clearOutside(state);
+    drawFunctionPlanes(state);
+    placeCodewordBits(state);
     if (state.mask == -1) state.mask = chooseMask(state);
-    applyMask(state, state.mask);
-    writeFormatInfo(state, state.mask);
-    reduceToColours(state);
+    composeCandidate(state, state.mask, false);
+    storeCandidate(state);
 }
 
 }  // namespace tilemark

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "encoder/bit_stream.h"
 #include "encoder/characters.h"
 #include "encoder/plan_segments.h"
 #include "encoder/version_table.h"
@@ -13,12 +12,28 @@ namespace {
 
 constexpr unsigned kModeIndicator[4] = {0x1, 0x2, 0x4, 0x8};
 
-SegmentMode classify(const std::uint8_t* text, int i, int length) {
-    if (i < length - 1 && isKanjiPair(text[i], text[i + 1])) return kKanji;
-    if (isNumericChar(text[i])) return kNumeric;
-    if (isAlphanumericChar(text[i])) return kAlphanumeric;
-    return kByte;
+// The mode of each byte on its own; bytes that may lead a Kanji pair get kMaybeKanji, since
+// their mode depends on the byte after them.
+constexpr std::uint8_t kMaybeKanji = 4;
+
+struct ByteClasses {
+    std::uint8_t mode[256];
+};
+
+constexpr ByteClasses makeByteClasses() {
+    ByteClasses t{};
+    for (int b = 0; b < 256; ++b) {
+        const auto ch = static_cast<std::uint8_t>(b);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+        SegmentMode single = isNumericChar(ch)        ? kNumeric
+                             : isAlphanumericChar(ch) ? kAlphanumeric
+                                                      : kByte;
+        t.mode[b] = lead ? kMaybeKanji : static_cast<std::uint8_t>(single);
+    }
+    return t;
 }
+
+constexpr ByteClasses byteClasses = makeByteClasses();
 
 }  // namespace
 
@@ -27,56 +42,97 @@ void classifySegments(SegmentList& list, const char* chars, int length) {
     list.count = 0;
     int i = 0;
     while (i < length) {
-        SegmentMode mode = classify(text, i, length);
+        std::uint8_t mode = byteClasses.mode[text[i]];
+        int end = i + 1;
+        if (mode == kMaybeKanji) {
+            if (i < length - 1 && isKanjiPair(text[i], text[i + 1])) {
+                mode = kKanji;
+                end = i + 2;
+            } else {
+                mode = kByte;
+            }
+        } else {
+            // A run of bytes of one mode needs no pair test: none of them can lead a pair.
+            while (end < length && byteClasses.mode[text[end]] == mode)
+                ++end;
+        }
         if (list.count == 0 || list.modes[list.count - 1] != mode) {
-            list.modes[list.count] = mode;
+            list.modes[list.count] = static_cast<SegmentMode>(mode);
+            list.lengths[list.count] = 0;
             ++list.count;
         }
-        int step = mode == kKanji ? 2 : 1;
-        list.lengths[list.count - 1] += step;
-        i += step;
+        list.lengths[list.count - 1] += end - i;
+        i = end;
     }
 }
 
 namespace {
 
-int emitData(BitBuffer& bits, int pos, SegmentMode mode, const std::uint8_t* data, int n) {
+// Writes the stream a byte at a time; it produces exactly the bits of the same appendBits
+// calls, without touching a byte twice.
+struct StreamWriter {
+    std::uint8_t* bytes;
+    std::uint64_t pending = 0;  // the low `count` bits are not yet written
+    int count = 0;
+    int next = 0;  // byte index
+
+    void put(unsigned value, int width) {
+        pending = (pending << width) | (value & ((1u << width) - 1));
+        count += width;
+        while (count >= 8) {
+            count -= 8;
+            bytes[next++] = static_cast<std::uint8_t>(pending >> count);
+        }
+    }
+    void finish() {
+        if (count > 0) bytes[next] = static_cast<std::uint8_t>(pending << (8 - count));
+    }
+};
+
+void emitData(StreamWriter& out, SegmentMode mode, const std::uint8_t* data, int n) {
     switch (mode) {
         case kNumeric: {
             int k = 0;
             for (; k + 3 <= n; k += 3) {
-                unsigned v =
-                    (data[k] - 0x30) * 100 + (data[k + 1] - 0x30) * 10 + (data[k + 2] - 0x30);
-                pos = appendBits(bits, pos, v, 10);
+                out.put((data[k] - 0x30) * 100 + (data[k + 1] - 0x30) * 10 + (data[k + 2] - 0x30),
+                        10);
             }
-            if (n - k == 2)
-                pos = appendBits(bits, pos, (data[k] - 0x30) * 10 + (data[k + 1] - 0x30), 7);
-            if (n - k == 1) pos = appendBits(bits, pos, data[k] - 0x30, 4);
+            if (n - k == 2) out.put((data[k] - 0x30) * 10 + (data[k + 1] - 0x30), 7);
+            if (n - k == 1) out.put(data[k] - 0x30, 4);
             break;
         }
         case kAlphanumeric: {
             int k = 0;
             for (; k + 2 <= n; k += 2) {
-                pos = appendBits(bits, pos,
-                                 alphanumericValue(data[k]) * 45u + alphanumericValue(data[k + 1]),
-                                 11);
+                out.put(alphanumericValue(data[k]) * 45u + alphanumericValue(data[k + 1]), 11);
             }
-            if (k < n) pos = appendBits(bits, pos, alphanumericValue(data[k]), 6);
+            if (k < n) out.put(alphanumericValue(data[k]), 6);
             break;
         }
-        case kByte:
-            for (int k = 0; k < n; ++k)
-                pos = appendBits(bits, pos, data[k], 8);
+        case kByte: {
+            // Whole bytes leave the number of pending bits c unchanged, so every byte written
+            // is the low c bits of one text byte over the high 8 - c bits of the next.
+            if (n == 0) break;
+            const int c = out.count;
+            std::uint8_t* to = out.bytes + out.next;
+            to[0] = static_cast<std::uint8_t>(((out.pending << 8) | data[0]) >> c);
+            if (c == 0) {
+                for (int k = 1; k < n; ++k)
+                    to[k] = data[k];
+            } else {
+                for (int k = 1; k < n; ++k)
+                    to[k] = static_cast<std::uint8_t>((data[k - 1] << (8 - c)) | (data[k] >> c));
+            }
+            out.next += n;
+            out.pending = data[n - 1];
             break;
+        }
         case kKanji:
             for (int k = 0; k + 1 < n; k += 2) {
-                pos = appendBits(bits, pos,
-                                 kanjiValue(static_cast<std::uint16_t>(data[k] << 8 | data[k + 1])),
-                                 13);
+                out.put(kanjiValue(static_cast<std::uint16_t>(data[k] << 8 | data[k + 1])), 13);
             }
             break;
     }
-    return pos;
 }
 
 }  // namespace
@@ -103,25 +159,34 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group)
     SegmentList& list = state.segments;
     BitBuffer& bits = state.dataBits;
 
-    std::memset(list.lengths, 0, sizeof list.lengths);
     classifySegments(list, text, length);
     planSegments(list, group);
 
-    bits.bitCount = 0;
     std::memset(bits.bytes, 0, sizeof bits.bytes);
+    // The planned segments' costs are the stream's exact length, so a stream that would
+    // overflow the buffer is known before a bit is written.
+    int total = 0;
+    for (int k = 0; k < list.count; ++k)
+        total += segmentBitCost(list.modes[k], list.lengths[k], group);
+    if (total > kMaxDataBits) {
+        bits.bitCount = -1;
+        return 0;
+    }
+    StreamWriter out{bits.bytes};
     int offset = 0;
     for (int k = 0; k < list.count; ++k) {
-        if (bits.bitCount == -1) break;
         SegmentMode mode = list.modes[k];
         int n = list.lengths[k];
         int count = mode == kKanji ? n / 2 : n;
-        int pos = appendBits(bits, bits.bitCount, kModeIndicator[mode], 4);
+        out.put(kModeIndicator[mode], 4);
         // A count too wide for its indicator keeps its low bits; no version of this group
         // can hold such a segment, so the search never accepts the stream.
-        pos = appendBits(bits, pos, static_cast<unsigned>(count), countBitsTable[mode][group]);
-        bits.bitCount = emitData(bits, pos, mode, bytes + offset, n);
+        out.put(static_cast<unsigned>(count), countBitsTable[mode][group]);
+        emitData(out, mode, bytes + offset, n);
         offset += n;
     }
+    out.finish();
+    bits.bitCount = total;
     return bits.bitCount != -1 ? 1 : 0;
 }
 

@@ -10,7 +10,7 @@ namespace tilemark {
 int segmentBitCost(SegmentMode mode, int byteLength, int group);
 
 // Splits `text` into runs of one mode each (Kanji pairs first, then digits, the
-// alphanumeric set, anything else as Byte) into a list whose lengths are all zero on entry.
+// alphanumeric set, anything else as Byte), overwriting the list.
 void classifySegments(SegmentList& list, const char* text, int length);
 
 // Rewrites state.segments and state.dataBits with the stream of `text` (length >= 1, at most

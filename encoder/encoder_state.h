@@ -5,24 +5,12 @@
 
 #include <cstdint>
 
+#include "encoder/bit_board.h"
+#include "encoder/cell_position.h"
+#include "encoder/limits.h"
+#include "encoder/reed_solomon.h"
+
 namespace tilemark {
-
-// Error-correction levels, the index of every per-level column of the tables.
-inline constexpr int kLevelL = 0;  // 7 % of codewords can be restored
-inline constexpr int kLevelM = 1;  // 15 %
-inline constexpr int kLevelQ = 2;  // 25 %
-inline constexpr int kLevelH = 3;  // 30 %
-
-inline constexpr int kMaxVersion = 40;
-inline constexpr int kMaxModules = 177;         // modules per side of version 40
-inline constexpr int kMaxDataCodewords = 2956;  // version 40, level L
-inline constexpr int kMaxDataBits = kMaxDataCodewords * 8;
-inline constexpr int kMaxCodewords = 3706;      // version 40, data plus error correction
-inline constexpr int kMaxBlockCodewords = 153;  // versions 27, 37, 38 at level L
-// No symbol holds more than 7089 characters (digits at 10 bits per 3 in version 40-L); longer
-// texts are refused before classification, so one segment per byte always fits.
-inline constexpr int kMaxTextBytes = 7089;
-inline constexpr int kMaxSegments = kMaxTextBytes;
 
 // One byte per segment in the list; the values are the ones the tables are indexed by.
 enum SegmentMode : std::uint8_t {
@@ -56,6 +44,21 @@ struct ModuleGrid {
     std::uint8_t at(int x, int y) const { return cells[x * kMaxModules + y]; }
 };
 
+// Bit planes of one build's mask search, as columns and as rows; scratch that buildGrid
+// rewrites on every call.
+struct MaskPlanes {
+    BitBoard dataCellColumns;      // 1 where a cell takes data (not a function module)
+    BitBoard dataBitColumns;       // the unmasked data bit
+    BitBoard darkFunctionColumns;  // dark function modules other than the format information
+    BitBoard dataCellRows;
+    BitBoard dataBitRows;
+    BitBoard darkFunctionRows;
+    BitBoard darkColumns;  // the candidate under test: 1 = dark
+    BitBoard darkRows;
+    CellPosition formatFirst[15];  // the cells of the format bits, as formatCells gives them
+    CellPosition formatSecond[15];
+};
+
 // Zero-initialised, every field describes "no symbol yet". A request overwrites it; after a
 // failed request version, size, grid, totalCodewords and codewords still hold the last success.
 struct EncoderState {
@@ -68,6 +71,8 @@ struct EncoderState {
     SegmentList segments;                   // the text's segments as last planned
     int totalCodewords;                     // entries of codewords in use
     std::uint8_t codewords[kMaxCodewords];  // data and error correction, interleaved
+    MaskPlanes planes;                      // scratch of buildGrid
+    RsProductTable rsProducts;              // scratch of assembleCodewords
 };
 
 }  // namespace tilemark

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "encoder/cell_position.h"
 #include "encoder/encoder_state.h"
 
 namespace tilemark {
@@ -23,6 +24,27 @@ void writeVersionInfo(EncoderState& state);
 
 // Both 15-bit format copies for state.ecLevel and `mask` (0..7), and the dark module.
 void writeFormatInfo(EncoderState& state, int mask);
+
+// The two cells of bit k (0..14) of the format word in a symbol of n modules: the copy
+// around the top-left finder, then the copy split between the other two.
+constexpr void formatCells(int n, int k, CellPosition& first, CellPosition& second) {
+    if (k <= 5) {
+        first = {8, k};
+        second = {n - 1 - k, 8};
+    } else if (k <= 8) {
+        constexpr CellPosition kFirst[3] = {{8, 7}, {8, 8}, {7, 8}};
+        first = kFirst[k - 6];
+        second = k == 8 ? CellPosition{8, n - 7} : CellPosition{n - 1 - k, 8};
+    } else {
+        first = {14 - k, 8};
+        second = {8, n - 15 + k};
+    }
+}
+
+// The module that is dark in every symbol, written with the format information.
+constexpr CellPosition darkModule(int n) {
+    return {8, n - 8};
+}
 
 // The 18-bit version word: version in bits 17..12, BCH(18, 6) remainder in bits 11..0.
 constexpr std::uint32_t versionWord(int version) {

@@ -3,6 +3,7 @@
 #include "encoder/assemble_codewords.h"
 #include "encoder/bit_stream.h"
 #include "encoder/build_grid.h"
+#include "encoder/characters.h"
 #include "encoder/encode_segments.h"
 #include "encoder/version_table.h"
 
@@ -38,11 +39,48 @@ void addTerminatorAndPadding(EncoderState& state) {
     }
 }
 
+// A lower bound on the bits of any stream of the text in any group: every character costs at
+// least the data bits of the cheapest mode it could be sent in (10 per 3 digits, 11 per 2
+// alphanumeric characters, 13 per 2 bytes for anything else, which might be Kanji), plus
+// one mode indicator. Planning only ever moves characters to dearer modes.
+struct LeastCost {
+    std::uint8_t sixths[256];  // sixths of a bit
+};
+
+constexpr LeastCost makeLeastCost() {
+    LeastCost t{};
+    for (int b = 0; b < 256; ++b) {
+        const auto ch = static_cast<std::uint8_t>(b);
+        t.sixths[b] = isNumericChar(ch) ? 20 : isAlphanumericChar(ch) ? 33 : 39;
+    }
+    return t;
+}
+
+constexpr LeastCost leastCost = makeLeastCost();
+
+// Counting stops once the bound passes `enough`: only whether it does matters then.
+int leastStreamBits(const char* text, int length, int enough) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+    const int enoughSixths = 6 * (enough - 4);
+    int sixths = 0;
+    for (int i = 0; i < length && sixths <= enoughSixths; ++i)
+        sixths += leastCost.sixths[bytes[i]];
+    return sixths / 6 + 4;
+}
+
 }  // namespace
 
 int selectVersion(EncoderState& state, int requestedVersion, const char* text, int length) {
     const int startGroup = requestedVersion >= 27 ? 2 : requestedVersion >= 10 ? 1 : 0;
+    // The largest capacity the bound is compared with: that of group 1.
+    const int leastBits = leastStreamBits(
+        text, length, 8 * versionTable[kLastVersionOfGroup[1]].dataCodewords[state.ecLevel]);
     for (int g = startGroup; g <= 2; ++g) {
+        // A group whose largest version cannot hold even the cheapest stream is not
+        // encoded; the last group always is, so a failure still leaves its attempt.
+        const int capacityBits =
+            8 * versionTable[kLastVersionOfGroup[g]].dataCodewords[state.ecLevel];
+        if (g < 2 && leastBits > capacityBits) continue;
         if (!encodeSegments(state, text, length, g)) continue;
         const int needed = (state.dataBits.bitCount + 7) / 8;
         for (int v = kFirstVersionOfGroup[g]; v <= kLastVersionOfGroup[g]; ++v) {

@@ -1,0 +1,121 @@
+#include "encoder/score_bit_board.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace tilemark {
+
+namespace {
+
+struct LineScores {
+    int runs;
+    int finderLike;
+};
+
+// Rules 1 and 3 along the lines of a board, 64 lines of the other direction at a time: word
+// k of line p holds cell p of 64 neighbouring lines, so a window along the line is a
+// combination of neighbouring words and no bit ever has to move. Both rules are read off the
+// changes between neighbouring cells, computed once per position.
+LineScores scoreAlong(const BitBoard& board, int n) {
+    constexpr int kBefore = 4;  // positions -4 .. -1 read the zero margin
+    const int words = lineWords(n);
+    int windowCells = 0;  // five-cell windows of one colour: L - 4 per run of L >= 5
+    int runStarts = 0;    // runs of five or more: 2 more points each
+    int finders = 0;
+    // Indexed by position + kBefore: change[q] = cell q differs from cell q + 1;
+    // two[q] = a change at q or q + 1; three[q] = changes at q, q + 1 and q + 2;
+    // dark3[q] = a dark cell among q, q + 1, q + 2.
+    std::uint64_t change[kBefore + kMaxModules + 4], two[kBefore + kMaxModules + 4],
+        three[kBefore + kMaxModules + 4], dark3[kBefore + kMaxModules + 4];
+    for (int k = 0; k < words; ++k) {
+        const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
+        auto at = [&](int p) { return board.line(p)[k]; };
+        for (int q = -kBefore; q <= n + 2; ++q)
+            change[q + kBefore] = at(q) ^ at(q + 1);
+        for (int q = -kBefore; q <= n + 1; ++q) {
+            two[q + kBefore] = change[q + kBefore] | change[q + kBefore + 1];
+            three[q + kBefore] =
+                change[q + kBefore] & change[q + kBefore + 1] & change[q + kBefore + 2];
+            dark3[q + kBefore] = at(q) | at(q + 1) | at(q + 2);
+        }
+
+        // Five cells of one colour: no change among them.
+        std::uint64_t previousWindows = 0;
+        for (int p = 0; p + 4 < n; ++p) {
+            const std::uint64_t windows = ~(two[p + kBefore] | two[p + kBefore + 2]) & inside;
+            windowCells += std::popcount(windows);
+            runStarts += std::popcount(windows & ~previousWindows);
+            previousWindows = windows;
+        }
+
+        // Light, dark, light, dark, dark, dark, light, dark, light (cells p - 1 .. p + 7) is
+        // a dark cell p followed by changes, changes, changes, none, none, changes, changes,
+        // changes; then three light cells before p - 1 or after p + 7. Cells outside the
+        // symbol read as light.
+        for (int p = 0; p + 6 < n; ++p) {
+            const std::uint64_t core =
+                at(p) & three[p - 1 + kBefore] & three[p + 4 + kBefore] & ~two[p + 2 + kBefore];
+            finders += std::popcount(core & ~(dark3[p - 4 + kBefore] & dark3[p + 8 + kBefore]));
+        }
+    }
+    return {windowCells + 2 * runStarts, 40 * finders};
+}
+
+// Rule 2 from the columns: a 2 x 2 block of one colour is one without a change between its
+// two columns in either of its rows and without a change down its left column.
+int scoreBlocks(const BitBoard& columns, int n) {
+    const int words = lineWords(n);
+    // Rows 0 .. n - 2 start a block.
+    std::uint64_t starts[kLineWords];
+    for (int k = 0; k < words; ++k) {
+        const int first = 64 * k, end = n - 1 < first + 64 ? n - 1 : first + 64;
+        starts[k] = end <= first        ? 0
+                    : end - first == 64 ? ~std::uint64_t{0}
+                                        : (std::uint64_t{1} << (end - first)) - 1;
+    }
+    int blocks = 0;
+    for (int x = 0; x + 1 < n; ++x) {
+        const std::uint64_t* left = columns.line(x);
+        const std::uint64_t* right = columns.line(x + 1);
+        for (int k = 0; k < words; ++k) {
+            const bool more = k + 1 < words;
+            const std::uint64_t across = left[k] ^ right[k];
+            const std::uint64_t acrossNext = more ? left[k + 1] ^ right[k + 1] : 0;
+            const std::uint64_t leftNext = more ? left[k + 1] : 0;
+            // Bit y of these is about row y + 1.
+            const std::uint64_t acrossBelow = (across >> 1) | (acrossNext << 63);
+            const std::uint64_t down = left[k] ^ ((left[k] >> 1) | (leftNext << 63));
+            blocks += std::popcount(~(across | acrossBelow | down) & starts[k]);
+        }
+    }
+    return 3 * blocks;
+}
+
+int countDark(const BitBoard& columns, int n) {
+    const int words = lineWords(n);
+    int dark = 0;
+    for (int x = 0; x < n; ++x) {
+        for (int k = 0; k < words; ++k)
+            dark += std::popcount(columns.line(x)[k]);
+    }
+    return dark;
+}
+
+}  // namespace
+
+MaskScore scoreBitBoards(const BitBoard& columns, const BitBoard& rows, int n) {
+    MaskScore s{};
+    // Lines of the row board run down the columns, lines of the column board along the rows.
+    const LineScores vertical = scoreAlong(rows, n);
+    const LineScores horizontal = scoreAlong(columns, n);
+    s.runs = vertical.runs + horizontal.runs;
+    s.blocks = scoreBlocks(columns, n);
+    s.finderLike = vertical.finderLike + horizontal.finderLike;
+    s.lightCells = n * n - countDark(columns, n);
+    const int percent = s.lightCells * 100 / (n * n);
+    const int deviation = percent > 50 ? percent - 50 : 50 - percent;
+    s.balance = 10 * (deviation / 5);
+    return s;
+}
+
+}  // namespace tilemark

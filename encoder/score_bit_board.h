@@ -1,0 +1,15 @@
+// The penalty score computed on bit planes, 64 cells of a line per word: the same four rules
+// and the same numbers as a cell-by-cell scan, at a fraction of the work.
+#pragma once
+
+#include "encoder/bit_board.h"
+#include "encoder/score_mask.h"
+
+namespace tilemark {
+
+// Scores an n x n symbol given as columns (line x, bit y; 1 = dark) and as rows (line y,
+// bit x). Both boards must hold the same cells, with their margins and every bit at or
+// beyond n zero.
+MaskScore scoreBitBoards(const BitBoard& columns, const BitBoard& rows, int n);
+
+}  // namespace tilemark
