@@ -18,6 +18,7 @@ enum class Id {
     kOutput,
     kSjis,
     kInfo,
+    kVerify,
     kInvert,
     kHelp,
     kShowVersion,
@@ -41,6 +42,7 @@ constexpr OptionDef kOptions[] = {
     {Id::kOutput, 'o', "output", true},
     {Id::kSjis, 0, "sjis", false},
     {Id::kInfo, 0, "info", false},
+    {Id::kVerify, 0, "verify", false},
     {Id::kInvert, 0, "invert", false},
     {Id::kHelp, 'h', "help", false},
     {Id::kShowVersion, 'V', "version", false},
@@ -178,6 +180,9 @@ struct Parser {
                 return true;
             case Id::kInfo:
                 o.info = true;
+                return true;
+            case Id::kVerify:
+                o.verify = true;
                 return true;
             case Id::kInvert:
                 o.invert = true;
@@ -360,13 +365,19 @@ break dropped). Put "--" before a TEXT that begins with "-".
                                  (default: draw the light ones, for a dark terminal)
       --sjis                     the input is already Shift_JIS bytes, taken unchanged
       --info                     on stderr: version, level, mask, each segment (mode,
-                                 bytes, bits), data bits used of the capacity, and the
-                                 penalty score of all eight masks
+                                 bytes, bits), data bits used of the capacity, the
+                                 penalty score of all eight masks, and for each level
+                                 the smallest version that holds the text and the data
+                                 bits left
+      --verify                   read the finished symbol back with zxing-cpp and
+                                 compare its bytes with the text; on a mismatch nothing
+                                 is written (exit 1)
   -h, --help                     this text
   -V, --version                  the tool's version
 
-Exit status: 0 written, 1 the text cannot be encoded, 2 usage error,
-3 the output cannot be written.
+Exit status: 0 written, 1 the text cannot be encoded or --verify failed,
+2 usage error, 3 the output cannot be written.
+See tilemark(1) for the details and examples.
 )";
 }
 

@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::string> text;  // absent = read standard input
     bool sjis = false;
     bool info = false;
+    bool verify = false;  // read the finished symbol back before anything is written
     bool invert = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "encoder/apply_mask.h"
 #include "encoder/encode_segments.h"
+#include "encoder/encoder.h"
 #include "encoder/function_patterns.h"
 #include "encoder/place_codewords.h"
 #include "encoder/version_table.h"
@@ -32,7 +33,7 @@ const char* modeName(SegmentMode mode) {
 
 }  // namespace
 
-SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen) {
+SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std::string& sjis) {
     SymbolInfo info{};
     info.version = state.version;
     info.size = state.size;
@@ -58,6 +59,21 @@ SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen) {
         applyMask(*scratch, m);
         writeFormatInfo(*scratch, m);
         info.scores[m] = scoreMaskParts(*scratch);
+    }
+
+    // A fixed mask: the fit does not depend on it, and the penalty search would be wasted.
+    for (int level = 0; level < 4; ++level) {
+        LevelFit& fit = info.levels[level];
+        fit = {0, 0};
+        if (!generateSymbol(*scratch, level, 0, 1, 0, sjis.data(), static_cast<int>(sjis.size())))
+            continue;
+        int bits = 0;
+        for (int i = 0; i < scratch->segments.count; ++i) {
+            bits += segmentBitCost(scratch->segments.modes[i], scratch->segments.lengths[i],
+                                   versionGroup(scratch->version));
+        }
+        fit.version = scratch->version;
+        fit.bitsLeft = versionTable[scratch->version].dataCodewords[level] * 8 - bits;
     }
     return info;
 }
@@ -85,6 +101,17 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
              std::to_string(sc.blocks) + " + " + std::to_string(sc.finderLike) + " + " +
              std::to_string(sc.balance) + " = " + std::to_string(sc.total()) +
              (m == info.mask ? "  (applied)\n" : "\n");
+    }
+    s += "levels: smallest version, data bits left\n";
+    for (int level = 0; level < 4; ++level) {
+        const LevelFit& fit = info.levels[level];
+        s += std::string("  ") + kLevels[level] + ": ";
+        if (fit.version == 0) {
+            s += "does not fit, not even version 40\n";
+        } else {
+            s += "version " + std::to_string(fit.version) + ", " + std::to_string(fit.bitsLeft) +
+                 " bits left\n";
+        }
     }
     return s;
 }

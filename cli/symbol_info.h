@@ -15,6 +15,12 @@ struct SegmentInfo {
     int bits;   // mode indicator, count indicator and data
 };
 
+// How the text would fit at one level when the version is left to the encoder.
+struct LevelFit {
+    int version;   // the smallest version that holds the text; 0 when not even version 40 does
+    int bitsLeft;  // data capacity left after the segments (terminator and padding go there)
+};
+
 struct SymbolInfo {
     int version;
     int size;
@@ -25,12 +31,13 @@ struct SymbolInfo {
     int dataBits;         // bits of the segments, without terminator and padding
     int capacityBits;     // data codewords of this version and level, times 8
     MaskScore scores[8];  // the score of each mask on this symbol's codewords
+    LevelFit levels[4];   // L, M, Q, H
 };
 
-// Describes the symbol that a successful generateSymbol left in `state`. The mask scores are
-// those the automatic choice compares: each mask applied with its format information to the
-// placed codewords.
-SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen);
+// Describes the symbol that a successful generateSymbol left in `state` for `sjis`. The mask
+// scores are those the automatic choice compares: each mask applied with its format
+// information to the placed codewords. The level fits are worked out by the encoder anew.
+SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std::string& sjis);
 
 // The report, several lines, each ending in '\n'.
 std::string formatSymbolInfo(const SymbolInfo& info);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "cli/decode_symbol.h"
 #include "output/bmp_writer.h"
 #include "support/picture_fixture.h"
 
@@ -14,6 +15,12 @@ test::ProcessResult tool(std::vector<std::string> args, const std::string& input
                          const std::string& stdoutPath = "") {
     args.insert(args.begin(), TILEMARK_TOOL);
     return test::runProcess(args, input, stdoutPath);
+}
+
+// A variant of the tool built for the tests (see tests/cli/CMakeLists.txt).
+test::ProcessResult variant(const char* program, std::vector<std::string> args) {
+    args.insert(args.begin(), program);
+    return test::runProcess(args);
 }
 
 struct GridCase {
@@ -155,9 +162,106 @@ TEST(Tool, InfoGoesToStandardError) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("01234567", kLevelM, 0, 2)));
     for (const char* part : {"version: 1 (21 x 21 modules)", "level: M", "mask: 2 (requested)",
-                             "1. numeric, 8 bytes, 41 bits", "data bits: 41 of 128", "mask 7: "}) {
+                             "1. numeric, 8 bytes, 41 bits", "data bits: 41 of 128", "mask 7: ",
+                             "  L: version 1, 111 bits left\n", "  H: version 1, 31 bits left\n"}) {
         EXPECT_NE(r.err.find(part), std::string::npos) << part << "\n" << r.err;
     }
+}
+
+// With --verify the symbol is read back before anything is written; a sound symbol passes in
+// every picture type, also through the test seam when it leaves the symbol alone.
+TEST(Tool, VerifyPassesSoundSymbols) {
+    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    struct Case {
+        std::vector<std::string> program;
+        std::vector<std::string> args;  // "@" in an argument stands for the scratch folder
+        std::string input;
+        std::string sjis;
+        const char* file;  // what zbar reads; nullptr: the grid on standard output
+    };
+    const std::string kanji = "\x8A\xBF\x8E\x9A\x83\x65\x83\x58\x83\x67";  // 漢字テスト
+    const Case cases[] = {
+        {{TILEMARK_TOOL}, {"-l", "H", "-o", "@/a.png", "漢字テスト"}, "", kanji, "a.png"},
+        {{TILEMARK_TOOL},
+         {"-v", "25", "-m", "4", "-o", "@/b.bmp", "https://example.jp/"},
+         "",
+         "https://example.jp/",
+         "b.bmp"},
+        {{TILEMARK_TAMPERED, "none"},
+         {"--sjis", "--margin", "1", "-o", "@/c.bmp"},
+         "\x93\xFA\xB1\n",
+         "\x93\xFA\xB1\n",
+         "c.bmp"},
+        {{TILEMARK_TOOL}, {"-l", "Q", "-t", "grid", "01234567"}, "", "01234567", nullptr},
+    };
+    test::ScratchFolder folder;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.program;
+        for (const std::string& a : c.args)
+            args.push_back(a[0] == '@' ? folder.path() + a.substr(1) : a);
+        args.push_back("--verify");
+        SCOPED_TRACE(args[args.size() - 2]);
+        const test::ProcessResult r = test::runProcess(args, c.input);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        if (c.file) {
+            EXPECT_EQ(test::zbarDecode(folder.file(c.file)), c.sjis);
+        } else {
+            EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol(c.sjis, kLevelQ)));
+        }
+    }
+}
+
+// A symbol damaged after encoding (by the test seam) fails verification: exit 1, one line,
+// nothing on standard output, the old file kept and no other file left behind. Without
+// --verify the same damage goes out unseen, which is why the option exists.
+TEST(Tool, VerifyStopsADamagedSymbol) {
+    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    struct Case {
+        const char* tampering;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"swap", {"-o", "@/keep.png"}, "the decoder read 8 bytes that differ from the 11 bytes"},
+        {"swap", {"-t", "grid"}, "the decoder read 8 bytes that differ from the 11 bytes"},
+        {"scratch", {"-o", "@/keep.png"}, "the decoder could not read the finished symbol"},
+        {"scratch", {"-t", "utf8", "-l", "H", "-v", "7"}, "could not read"},
+    };
+    for (const Case& c : cases) {
+        test::ScratchFolder folder;
+        test::writeFile(folder.file("keep.png"), "the old picture");
+        std::vector<std::string> args = {TILEMARK_TAMPERED, c.tampering, "--verify"};
+        for (const std::string& a : c.args)
+            args.push_back(a[0] == '@' ? folder.path() + a.substr(1) : a);
+        args.push_back("HELLO WORLD");
+        SCOPED_TRACE(std::string(c.tampering) + " " + c.args[1]);
+        const test::ProcessResult r = test::runProcess(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("tilemark: --verify failed: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_EQ(test::readFile(folder.file("keep.png")), "the old picture");
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"keep.png"});
+
+        args.erase(args.begin() + 2);  // the same damage without --verify
+        EXPECT_EQ(test::runProcess(args).exitCode, 0);
+    }
+}
+
+// A tool built without a decoder refuses --verify as unavailable and works without it.
+TEST(Tool, VerifyUnavailableWithoutADecoder) {
+    test::ProcessResult r = variant(TILEMARK_WITHOUT_DECODER, {"--verify", "-t", "grid", "x"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "tilemark: --verify is not available: this tilemark was built without zxing-cpp "
+              "(Debian libzxing-dev); leave out --verify\n");
+    r = variant(TILEMARK_WITHOUT_DECODER, {"-t", "grid", "x"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("x", kLevelL)));
 }
 
 TEST(Tool, HelpAndVersion) {

@@ -247,6 +247,86 @@ int dumpIcon(const wchar_t* file, int id) {
     return 0;
 }
 
+// The version resource as Explorer reads it: the fixed numbers, the first translation and its
+// strings.
+int dumpVersion(const wchar_t* file) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file, &ignored);
+    std::vector<BYTE> data(size);
+    if (size == 0 || !GetFileVersionInfoW(file, 0, size, data.data())) return 1;
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(data.data(), L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO))
+        return 1;
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    auto quad = [](DWORD high, DWORD low) {
+        return num(HIWORD(high)) + L"." + num(LOWORD(high)) + L"." + num(HIWORD(low)) + L"." +
+               num(LOWORD(low));
+    };
+    write(L"fixed\t" + quad(fixed->dwFileVersionMS, fixed->dwFileVersionLS) + L"\t" +
+          quad(fixed->dwProductVersionMS, fixed->dwProductVersionLS) + L"\t" +
+          hex(fixed->dwFileType) + L"\t" + hex(fixed->dwFileOS));
+    if (!VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", &value, &length) || length < 4)
+        return 1;
+    const auto* translation = static_cast<const WORD*>(value);
+    wchar_t block[64];
+    std::swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", translation[0], translation[1]);
+    write(L"translation\t" + num(translation[0]) + L"\t" + num(translation[1]));
+    for (const wchar_t* key :
+         {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName", L"LegalCopyright",
+          L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+        if (VerQueryValueW(data.data(), (block + std::wstring(key)).c_str(), &value, &length)) {
+            write(L"string\t" + std::wstring(key) + L"\t" + static_cast<const wchar_t*>(value));
+        }
+    }
+    return 0;
+}
+
+// The application manifest, line by line, and whether Windows makes an activation context of
+// it (the XML parses and its dependencies are found).
+int dumpManifest(const wchar_t* file) {
+    const HMODULE module =
+        LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HRSRC resource = module ? FindResourceW(module, MAKEINTRESOURCEW(1),
+                                                  MAKEINTRESOURCEW(24))  // RT_MANIFEST
+                                  : nullptr;
+    if (resource == nullptr) return 1;
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, resource)));
+    const std::string text(bytes, SizeofResource(module, resource));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        write(L"manifest\t" + std::wstring(line.begin(), line.end()));
+        start = end + 1;
+    }
+    ACTCTXW request{};
+    request.cbSize = sizeof request;
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = file;
+    request.lpResourceName = MAKEINTRESOURCEW(1);
+    const HANDLE context = CreateActCtxW(&request);
+    write(L"activation\t" + num(context != INVALID_HANDLE_VALUE ? 1 : 0));
+    if (context != INVALID_HANDLE_VALUE) ReleaseActCtx(context);
+    return 0;
+}
+
+// The icon groups in the order of the resource directory; Explorer shows the first.
+int listIconGroups(const wchar_t* file) {
+    const HMODULE module =
+        LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) return 1;
+    auto each = [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR) -> BOOL {
+        write(L"group\t" + (IS_INTRESOURCE(name) ? L"#" + num(reinterpret_cast<ULONG_PTR>(name))
+                                                 : std::wstring(name)));
+        return TRUE;
+    };
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(14), each, 0);  // RT_GROUP_ICON
+    return 0;
+}
+
 int usage() {
     write(L"usage: tilemark_driver COMMAND ...; see the top of driver.cpp");
     return 2;
@@ -262,6 +342,9 @@ int wmain(int argc, wchar_t** argv) {
 
     if (command == L"template" && argc == 4) return dumpTemplate(argv[2], number(3));
     if (command == L"icon" && argc == 4) return dumpIcon(argv[2], number(3));
+    if (command == L"version" && argc == 3) return dumpVersion(argv[2]);
+    if (command == L"manifest" && argc == 3) return dumpManifest(argv[2]);
+    if (command == L"icongroups" && argc == 3) return listIconGroups(argv[2]);
 
     // wait-main TIMEOUT_MS: the main window, once it is shown.
     if (command == L"wait-main") {

@@ -1,0 +1,22 @@
+// Reading a QR Code symbol back from a picture with a decoder that tilemark did not write, so
+// that --verify does not check the encoder against its own understanding of the standard.
+// Which decoder is linked in is settled when the tool is built; without one, --verify is
+// unavailable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tilemark::cli {
+
+// Whether this build has a decoder; decodeSymbol finds nothing when it has none.
+bool decoderAvailable();
+
+// The bytes of the one QR Code symbol in an 8-bit greyscale picture (`width` x `height`,
+// row-major, top row first, 0 black .. 255 white), exactly as the symbol stores them: the
+// Shift_JIS bytes of byte and Kanji segments are returned unconverted. Nothing when no symbol
+// is found or it cannot be read.
+std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, int height);
+
+}  // namespace tilemark::cli

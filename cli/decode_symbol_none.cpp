@@ -1,0 +1,14 @@
+// decodeSymbol for a build without a decoder: --verify then says it is unavailable.
+#include "cli/decode_symbol.h"
+
+namespace tilemark::cli {
+
+bool decoderAvailable() {
+    return false;
+}
+
+std::optional<std::string> decodeSymbol(const std::uint8_t*, int, int) {
+    return std::nullopt;
+}
+
+}  // namespace tilemark::cli

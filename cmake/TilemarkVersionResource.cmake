@@ -1,0 +1,20 @@
+# The Windows program's version resource and application manifest, both generated from the
+# project's one version number: tilemark.rc includes tilemark_version.h and embeds
+# tilemark.manifest from the folder this function fills.
+function(tilemark_version_resource target)
+  set(generated "${CMAKE_CURRENT_BINARY_DIR}/generated")
+  # Windows keeps four 16-bit numbers: 1.01 is 1,1,0,0; the text keeps the project's spelling.
+  math(EXPR TILEMARK_VERSION_MINOR_NUMBER "${PROJECT_VERSION_MINOR}+0")
+  set(TILEMARK_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${TILEMARK_VERSION_MINOR_NUMBER}.0.0")
+  set(TILEMARK_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${TILEMARK_VERSION_MINOR_NUMBER},0,0")
+  configure_file("${PROJECT_SOURCE_DIR}/resources/tilemark_version.h.in"
+                 "${generated}/tilemark_version.h" @ONLY)
+  configure_file("${PROJECT_SOURCE_DIR}/resources/tilemark.manifest.in"
+                 "${generated}/tilemark.manifest" @ONLY)
+  # windres looks for the files that the script names in its include folders.
+  target_include_directories(${target} PRIVATE "${generated}")
+  # The resource compiler's own dependency list misses files that the script embeds.
+  set_property(SOURCE "${PROJECT_SOURCE_DIR}/resources/tilemark.rc" APPEND PROPERTY
+               OBJECT_DEPENDS "${generated}/tilemark_version.h" "${generated}/tilemark.manifest"
+                              "${PROJECT_SOURCE_DIR}/resources/tilemark.ico")
+endfunction()

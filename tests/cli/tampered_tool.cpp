@@ -1,0 +1,49 @@
+// The tool with its symbol damaged between encoding and --verify, to show that verification
+// stops a wrong symbol. Usage: tilemark_tampered none|swap|scratch [tilemark arguments]
+//   none     leaves the symbol alone
+//   swap     puts the symbol of another text in its place (a valid symbol, other bytes)
+//   scratch  inverts a corner far beyond what error correction repairs
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/run_tool.h"
+#include "encoder/encoder.h"
+
+namespace {
+
+using tilemark::EncoderState;
+
+std::string tampering;
+
+void tamper(EncoderState& state) {
+    if (tampering == "swap") {
+        auto other = std::make_unique<EncoderState>();
+        if (!tilemark::generateSymbol(*other, state.ecLevel, state.version, 0, state.mask,
+                                      "TAMPERED", 8)) {
+            std::abort();
+        }
+        state.grid = other->grid;
+    } else if (tampering == "scratch") {
+        for (int x = 9; x < state.size; ++x) {
+            for (int y = 9; y < state.size; ++y)
+                state.grid.cells[x * tilemark::kMaxModules + y] ^= 1;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: tilemark_tampered none|swap|scratch [tilemark arguments]\n", stderr);
+        return 64;
+    }
+    tampering = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    tilemark::cli::ToolSeams seams;
+    seams.beforeVerify = tamper;
+    return tilemark::cli::runTool(args, seams);
+}
