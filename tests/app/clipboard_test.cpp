@@ -20,7 +20,7 @@ class ClipboardTest : public MainWindowTest {
                 bytes = clipboardContent("image/bmp");
                 return !bytes.empty() && bytes != before && readBmp(bytes, picture);
             },
-            std::chrono::seconds(20));
+            kPatience);
         return picture;
     }
 

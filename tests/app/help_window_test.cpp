@@ -19,7 +19,7 @@ TEST_F(MainWindowTest, HelpOpensModalShowsItsLinesAndClosesAnyNumberOfTimes) {
         SCOPED_TRACE("opening " + std::to_string(opening + 1));
         clickControl(116);
         int status = 0;
-        const auto rows = driver({"wait-dialog", kHelpTitle, "20000"}, &status);
+        const auto rows = driver({"wait-dialog", kHelpTitle, kPatienceMs}, &status);
         ASSERT_EQ(status, 0) << "the help window did not open";
         screenshot("help-open-" + std::to_string(opening + 1));
 
@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, HelpOpensModalShowsItsLinesAndClosesAnyNumberOfTimes) {
         } else {
             driver({"close-dialog", kHelpTitle});
         }
-        EXPECT_TRUE(waitFor([&] { return !dialogOpen(kHelpTitle); }, std::chrono::seconds(20)));
+        EXPECT_TRUE(waitFor([&] { return !dialogOpen(kHelpTitle); }, kPatience));
         const Row* after = findRow(driver({"main"}), "window");
         ASSERT_NE(after, nullptr);
         EXPECT_EQ((*after)[10], "1") << "main window still disabled";

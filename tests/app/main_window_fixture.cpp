@@ -107,7 +107,7 @@ void MainWindowTest::pasteText(const std::string& utf8) {
     setClipboardText(utf8);
     clickControl(117);
     pressKeys("ctrl+v");
-    EXPECT_TRUE(waitFor([&] { return controlText(117) == utf8; }, std::chrono::seconds(20)))
+    EXPECT_TRUE(waitFor([&] { return controlText(117) == utf8; }, kPatience))
         << "pasted text did not arrive: " << controlText(117);
 }
 
@@ -116,13 +116,13 @@ void MainWindowTest::typeInBox(int id, const std::string& ascii) {
     pressKeys("End");
     pressKeys("shift+Home");
     typeAscii(ascii);
-    EXPECT_TRUE(waitFor([&] { return controlText(id) == ascii; }, std::chrono::seconds(20)))
+    EXPECT_TRUE(waitFor([&] { return controlText(id) == ascii; }, kPatience))
         << "box " << id << " shows " << controlText(id);
 }
 
 std::string MainWindowTest::waitForMessage(const std::string& caption) {
     int status = 0;
-    const auto rows = driver({"wait-dialog", caption, "20000"}, &status);
+    const auto rows = driver({"wait-dialog", caption, kPatienceMs}, &status);
     if (status != 0) return "";
     std::string text;
     for (const Row& row : rows) {
@@ -135,7 +135,7 @@ std::string MainWindowTest::waitForMessage(const std::string& caption) {
 
 void MainWindowTest::answerMessage(const std::string& caption) {
     driver({"press", caption, "1"});
-    EXPECT_TRUE(waitFor([&] { return !dialogOpen(caption); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(waitFor([&] { return !dialogOpen(caption); }, kPatience));
 }
 
 bool MainWindowTest::dialogOpen(const std::string& title) {
@@ -152,7 +152,7 @@ int MainWindowTest::waitForSymbol(const ExpectedSymbol& symbol, const std::strin
             mismatches = symbolMismatches(screenshot(shotName), program_->place(), symbol);
             return mismatches == 0;
         },
-        std::chrono::seconds(20));
+        kPatience);
     return mismatches;
 }
 

@@ -58,7 +58,7 @@ class MainWindowTest : public ::testing::Test {
     void answerMessage(const std::string& caption);
     bool dialogOpen(const std::string& title);
 
-    // Screenshots until the window shows `symbol` or 20 s pass; the last mismatch count.
+    // Screenshots until the window shows `symbol` or kPatience passes; the last mismatch count.
     int waitForSymbol(const ExpectedSymbol& symbol, const std::string& shotName);
 
     std::filesystem::path folder_;

@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, EmptyTextIsRefusedWithoutRepaint) {
     driver({"invalidate"});
     EXPECT_TRUE(
         waitFor([&] { return symbolPixels(screenshot("empty-repainted"), program_->place()) == 0; },
-                std::chrono::seconds(20)));
+                kPatience));
 }
 
 struct RefusalCase {
@@ -291,7 +291,7 @@ TEST_P(ExitTest, EndsTheProgramWithCodeZero) {
     } else {
         driver({"close-main"});
     }
-    EXPECT_EQ(program_->waitForExit(std::chrono::seconds(20)), 0);
+    EXPECT_EQ(program_->waitForExit(kPatience), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ExitTest,

@@ -42,7 +42,7 @@ class SaveTest : public MainWindowTest {
     std::vector<Row> openSaveDialog() {
         clickControl(102);
         int status = 0;
-        driver({"wait-dialog", kSaveTitle, "30000"}, &status);
+        driver({"wait-dialog", kSaveTitle, kPatienceMs}, &status);
         if (status != 0) return {};
         return driver({"save-dialog", kSaveTitle});
     }
@@ -50,7 +50,7 @@ class SaveTest : public MainWindowTest {
     // Enters `name` (a Windows path) into the dialog and confirms; "" cancels.
     void answerSaveDialog(const std::string& name) {
         driver({"save-dialog", kSaveTitle, name});
-        EXPECT_TRUE(waitFor([&] { return !dialogOpen(kSaveTitle); }, std::chrono::seconds(20)));
+        EXPECT_TRUE(waitFor([&] { return !dialogOpen(kSaveTitle); }, kPatience));
     }
 
     // The whole save: dialog, name, then the message that follows; returns its text.

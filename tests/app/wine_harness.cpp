@@ -112,7 +112,7 @@ std::string windowsPath(const fs::path& path) {
 std::vector<Row> driver(const std::vector<std::string>& arguments, int* status) {
     std::vector<std::string> command{"wine", session().driver.string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const CommandResult result = runCommand(command, 60);
+    const CommandResult result = runCommand(command, 90);
     if (status != nullptr) *status = result.status;
     std::vector<Row> rows;
     std::istringstream lines(result.output);
@@ -169,7 +169,7 @@ bool Program::waitForWindow() {
     if (pid_ == -1) return false;
     // A program still starting can miss the first wait when the machine is loaded.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const auto rows = driver({"wait-main", "30000"});
+        const auto rows = driver({"wait-main", "60000"});
         if (const Row* row = findRow(rows, "window"); row != nullptr && row->size() >= 9) {
             place_ = WindowPlace{std::stoi((*row)[1]), std::stoi((*row)[2]), std::stoi((*row)[3]),
                                  std::stoi((*row)[4]), std::stoi((*row)[5]), std::stoi((*row)[6]),

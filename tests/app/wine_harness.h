@@ -50,6 +50,11 @@ std::vector<Row> driver(const std::vector<std::string>& arguments, int* status =
 const Row* findRow(const std::vector<Row>& rows, const std::string& kind,
                    const std::string& key = "");
 
+// How long a test waits for what must happen. Generous: on a loaded machine Wine's dialogs
+// can take tens of seconds; only a failing test pays it.
+inline constexpr std::chrono::seconds kPatience{60};
+inline constexpr char kPatienceMs[] = "60000";  // the same, for the driver's waits
+
 // Polls `condition` every 50 ms until it holds or `timeout` passes; true when it held.
 template <typename Condition>
 bool waitFor(Condition condition, std::chrono::milliseconds timeout) {

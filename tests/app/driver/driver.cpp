@@ -15,8 +15,9 @@ namespace {
 
 constexpr wchar_t kDialogClass[] = L"#32770";
 constexpr wchar_t kMainTitle[] = L"Tilemark Ver1.01";
-constexpr int kSaveNameBox = 0x47C;  // the explorer-style dialog's file name box (cmb13)
-constexpr int kSaveTypeBox = 0x470;  // its file type box (cmb1)
+constexpr int kSaveNameBox = 0x47C;    // the explorer-style dialog's file name box (cmb13)
+constexpr int kSaveTypeBox = 0x470;    // its file type box (cmb1)
+constexpr int kSaveFolderBox = 0x471;  // its folder box (cmb2)
 
 void write(const std::wstring& line) {
     std::wstring text = line + L"\n";
@@ -431,6 +432,15 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"save-dialog" && (argc == 3 || argc == 4)) {
         const HWND dialog = findDialog(argv[2], main);
         if (dialog == nullptr) return 1;
+        // Answered while it still fills its folder view, the dialog can drop the answer.
+        const HWND lookIn = GetDlgItem(dialog, kSaveFolderBox);
+        for (int waited = 0; waited < 20000; waited += 50) {
+            if (FindWindowExW(dialog, nullptr, L"SHELLDLL_DefView", nullptr) != nullptr &&
+                SendMessageW(lookIn, CB_GETCOUNT, 0, 0) > 0) {
+                break;
+            }
+            Sleep(50);
+        }
         write(L"name\t" + textOf(GetDlgItem(dialog, kSaveNameBox)));
         describeComboEntries(dialog, kSaveTypeBox);
         const HWND type = GetDlgItem(dialog, kSaveTypeBox);
