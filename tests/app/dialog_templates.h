@@ -56,7 +56,7 @@ inline constexpr ExpectedItem kHelpItems[] = {
     {106, "Static", "フレーム型とマスクパターンは自動にして下さい", kCentredLabel, 4, 56, 164, 8},
     {107, "Static", "ＢＭＰ保存のボタンを押すとBitmapファイルが出来る", kCentredLabel, 4, 69, 164,
      8},
-    {108, "Static", "QRコードは(株)デンソーウェーブの登録商標です", kCentredLabel, 4, 96, 164, 8},
+    {108, "Static", "QRコードは、その権利者の登録商標です", kCentredLabel, 4, 96, 164, 8},
     {109, "Static", "mingw-w64 (GCC) と CMake で作成", kCentredLabel, 4, 109, 164, 8},
     {110, "Static", "By Palisade-Works", kCentredLabel, 4, 122, 164, 8},
     {111, "Static", "「クリップボード」を押すとコピーし、他に貼付出来ます", kCentredLabel, 4, 82,
