@@ -180,13 +180,24 @@ std::wstring className(const std::wstring& name) {
     return name;
 }
 
-int dumpTemplate(const wchar_t* file, int id) {
-    const HMODULE module =
-        LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+// An executable's resources, loaded as data so that nothing of it runs.
+HMODULE loadResources(const wchar_t* file) {
+    return LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+}
+
+// Resource `id` of `type` in the file's resources, or null; `size` receives its length.
+const void* findResource(HMODULE module, int id, int type, DWORD* size = nullptr) {
     const HRSRC resource =
-        module ? FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5)) : nullptr;
-    if (resource == nullptr) return 1;
-    const auto* p = static_cast<const WORD*>(LockResource(LoadResource(module, resource)));
+        module ? FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(type)) : nullptr;
+    if (resource == nullptr) return nullptr;
+    if (size != nullptr) *size = SizeofResource(module, resource);
+    return LockResource(LoadResource(module, resource));
+}
+
+int dumpTemplate(const wchar_t* file, int id) {
+    const auto* p =
+        static_cast<const WORD*>(findResource(loadResources(file), id, 5));  // RT_DIALOG
+    if (p == nullptr) return 1;
     const auto* start = reinterpret_cast<const BYTE*>(p);
     const DWORD style = p[0] | (static_cast<DWORD>(p[1]) << 16);
     const DWORD exStyle = p[2] | (static_cast<DWORD>(p[3]) << 16);
@@ -223,21 +234,19 @@ int dumpTemplate(const wchar_t* file, int id) {
 }
 
 int dumpIcon(const wchar_t* file, int id) {
-    const HMODULE module =
-        LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    const HRSRC group =
-        module ? FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(14)) : nullptr;
-    if (group == nullptr) return 1;
-    const auto* g = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+    const HMODULE module = loadResources(file);
+    const auto* g = static_cast<const BYTE*>(findResource(module, id, 14));  // RT_GROUP_ICON
+    if (g == nullptr) return 1;
     const int count = g[4] | g[5] << 8;
     for (int i = 0; i < count; ++i) {
         const BYTE* entry = g + 6 + 14 * i;  // GRPICONDIRENTRY
         const int iconId = entry[12] | entry[13] << 8;
-        const HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(iconId), MAKEINTRESOURCEW(3));
-        if (image == nullptr) return 1;
-        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
+        DWORD size = 0;
+        const auto* bytes =
+            static_cast<const BYTE*>(findResource(module, iconId, 3, &size));  // RT_ICON
+        if (bytes == nullptr) return 1;
         std::wstring data;
-        for (DWORD b = 0; b < SizeofResource(module, image); ++b) {
+        for (DWORD b = 0; b < size; ++b) {
             wchar_t pair[3];
             std::swprintf(pair, 3, L"%02x", bytes[b]);
             data += pair;
@@ -286,14 +295,11 @@ int dumpVersion(const wchar_t* file) {
 // The application manifest, line by line, and whether Windows makes an activation context of
 // it (the XML parses and its dependencies are found).
 int dumpManifest(const wchar_t* file) {
-    const HMODULE module =
-        LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    const HRSRC resource = module ? FindResourceW(module, MAKEINTRESOURCEW(1),
-                                                  MAKEINTRESOURCEW(24))  // RT_MANIFEST
-                                  : nullptr;
-    if (resource == nullptr) return 1;
-    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, resource)));
-    const std::string text(bytes, SizeofResource(module, resource));
+    DWORD size = 0;
+    const auto* bytes =
+        static_cast<const char*>(findResource(loadResources(file), 1, 24, &size));  // RT_MANIFEST
+    if (bytes == nullptr) return 1;
+    const std::string text(bytes, size);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -316,8 +322,7 @@ int dumpManifest(const wchar_t* file) {
 
 // The icon groups in the order of the resource directory; Explorer shows the first.
 int listIconGroups(const wchar_t* file) {
-    const HMODULE module =
-        LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HMODULE module = loadResources(file);
     if (module == nullptr) return 1;
     auto each = [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR) -> BOOL {
         write(L"group\t" + (IS_INTRESOURCE(name) ? L"#" + num(reinterpret_cast<ULONG_PTR>(name))
