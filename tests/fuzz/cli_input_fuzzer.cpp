@@ -12,18 +12,11 @@
 
 #include "cli/options.h"
 #include "cli/shift_jis.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
 using tilemark::cli::Action;
-
-#define FUZZ_CHECK(condition)                                                               \
-    do {                                                                                    \
-        if (!(condition)) {                                                                 \
-            std::fprintf(stderr, "invariant broken: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                                   \
-        }                                                                                   \
-    } while (0)
 
 // Well-formed UTF-8 by the table of the Unicode standard (shortest forms, no surrogates, at
 // most U+10FFFF), written independently of the tool's own check.

@@ -13,20 +13,13 @@
 
 #include "encoder/encoder.h"
 #include "encoder/version_table.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "tests/roundtrip/decoders.h"
 
 namespace {
 
 using tilemark::EncoderState;
 using tilemark::kMaxModules;
-
-#define FUZZ_CHECK(condition)                                                               \
-    do {                                                                                    \
-        if (!(condition)) {                                                                 \
-            std::fprintf(stderr, "invariant broken: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                                   \
-        }                                                                                   \
-    } while (0)
 
 // The part of the state a failed request must leave as the last success left it.
 struct Symbol {
