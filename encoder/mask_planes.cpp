@@ -101,25 +101,30 @@ struct RowPlaneCanvas {
     bool isFunction(int x, int y) const { return function.get(y, x); }
 };
 
+// Turns a plane of function modules into the plane of data cells, lines 0 .. n - 1 only.
+void invertWithinSquare(BitBoard& board, int n) {
+    const int words = lineWords(n);
+    for (int i = 0; i < n; ++i) {
+        std::uint64_t* line = board.line(i);
+        for (int k = 0; k < words; ++k) {
+            const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
+            line[k] = ~line[k] & inside;
+        }
+    }
+}
+
 }  // namespace
 
 void drawFunctionPlanes(EncoderState& state) {
     MaskPlanes& planes = state.planes;
     const int n = state.size;
-    const int words = lineWords(n);
     clearLines(planes.dataCellColumns, n);
     clearLines(planes.darkFunctionColumns, n);
     clearLines(planes.dataBitColumns, n);
     // dataCellColumns holds the function modules while drawing, and is inverted after.
     PlaneCanvas canvas{planes.dataCellColumns, planes.darkFunctionColumns};
     drawAllFunctionPatterns(canvas, state.version, n);
-    for (int x = 0; x < n; ++x) {
-        std::uint64_t* cell = planes.dataCellColumns.line(x);
-        for (int k = 0; k < words; ++k) {
-            const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
-            cell[k] = ~cell[k] & inside;
-        }
-    }
+    invertWithinSquare(planes.dataCellColumns, n);
     clearMargins(planes.dataCellColumns, n);
     clearMargins(planes.darkFunctionColumns, n);
     clearMargins(planes.dataBitColumns, n);
@@ -133,19 +138,12 @@ void drawFunctionPlanes(EncoderState& state) {
 void buildRowPlanes(EncoderState& state) {
     MaskPlanes& planes = state.planes;
     const int n = state.size;
-    const int words = lineWords(n);
     // The function modules are drawn again, across: cheaper than turning two planes over.
     clearLines(planes.dataCellRows, n);
     clearLines(planes.darkFunctionRows, n);
     RowPlaneCanvas canvas{planes.dataCellRows, planes.darkFunctionRows};
     drawAllFunctionPatterns(canvas, state.version, n);
-    for (int y = 0; y < n; ++y) {
-        std::uint64_t* cell = planes.dataCellRows.line(y);
-        for (int k = 0; k < words; ++k) {
-            const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
-            cell[k] = ~cell[k] & inside;
-        }
-    }
+    invertWithinSquare(planes.dataCellRows, n);
     clearMargins(planes.dataCellRows, n);
     clearMargins(planes.darkFunctionRows, n);
     transposeBoard(planes.dataBitColumns, planes.dataBitRows, n);
