@@ -35,13 +35,14 @@ int toShiftJis(const wchar_t* text, int length, char* out, int capacity) {
 }
 
 int toShiftJisLossy(const wchar_t* text, int length, char* out, int capacity) {
-    char wide[1024];
-    int bytes = WideCharToMultiByte(kShiftJisCodePage, 0, text, length, wide,
-                                    static_cast<int>(sizeof wide), nullptr, nullptr);
+    // Converted in full first: a buffer too small would fail the whole conversion.
+    char converted[1024];
+    int bytes = WideCharToMultiByte(kShiftJisCodePage, 0, text, length, converted,
+                                    static_cast<int>(sizeof converted), nullptr, nullptr);
     if (bytes < 0) bytes = 0;
     if (bytes > capacity - 1) bytes = capacity - 1;
     for (int i = 0; i < bytes; ++i)
-        out[i] = wide[i];
+        out[i] = converted[i];
     out[bytes] = '\0';
     return bytes;
 }

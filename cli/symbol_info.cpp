@@ -14,10 +14,6 @@ namespace tilemark::cli {
 
 namespace {
 
-int versionGroup(int version) {
-    return version >= 27 ? 2 : version >= 10 ? 1 : 0;
-}
-
 const char* modeName(SegmentMode mode) {
     switch (mode) {
         case kNumeric:
@@ -29,6 +25,15 @@ const char* modeName(SegmentMode mode) {
         default:
             return "kanji";
     }
+}
+
+// Bits of the planned stream, terminator and padding left out.
+int streamBits(const EncoderState& state) {
+    const int group = versionGroup(state.version);
+    int bits = 0;
+    for (int i = 0; i < state.segments.count; ++i)
+        bits += segmentBitCost(state.segments.modes[i], state.segments.lengths[i], group);
+    return bits;
 }
 
 }  // namespace
@@ -67,13 +72,9 @@ SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std:
         fit = {0, 0};
         if (!generateSymbol(*scratch, level, 0, 1, 0, sjis.data(), static_cast<int>(sjis.size())))
             continue;
-        int bits = 0;
-        for (int i = 0; i < scratch->segments.count; ++i) {
-            bits += segmentBitCost(scratch->segments.modes[i], scratch->segments.lengths[i],
-                                   versionGroup(scratch->version));
-        }
         fit.version = scratch->version;
-        fit.bitsLeft = versionTable[scratch->version].dataCodewords[level] * 8 - bits;
+        fit.bitsLeft =
+            versionTable[scratch->version].dataCodewords[level] * 8 - streamBits(*scratch);
     }
     return info;
 }

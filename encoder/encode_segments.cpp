@@ -187,7 +187,7 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group)
     }
     out.finish();
     bits.bitCount = total;
-    return bits.bitCount != -1 ? 1 : 0;
+    return 1;
 }
 
 }  // namespace tilemark

@@ -52,19 +52,22 @@ void setFormatBits(EncoderState& state, int m, bool withRows) {
     if (withRows) planes.darkRows.set(dark.y, dark.x);
 }
 
+// Marks cell p of `line` a function module of that colour.
+void setFunctionCell(BitBoard& function, BitBoard& dark, int line, int p, bool isDark) {
+    const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+    function.line(line)[p >> 6] |= bit;
+    if (isDark) {
+        dark.line(line)[p >> 6] |= bit;
+    } else {
+        dark.line(line)[p >> 6] &= ~bit;
+    }
+}
+
 // Function modules drawn straight into bit planes (bit y of column x).
 struct PlaneCanvas {
     BitBoard& function;
     BitBoard& dark;
-    void set(int x, int y, bool isDark) {
-        const std::uint64_t bit = std::uint64_t{1} << (y & 63);
-        function.line(x)[y >> 6] |= bit;
-        if (isDark) {
-            dark.line(x)[y >> 6] |= bit;
-        } else {
-            dark.line(x)[y >> 6] &= ~bit;
-        }
-    }
+    void set(int x, int y, bool isDark) { setFunctionCell(function, dark, x, y, isDark); }
     void setRun(int x, int y, int count, std::uint32_t bits) {
         const std::uint64_t cells = (std::uint64_t{1} << count) - 1;
         const std::uint64_t darkCells = bits & cells;
@@ -85,15 +88,7 @@ struct PlaneCanvas {
 struct RowPlaneCanvas {
     BitBoard& function;
     BitBoard& dark;
-    void set(int x, int y, bool isDark) {
-        const std::uint64_t bit = std::uint64_t{1} << (x & 63);
-        function.line(y)[x >> 6] |= bit;
-        if (isDark) {
-            dark.line(y)[x >> 6] |= bit;
-        } else {
-            dark.line(y)[x >> 6] &= ~bit;
-        }
-    }
+    void set(int x, int y, bool isDark) { setFunctionCell(function, dark, y, x, isDark); }
     void setRun(int x, int y, int count, std::uint32_t bits) {
         for (int i = 0; i < count; ++i)
             set(x, y + i, (bits >> i) & 1);
@@ -110,6 +105,22 @@ void invertWithinSquare(BitBoard& board, int n) {
             const std::uint64_t inside = k == words - 1 ? lastWordCells(n) : ~std::uint64_t{0};
             line[k] = ~line[k] & inside;
         }
+    }
+}
+
+// out = dark function modules | (data cells & (data bits ^ mask)), for lines 0 .. n - 1; the
+// mask's words repeat every kPeriod lines.
+template <int kPeriod>
+void composeLines(const std::uint64_t (&pattern)[kPeriod][kLineWords], const BitBoard& cell,
+                  const BitBoard& bit, const BitBoard& darkFunction, BitBoard& out, int n) {
+    const int words = lineWords(n);
+    for (int i = 0, phase = 0; i < n; ++i, phase = phase == kPeriod - 1 ? 0 : phase + 1) {
+        const std::uint64_t* c = cell.line(i);
+        const std::uint64_t* b = bit.line(i);
+        const std::uint64_t* f = darkFunction.line(i);
+        std::uint64_t* o = out.line(i);
+        for (int k = 0; k < words; ++k)
+            o[k] = f[k] | (c[k] & (b[k] ^ pattern[phase][k]));
     }
 }
 
@@ -152,27 +163,11 @@ void buildRowPlanes(EncoderState& state) {
 void composeCandidate(EncoderState& state, int m, bool withRows) {
     MaskPlanes& planes = state.planes;
     const int n = state.size;
-    const int words = lineWords(n);
-    for (int x = 0, phase = 0; x < n; ++x, phase = phase == 5 ? 0 : phase + 1) {
-        const std::uint64_t* pattern = maskPatternWords.column[m][phase];
-        const std::uint64_t* cell = planes.dataCellColumns.line(x);
-        const std::uint64_t* bit = planes.dataBitColumns.line(x);
-        const std::uint64_t* darkFunction = planes.darkFunctionColumns.line(x);
-        std::uint64_t* out = planes.darkColumns.line(x);
-        for (int k = 0; k < words; ++k)
-            out[k] = darkFunction[k] | (cell[k] & (bit[k] ^ pattern[k]));
-    }
+    composeLines(maskPatternWords.column[m], planes.dataCellColumns, planes.dataBitColumns,
+                 planes.darkFunctionColumns, planes.darkColumns, n);
     if (withRows) {
-        for (int y = 0, phase = 0; y < n; ++y, phase = phase == 11 ? 0 : phase + 1) {
-            const std::uint64_t* pattern = maskPatternWords.row[m][phase];
-            const std::uint64_t* cell = planes.dataCellRows.line(y);
-            const std::uint64_t* bit = planes.dataBitRows.line(y);
-            const std::uint64_t* darkFunction = planes.darkFunctionRows.line(y);
-            std::uint64_t* out = planes.darkRows.line(y);
-            for (int k = 0; k < words; ++k) {
-                out[k] = darkFunction[k] | (cell[k] & (bit[k] ^ pattern[k]));
-            }
-        }
+        composeLines(maskPatternWords.row[m], planes.dataCellRows, planes.dataBitRows,
+                     planes.darkFunctionRows, planes.darkRows, n);
     }
     setFormatBits(state, m, withRows);
 }

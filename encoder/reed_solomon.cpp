@@ -61,27 +61,42 @@ void makeRsProducts(RsProductTable& table, int eccCount) {
     }
 }
 
-void rsRemainder(const std::uint8_t* data, int dataCount, int eccCount, const RsProductTable* table,
-                 std::uint8_t* ecc) {
-    constexpr int kWords = kMaxShiftRegisterEcc / 8;
-    if (table != nullptr) {
-        // Remainder byte j sits in bits 8 (j mod 8) of word j / 8; a step moves every byte
-        // one place down and adds the lead's row.
-        std::uint64_t r0 = 0, r1 = 0, r2 = 0, r3 = 0;
-        for (int i = 0; i < dataCount; ++i) {
-            const std::uint64_t* row = table->rows[(data[i] ^ r0) & 0xFF];
-            r0 = ((r0 >> 8) | (r1 << 56)) ^ row[0];
-            r1 = ((r1 >> 8) | (r2 << 56)) ^ row[1];
-            r2 = ((r2 >> 8) | (r3 << 56)) ^ row[2];
-            r3 = (r3 >> 8) ^ row[3];
-        }
-        const std::uint64_t r[kWords] = {r0, r1, r2, r3};
+namespace {
+
+// The remainder of one block with a table: byte j sits in bits 8 (j mod 8) of word j / 8.
+struct RemainderRegister {
+    std::uint64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+
+    // Moves every byte one place down and adds the row of the lead.
+    void step(std::uint8_t in, const RsProductTable& table) {
+        const std::uint64_t* row = table.rows[(in ^ w0) & 0xFF];
+        w0 = ((w0 >> 8) | (w1 << 56)) ^ row[0];
+        w1 = ((w1 >> 8) | (w2 << 56)) ^ row[1];
+        w2 = ((w2 >> 8) | (w3 << 56)) ^ row[2];
+        w3 = (w3 >> 8) ^ row[3];
+    }
+
+    void store(std::uint8_t* ecc, int eccCount) const {
+        const std::uint64_t r[4] = {w0, w1, w2, w3};
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(ecc, r, static_cast<std::size_t>(eccCount));
         } else {
             for (int j = 0; j < eccCount; ++j)
                 ecc[j] = static_cast<std::uint8_t>(r[j / 8] >> (8 * (j % 8)));
         }
+    }
+};
+static_assert(kMaxShiftRegisterEcc / 8 == 4);
+
+}  // namespace
+
+void rsRemainder(const std::uint8_t* data, int dataCount, int eccCount, const RsProductTable* table,
+                 std::uint8_t* ecc) {
+    if (table != nullptr) {
+        RemainderRegister r;
+        for (int i = 0; i < dataCount; ++i)
+            r.step(data[i], *table);
+        r.store(ecc, eccCount);
         return;
     }
     const std::uint8_t* g = generatorExponents.exponents[eccCount].data();
@@ -103,34 +118,17 @@ void rsRemainder(const std::uint8_t* data, int dataCount, int eccCount, const Rs
         ecc[j] = r[j];
 }
 
+// The two registers do not wait on each other, so their steps overlap.
 void rsRemainderPair(const std::uint8_t* dataA, const std::uint8_t* dataB, int dataCount,
                      int eccCount, const RsProductTable& table, std::uint8_t* eccA,
                      std::uint8_t* eccB) {
-    std::uint64_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-    std::uint64_t b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+    RemainderRegister a, b;
     for (int i = 0; i < dataCount; ++i) {
-        const std::uint64_t* rowA = table.rows[(dataA[i] ^ a0) & 0xFF];
-        const std::uint64_t* rowB = table.rows[(dataB[i] ^ b0) & 0xFF];
-        a0 = ((a0 >> 8) | (a1 << 56)) ^ rowA[0];
-        b0 = ((b0 >> 8) | (b1 << 56)) ^ rowB[0];
-        a1 = ((a1 >> 8) | (a2 << 56)) ^ rowA[1];
-        b1 = ((b1 >> 8) | (b2 << 56)) ^ rowB[1];
-        a2 = ((a2 >> 8) | (a3 << 56)) ^ rowA[2];
-        b2 = ((b2 >> 8) | (b3 << 56)) ^ rowB[2];
-        a3 = (a3 >> 8) ^ rowA[3];
-        b3 = (b3 >> 8) ^ rowB[3];
+        a.step(dataA[i], table);
+        b.step(dataB[i], table);
     }
-    const std::uint64_t ra[4] = {a0, a1, a2, a3};
-    const std::uint64_t rb[4] = {b0, b1, b2, b3};
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(eccA, ra, static_cast<std::size_t>(eccCount));
-        std::memcpy(eccB, rb, static_cast<std::size_t>(eccCount));
-    } else {
-        for (int j = 0; j < eccCount; ++j) {
-            eccA[j] = static_cast<std::uint8_t>(ra[j / 8] >> (8 * (j % 8)));
-            eccB[j] = static_cast<std::uint8_t>(rb[j / 8] >> (8 * (j % 8)));
-        }
-    }
+    a.store(eccA, eccCount);
+    b.store(eccB, eccCount);
 }
 
 }  // namespace tilemark

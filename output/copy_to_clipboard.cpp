@@ -1,5 +1,6 @@
 #include "output/copy_to_clipboard.h"
 
+#include "output/bmp_writer.h"
 #include "output/paint_symbol.h"
 #include "output/render_request.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // The picture as a bitmap selected into no context, or nullptr.
 HBITMAP drawBitmap(HWND window, const ModuleGrid& grid, int size, int cellSize) {
-    const int side = cellSize * (size + 2 * kMarginModules);
+    const int side = static_cast<int>(pictureSide(size, cellSize, kMarginModules));
     const HDC windowDc = GetDC(window);
     const HDC memory = CreateCompatibleDC(windowDc);
     HBITMAP bitmap = memory ? CreateCompatibleBitmap(windowDc, side, side) : nullptr;

@@ -1,11 +1,12 @@
 #include "output/paint_symbol.h"
 
+#include "output/bmp_writer.h"
 #include "output/render_request.h"
 
 namespace tilemark {
 
 void paintSymbol(HDC dc, const ModuleGrid& grid, int size, int cellSize, int left, int top) {
-    const int side = cellSize * (size + 2 * kMarginModules);
+    const int side = static_cast<int>(pictureSide(size, cellSize, kMarginModules));
     PatBlt(dc, left, top, side, side, WHITENESS);
     const int firstLeft = left + kMarginModules * cellSize;
     const int firstTop = top + kMarginModules * cellSize;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "encoder/encoder.h"
+#include "output/bmp_writer.h"
 #include "output/paint_symbol.h"
 #include "output/render_request.h"
 #include "resources/texts.h"
@@ -29,7 +30,7 @@ int renderSymbol(EncoderState& state, ImageRect& drawn, HWND window, HDC dc, int
         return 0;
     }
 
-    const int side = request.cellSize * (state.size + 2 * kMarginModules);
+    const int side = static_cast<int>(pictureSide(state.size, request.cellSize, kMarginModules));
     drawn = ImageRect{kSymbolLeft, kSymbolTop, side, side};
     paintSymbol(dc, state.grid, state.size, request.cellSize, kSymbolLeft, kSymbolTop);
     return 1;

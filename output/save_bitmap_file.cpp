@@ -7,6 +7,7 @@
 #include <new>
 
 #include "output/bmp_writer.h"
+#include "output/render_request.h"
 
 namespace tilemark {
 
@@ -32,11 +33,11 @@ bool writeWhole(const wchar_t* path, const std::uint8_t* data, std::size_t size)
 }  // namespace
 
 bool saveBitmapFile(const ModuleGrid& grid, int size, int cellSize, const wchar_t* path) {
-    const long long bytes = bmpFileBytes(pictureSide(size, cellSize, kSavedMarginModules));
+    const long long bytes = bmpFileBytes(pictureSide(size, cellSize, kMarginModules));
     const std::unique_ptr<std::uint8_t[]> picture(
         new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
     if (!picture) return false;
-    const std::size_t built = buildBmp(grid, size, cellSize, kSavedMarginModules, picture.get(),
+    const std::size_t built = buildBmp(grid, size, cellSize, kMarginModules, picture.get(),
                                        static_cast<std::size_t>(bytes));
     if (built != static_cast<std::size_t>(bytes)) return false;
 

@@ -5,9 +5,6 @@
 
 namespace tilemark {
 
-// Pixels of light margin around the modules in the saved picture, as the window draws it.
-inline constexpr int kSavedMarginModules = 2;
-
 // Writes the BMP picture of grid's size x size symbol, `cellSize` pixels per module with a
 // two-module white margin, to `path`. The picture goes to a temporary file in the target's
 // folder that replaces the target only when complete, so a failure leaves an existing file as
