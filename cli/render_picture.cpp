@@ -1,14 +1,14 @@
-#include "cli/render_picture.h"
+#include "render_picture.h"
 
 #include <cstdint>
 #include <new>
 #include <vector>
 
-#include "output/bmp_writer.h"
-#include "output/grid_text.h"
-#include "output/png_writer.h"
-#include "output/svg_writer.h"
-#include "output/terminal_writer.h"
+#include "bmp_writer.h"
+#include "grid_text.h"
+#include "png_writer.h"
+#include "svg_writer.h"
+#include "terminal_writer.h"
 
 namespace tilemark::cli {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "cli/options.h"
-#include "cli/symbol_grid.h"
+#include "options.h"
+#include "symbol_grid.h"
 
 namespace tilemark::cli {
 

@@ -1,5 +1,5 @@
 // The tilemark command, as one call that the tests can also make.
-#include "cli/run_tool.h"
+#include "run_tool.h"
 
 #include <unistd.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/decode_symbol.h"
-#include "cli/options.h"
-#include "cli/render_picture.h"
-#include "cli/shift_jis.h"
-#include "cli/symbol_info.h"
-#include "cli/verify_symbol.h"
-#include "output/atomic_file.h"
+#include "decode_symbol.h"
+#include "options.h"
+#include "render_picture.h"
+#include "shift_jis.h"
+#include "symbol_info.h"
+#include "verify_symbol.h"
+#include "atomic_file.h"
 #include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {

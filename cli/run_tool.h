@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/symbol_grid.h"
+#include "symbol_grid.h"
 
 namespace tilemark::cli {
 

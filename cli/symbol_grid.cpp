@@ -1,4 +1,4 @@
-#include "cli/symbol_grid.h"
+#include "symbol_grid.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // reads it, so what is checked is what is written.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 #include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {

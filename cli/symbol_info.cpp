@@ -1,4 +1,4 @@
-#include "cli/symbol_info.h"
+#include "symbol_info.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "cli/verify_symbol.h"
+#include "verify_symbol.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "cli/decode_symbol.h"
+#include "decode_symbol.h"
 
 namespace tilemark::cli {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cli/symbol_grid.h"
+#include "symbol_grid.h"
 
 namespace tilemark::cli {
 

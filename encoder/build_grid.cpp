@@ -1,10 +1,10 @@
-#include "encoder/build_grid.h"
+#include "build_grid.h"
 
 #include <cstring>
 
-#include "encoder/mask_planes.h"
-#include "encoder/place_codewords.h"
-#include "encoder/score_bit_board.h"
+#include "mask_planes.h"
+#include "place_codewords.h"
+#include "score_bit_board.h"
 
 namespace tilemark {
 

@@ -1,8 +1,8 @@
 // From the codeword sequence to the finished grid.
 #pragma once
 
-#include "encoder/encoder_state.h"
-#include "encoder/score_mask.h"
+#include "encoder_state.h"
+#include "score_mask.h"
 
 namespace tilemark {
 

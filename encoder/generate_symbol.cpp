@@ -1,11 +1,11 @@
-#include "encoder/generate_symbol.h"
+#include "generate_symbol.h"
 
-#include "encoder/assemble_codewords.h"
-#include "encoder/bit_stream.h"
-#include "encoder/build_grid.h"
-#include "encoder/characters.h"
-#include "encoder/encode_segments.h"
-#include "encoder/version_table.h"
+#include "assemble_codewords.h"
+#include "bit_stream.h"
+#include "build_grid.h"
+#include "characters.h"
+#include "encode_segments.h"
+#include "version_table.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
 // The request itself: version search, terminator and pad codewords, then the later stages.
 #pragma once
 
-#include "encoder/encoder.h"
+#include "encoder.h"
 
 namespace tilemark {
 

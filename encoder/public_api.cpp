@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "encoder/build_grid.h"
-#include "encoder/encode_segments.h"
-#include "encoder/generate_symbol.h"
-#include "encoder/version_table.h"
+#include "build_grid.h"
+#include "encode_segments.h"
+#include "generate_symbol.h"
+#include "version_table.h"
 #include "tilemark/tilemark.h"
 
 namespace tilemark {

@@ -1,8 +1,8 @@
-#include "cli/symbol_info.h"
+#include "symbol_info.h"
 
 #include <gtest/gtest.h>
 
-#include "encoder/score_mask.h"
+#include "score_mask.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark::cli {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_tool.h"
+#include "run_tool.h"
 #include "tilemark/tilemark.hpp"
 
 namespace {

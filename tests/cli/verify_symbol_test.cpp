@@ -1,8 +1,8 @@
-#include "cli/verify_symbol.h"
+#include "verify_symbol.h"
 
 #include <gtest/gtest.h>
 
-#include "cli/decode_symbol.h"
+#include "decode_symbol.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark::cli {

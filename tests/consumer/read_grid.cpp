@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "encoder/encoder_state.h"
-#include "tests/roundtrip/decoders.h"
+#include "encoder_state.h"
+#include "roundtrip/decoders.h"
 
 int main() {
     auto state = std::make_unique<tilemark::EncoderState>();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder.h"
+#include "encoder.h"
 #include "support/encoder_fixture.h"
 #include "tilemark/tilemark.h"
 #include "tilemark/tilemark.hpp"
