@@ -1,13 +1,13 @@
-#include "app/render_symbol.h"
+#include "render_symbol.h"
 
 #include <cstring>
 
-#include "app/paint_symbol.h"
-#include "app/render_request.h"
-#include "app/symbol_layout.h"
-#include "encoder/encoder.h"
-#include "output/bmp_writer.h"
-#include "resources/texts.h"
+#include "bmp_writer.h"
+#include "encoder.h"
+#include "paint_symbol.h"
+#include "render_request.h"
+#include "symbol_layout.h"
+#include "texts.h"
 
 namespace tilemark {
 

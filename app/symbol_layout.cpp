@@ -1,4 +1,4 @@
-#include "app/symbol_layout.h"
+#include "symbol_layout.h"
 
 namespace tilemark {
 

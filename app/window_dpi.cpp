@@ -1,4 +1,4 @@
-#include "app/window_dpi.h"
+#include "window_dpi.h"
 
 namespace tilemark {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "app/symbol_layout.h"
-#include "tests/app/main_window_fixture.h"
+#include "app/main_window_fixture.h"
+#include "symbol_layout.h"
 
 namespace tilemark::wine {
 namespace {

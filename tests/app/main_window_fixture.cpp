@@ -1,7 +1,7 @@
-#include "tests/app/main_window_fixture.h"
+#include "app/main_window_fixture.h"
 
-#include "app/render_request.h"
-#include "encoder/encoder.h"
+#include "encoder.h"
+#include "render_request.h"
 
 namespace tilemark::wine {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/symbol_layout.h"
-#include "encoder/encoder_state.h"
-#include "tests/app/wine_harness.h"
+#include "app/wine_harness.h"
+#include "encoder_state.h"
+#include "symbol_layout.h"
 
 namespace tilemark::wine {
 

@@ -1,5 +1,5 @@
 // The symbol's place and module size on screen at the DPIs displays really have.
-#include "app/symbol_layout.h"
+#include "symbol_layout.h"
 
 #include <gtest/gtest.h>
 
