@@ -312,10 +312,13 @@ TEST(Tool, ErrorsChangeNothing) {
          1,
          "too long for version 40 at level H or any lower level"},
         {{"-o", "@/keep.bmp"}, std::string(8000, '1'), 1, "no symbol holds more than 7089"},
-        {{"-o", "@/missing/out.bmp", "x"}, "", 3, "cannot write '"},
-        {{"-o", "@/keep.bmp/out.bmp", "x"}, "", 3, "Not a directory"},
+        {{"-o", "@/missing/out.bmp", "x"}, "", 3, "the folder does not exist; create it first"},
+        {{"-o", "@/keep.bmp/out.bmp", "x"}, "", 3, "a part of the path is not a folder"},
         {{"-t", "bmp", "-o", "@/folder", "x"}, "", 3, "it is a folder"},
-        {{"-t", "grid", "-o", "/dev/full", "x"}, "", 3, "cannot write '/dev/full'"},
+        {{"-t", "grid", "-o", "/dev/full", "x"},
+         "",
+         3,
+         "cannot write '/dev/full': no space left on the device; free some space"},
     };
     for (const ErrorCase& c : cases) {
         test::ScratchFolder folder;

@@ -82,7 +82,7 @@ TEST(AtomicFile, RefusesAFileTheUserMayNotWrite) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         std::string error;
         const bool written = write(path, "new", error);
-        _exit(!written && error.find("not writable") != std::string::npos ? 0 : 1);
+        _exit(!written && error.find("may not be written") != std::string::npos ? 0 : 1);
     }
     int status = -1;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -96,7 +96,7 @@ TEST(AtomicFile, WritesDevicesInPlaceAndReportsTheirErrors) {
     std::string error;
     EXPECT_TRUE(write("/dev/null", "bytes", error)) << error;
     EXPECT_FALSE(write("/dev/full", "bytes", error));
-    EXPECT_NE(error.find("No space"), std::string::npos) << error;
+    EXPECT_EQ(error, "no space left on the device");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
