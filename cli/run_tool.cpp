@@ -181,8 +181,10 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         FileWriteError failure;
         if (!writeFile(o.output, picture.data(), picture.size(), failure,
                        {.refuseTerminal = isBinary(o.type)})) {
-            return report(kCannotWrite, "cannot write '" + o.output + "': " + failure.reason +
-                                            "; " + failure.hint);
+            // A binary picture for a terminal is refused as it is on standard output.
+            return report(
+                failure.code == ENOTTY ? kUsageError : kCannotWrite,
+                "cannot write '" + o.output + "': " + failure.reason + "; " + failure.hint);
         }
     }
     return kWritten;
