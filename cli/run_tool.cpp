@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/decode_symbol.h"
+#include "cli/misread_characters.h"
 #include "cli/options.h"
 #include "cli/printable_text.h"
 #include "cli/render_picture.h"
@@ -172,8 +173,10 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
 
     std::string picture;
     if (!renderPicture(*state, o, picture, error)) return report(kCannotWrite, error);
-    if (o.info)
+    if (o.info) {
         std::fputs(formatSymbolInfo(describeSymbol(*state, o.mask == -1, text)).c_str(), stderr);
+        std::fputs(describeMisreadCharacters(text).c_str(), stderr);
+    }
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
     } else {
