@@ -1,5 +1,7 @@
 #include "output/atomic_file.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
+#include "output/interrupt_cleanup.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark {
@@ -98,6 +102,74 @@ TEST(AtomicFile, WritesDevicesInPlaceAndReportsTheirErrors) {
     EXPECT_FALSE(write("/dev/full", "bytes", error));
     EXPECT_EQ(error, "no space left on the device");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// Writers in several threads at once, as batch mode runs them: each file whole, nothing else.
+TEST(AtomicFile, ConcurrentWritersEachWriteTheirWholeFile) {
+    test::ScratchFolder folder;
+    std::vector<std::thread> writers;
+    std::vector<std::string> errors(16);
+    for (int i = 0; i < 16; ++i) {
+        writers.emplace_back([&, i] {
+            const std::string bytes(100000 + i, static_cast<char>('a' + i));
+            FileWriteError e;
+            if (!writeFile(folder.file("f" + std::to_string(i)), bytes.data(), bytes.size(), e))
+                errors[i] = e.reason;
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(errors[i], "");
+        EXPECT_EQ(test::readFile(folder.file("f" + std::to_string(i))),
+                  std::string(100000 + i, static_cast<char>('a' + i)));
+        expected.push_back("f" + std::to_string(i));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.entries(), expected);
+}
+
+// Stop and report: the first SIGINT is only recorded and a write gives up, removing its own
+// temporary file; a second one removes the registered files and ends the process.
+TEST(InterruptCleanup, StopAndReportThenRemoveAndReraise) {
+    test::ScratchFolder folder;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        installInterruptHandlers(InterruptMode::kStopAndReport);
+        raise(SIGINT);
+        if (interruptSignal() != SIGINT) _exit(10);
+        const std::string bytes(1 << 20, 'x');
+        FileWriteError e;
+        if (writeFile(folder.file("stopped.bmp"), bytes.data(), bytes.size(), e)) _exit(11);
+        if (e.code != EINTR || e.reason != "interrupted") _exit(12);
+        // A file being filled when the second signal comes.
+        test::writeFile(folder.file(".tmkfilling"), "part");
+        const int dir = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (registerTemporaryFile(dir, ".tmkfilling") < 0) _exit(13);
+        raise(SIGINT);
+        _exit(14);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+}
+
+// The registry is fixed: a full one or a long name is refused, and a slot is free again once
+// forgotten.
+TEST(InterruptCleanup, RegistryHasFixedSlots) {
+    std::vector<int> slots;
+    for (int i = 0; i < kTemporaryFileSlots; ++i) {
+        slots.push_back(registerTemporaryFile(-1, ".tmkaaaaaaaa"));
+        EXPECT_GE(slots.back(), 0);
+    }
+    EXPECT_EQ(registerTemporaryFile(-1, ".tmkaaaaaaaa"), -1);
+    forgetTemporaryFile(slots[5]);
+    EXPECT_EQ(registerTemporaryFile(-1, ".tmkbbbbbbbb"), slots[5]);
+    for (int slot : slots)
+        forgetTemporaryFile(slot);
+    EXPECT_EQ(registerTemporaryFile(-1, std::string(kTemporaryNameBytes, 'n').c_str()), -1);
 }
 
 }  // namespace
