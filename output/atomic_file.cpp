@@ -1,7 +1,6 @@
 #include "output/atomic_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -130,25 +129,6 @@ bool writeAll(int fd, const char* data, std::size_t size, bool stopOnRequest, in
     return true;
 }
 
-// Holds off the interrupts while a file is written in place, so that only whole files are
-// left; they arrive when it is done.
-class InterruptsHeld {
-  public:
-    InterruptsHeld() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-            sigaddset(&set, s);
-        pthread_sigmask(SIG_BLOCK, &set, &old_);
-    }
-    ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-    InterruptsHeld(const InterruptsHeld&) = delete;
-    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
-  private:
-    sigset_t old_;
-};
-
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -239,7 +219,7 @@ bool writeToDescriptor(int fd, const void* data, std::size_t size, const FileWri
     struct stat st {};
     const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     int code = 0;
-    std::optional<InterruptsHeld> held;
+    std::optional<InPlaceWrite> held;
     if (regular) held.emplace();
     if (!writeAll(fd, static_cast<const char*>(data), size, false, code)) {
         return fail(error, code, Stage::kWrite);
@@ -271,7 +251,7 @@ bool writeInPlace(const Target& target, const void* data, std::size_t size, File
     int code = 0;
     bool ok;
     {
-        const InterruptsHeld held;
+        const InPlaceWrite held;
         ok = writeAll(fd, static_cast<const char*>(data), size, false, code) &&
              (ftruncate(fd, static_cast<off_t>(size)) == 0 || (code = errno, false)) &&
              (fsync(fd) == 0 || (code = errno, false));

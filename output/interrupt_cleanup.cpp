@@ -33,6 +33,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 Slot slots[kTemporaryFileSlots];
 std::atomic<int> currentMode{static_cast<int>(InterruptMode::kRemoveAndReraise)};
 std::atomic<int> recordedSignal{0};
+std::atomic<int> inPlaceWriters{0};
+std::atomic<int> deferredSignal{0};
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
@@ -43,6 +45,19 @@ void removeTemporaryFiles() {
             unlinkat(slot.folderFd, slot.name, 0);
         }
     }
+}
+
+void removeAndReraise(int signal) {
+    removeTemporaryFiles();
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(signal, &plain, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
 }
 
 void onSignal(int signal) {
@@ -56,16 +71,14 @@ void onSignal(int signal) {
             return;
         }
     }
-    removeTemporaryFiles();
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    sigemptyset(&plain.sa_mask);
-    sigaction(signal, &plain, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signal);
+    // Stored before the count is read: the last in-place writer then sees it (or the count
+    // was already zero and it is raised here).
+    deferredSignal.store(signal);
+    if (inPlaceWriters.load() > 0) {
+        errno = savedErrno;
+        return;
+    }
+    removeAndReraise(signal);
     errno = savedErrno;  // reached only if the signal is blocked elsewhere
 }
 
@@ -114,6 +127,17 @@ void forgetTemporaryFile(int slot) {
         if (expected != kArmed && expected != kCleaning) return;
         expected = kArmed;
         sched_yield();
+    }
+}
+
+InPlaceWrite::InPlaceWrite() {
+    inPlaceWriters.fetch_add(1);
+}
+
+InPlaceWrite::~InPlaceWrite() {
+    if (inPlaceWriters.fetch_sub(1) == 1) {
+        const int signal = deferredSignal.load();
+        if (signal != 0) removeAndReraise(signal);
     }
 }
 

@@ -36,4 +36,14 @@ int registerTemporaryFile(int folderFd, const char* name);
 // The file of `slot` is renamed or removed: an interrupt leaves it alone from now on.
 void forgetTemporaryFile(int slot);
 
+// While a file is overwritten in place (in any thread), an interrupt that would end the
+// process waits until the last such write is done, so that no file is left half written.
+class InPlaceWrite {
+  public:
+    InPlaceWrite();
+    ~InPlaceWrite();
+    InPlaceWrite(const InPlaceWrite&) = delete;
+    InPlaceWrite& operator=(const InPlaceWrite&) = delete;
+};
+
 }  // namespace tilemark

@@ -156,6 +156,25 @@ TEST(InterruptCleanup, StopAndReportThenRemoveAndReraise) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 
+// An interrupt during an in-place write ends the process only once the write is done.
+TEST(InterruptCleanup, WaitsForAnInPlaceWrite) {
+    test::ScratchFolder folder;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        installInterruptHandlers();
+        {
+            const InPlaceWrite writing;
+            raise(SIGTERM);
+            test::writeFile(folder.file("finished"), "whole");
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_EQ(test::readFile(folder.file("finished")), "whole");
+}
+
 // The registry is fixed: a full one or a long name is refused, and a slot is free again once
 // forgotten.
 TEST(InterruptCleanup, RegistryHasFixedSlots) {
