@@ -80,6 +80,9 @@ std::string quoted(std::string_view s) {
     return out + printable(s.substr(0, end)) + (end < s.size() ? "...'" : "'");
 }
 
+// What a TEXT of "-" means.
+enum class Dash { kStandardInput, kText };
+
 struct Parser {
     ParseResult result;
     std::optional<PictureType> type;
@@ -173,14 +176,14 @@ struct Parser {
     }
 
     // After "--" a "-" is the text "-"; before, it means standard input.
-    bool takeText(const std::string& arg, bool afterOptions) {
+    bool takeText(const std::string& arg, Dash dash) {
         Options& o = result.options;
         if (textSeen) {
             return fail("more than one TEXT argument (" + quoted(o.text.value_or("-")) + " and " +
                         quoted(arg) + "); quote a text with spaces as one argument");
         }
         textSeen = true;
-        if (arg != "-" || afterOptions) o.text = arg;
+        if (arg != "-" || dash == Dash::kText) o.text = arg;
         return true;
     }
 
@@ -235,7 +238,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            if (!p.takeText(arg, optionsEnded)) return p.result;
+            if (!p.takeText(arg, optionsEnded ? Dash::kText : Dash::kStandardInput))
+                return p.result;
             continue;
         }
         if (arg == "--") {

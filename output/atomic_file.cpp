@@ -75,7 +75,11 @@ FileWriteError failure(int code, Stage stage) {
             e = {"the name is too long for the file system", "give a shorter name", code};
             break;
         case EBADF:
-            e = {"that descriptor is not open", "open it, or write to a named file", code};
+            if (stage == Stage::kWrite) {
+                e = {"that descriptor is not open for writing", "write to a named file", code};
+            } else {
+                e = {"that descriptor is not open", "open it, or write to a named file", code};
+            }
             break;
         case EPIPE:
             e = {"the reading end of the pipe was closed", "keep the reader running", code};
@@ -109,10 +113,13 @@ bool fail(FileWriteError& error, int code, Stage stage) {
     return false;
 }
 
-// The bytes at the descriptor's position; an interrupt waits for them only where asked.
-bool writeAll(int fd, const char* data, std::size_t size, bool stopOnRequest, int& code) {
+// Whether a write gives up when a stop is requested (see interruptSignal).
+enum class Stop { kOnRequest, kNever };
+
+// The bytes at the descriptor's position.
+bool writeAll(int fd, const char* data, std::size_t size, Stop stop, int& code) {
     while (size > 0) {
-        if (stopOnRequest && interruptSignal() != 0) {
+        if (stop == Stop::kOnRequest && interruptSignal() != 0) {
             code = EINTR;
             return false;
         }
@@ -221,7 +228,7 @@ bool writeToDescriptor(int fd, const void* data, std::size_t size, const FileWri
     int code = 0;
     std::optional<InPlaceWrite> held;
     if (regular) held.emplace();
-    if (!writeAll(fd, static_cast<const char*>(data), size, false, code)) {
+    if (!writeAll(fd, static_cast<const char*>(data), size, Stop::kNever, code)) {
         return fail(error, code, Stage::kWrite);
     }
     return true;
@@ -252,7 +259,7 @@ bool writeInPlace(const Target& target, const void* data, std::size_t size, File
     bool ok;
     {
         const InPlaceWrite held;
-        ok = writeAll(fd, static_cast<const char*>(data), size, false, code) &&
+        ok = writeAll(fd, static_cast<const char*>(data), size, Stop::kNever, code) &&
              (ftruncate(fd, static_cast<off_t>(size)) == 0 || (code = errno, false)) &&
              (fsync(fd) == 0 || (code = errno, false));
     }
@@ -442,7 +449,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
                 return fail(error, code, Stage::kFinish);
         }
     }
-    if (!writeAll(temp.fd(), static_cast<const char*>(data), size, true, code) ||
+    if (!writeAll(temp.fd(), static_cast<const char*>(data), size, Stop::kOnRequest, code) ||
         (target.kind == TargetKind::kRegular && fchmod(temp.fd(), target.st.st_mode & 07777) != 0 &&
          (code = errno, true))) {
         return fail(error, code, Stage::kWrite);
