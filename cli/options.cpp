@@ -117,8 +117,7 @@ struct Parser {
             case ValueKind::kNone:
                 break;
         }
-        store(option.id, number, value);
-        return true;
+        return store(option.id, number, value);
     }
 
     bool refuse(const OptionSpec& option, const std::string& value) {
@@ -126,53 +125,55 @@ struct Parser {
                     allowedValues(option));
     }
 
-    // `number` is a number's value or a choice's index; `text` the value as given.
-    void store(OptionId id, int number, const std::string& text) {
+    // `number` is a number's value or a choice's index; `text` the value as given. A value
+    // that needs more checking than its row gives may still fail here.
+    bool store(OptionId id, int number, const std::string& text) {
         Options& o = result.options;
         switch (id) {
             case OptionId::kLevel:
                 o.ecLevel = number;
-                break;
+                return true;
             case OptionId::kVersion:
                 o.version = number;
-                break;
+                return true;
             case OptionId::kMask:
                 o.mask = number;
-                break;
+                return true;
             case OptionId::kCell:
                 o.cell = number;
-                break;
+                return true;
             case OptionId::kMargin:
                 o.margin = number;
-                break;
+                return true;
             case OptionId::kType:
                 type = static_cast<PictureType>(number);
-                break;
+                return true;
             case OptionId::kOutput:
                 o.output = text;
-                break;
+                return true;
             case OptionId::kStrictVersion:
                 o.strictVersion = true;
-                break;
+                return true;
             case OptionId::kSjis:
                 o.sjis = true;
-                break;
+                return true;
             case OptionId::kInfo:
                 o.info = true;
-                break;
+                return true;
             case OptionId::kVerify:
                 o.verify = true;
-                break;
+                return true;
             case OptionId::kInvert:
                 o.invert = true;
-                break;
+                return true;
             case OptionId::kHelp:
                 help = true;
-                break;
+                return true;
             case OptionId::kShowVersion:
                 showVersion = true;
-                break;
+                return true;
         }
+        return true;
     }
 
     // After "--" a "-" is the text "-"; before, it means standard input.
