@@ -247,10 +247,11 @@ bool writeOther(const Target& target, const void* data, std::size_t size,
 bool writeInPlace(const Target& target, const void* data, std::size_t size, FileWriteError& error) {
     const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return fail(error, errno, Stage::kOpenTarget);
-    // Room first, so that a full disk is found before the old content is touched.
+    // Room first, so that a full disk is found before the old content is touched; the size
+    // stays until the new content is there.
     if (size > static_cast<std::size_t>(target.st.st_size) &&
-        fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS) {
+        fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
         const int code = errno;
         close(fd);
         return fail(error, code, Stage::kWrite);
