@@ -1,11 +1,11 @@
-#include "cli/misread_characters.h"
+#include "misread_characters.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/printable_text.h"
+#include "printable_text.h"
 
 namespace tilemark::cli {
 

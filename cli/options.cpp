@@ -1,11 +1,11 @@
-#include "cli/options.h"
+#include "options.h"
 
 #include <cctype>
 #include <iterator>
 #include <string_view>
 
-#include "cli/option_table.h"
-#include "cli/printable_text.h"
+#include "option_table.h"
+#include "printable_text.h"
 
 namespace tilemark::cli {
 

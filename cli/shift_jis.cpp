@@ -1,11 +1,11 @@
-#include "cli/shift_jis.h"
+#include "shift_jis.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "cli/printable_text.h"
+#include "printable_text.h"
 
 namespace tilemark::cli {
 

@@ -2,8 +2,8 @@
 // and the same numbers as a cell-by-cell scan, at a fraction of the work.
 #pragma once
 
-#include "encoder/bit_board.h"
-#include "encoder/score_mask.h"
+#include "bit_board.h"
+#include "score_mask.h"
 
 namespace tilemark {
 

@@ -1,4 +1,4 @@
-#include "output/atomic_file.h"
+#include "atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "output/interrupt_cleanup.h"
+#include "interrupt_cleanup.h"
 
 namespace tilemark {
 

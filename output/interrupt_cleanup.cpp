@@ -1,6 +1,6 @@
 // The signal handler uses only lock-free atomics, unlinkat, sigaction, sigprocmask and raise,
 // all safe in a signal handler; the registry is a fixed array, so nothing is allocated.
-#include "output/interrupt_cleanup.h"
+#include "interrupt_cleanup.h"
 
 #include <fcntl.h>
 #include <sched.h>

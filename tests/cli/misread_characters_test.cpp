@@ -1,9 +1,9 @@
-#include "cli/misread_characters.h"
+#include "misread_characters.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "cli/shift_jis.h"
+#include "shift_jis.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark::cli {

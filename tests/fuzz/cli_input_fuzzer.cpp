@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/option_table.h"
-#include "cli/options.h"
-#include "cli/shift_jis.h"
-#include "tests/fuzz/fuzz_check.h"
+#include "fuzz/fuzz_check.h"
+#include "option_table.h"
+#include "options.h"
+#include "shift_jis.h"
 
 namespace {
 

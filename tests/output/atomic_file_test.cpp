@@ -1,4 +1,4 @@
-#include "output/atomic_file.h"
+#include "atomic_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "output/interrupt_cleanup.h"
+#include "interrupt_cleanup.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark {
