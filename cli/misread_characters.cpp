@@ -52,7 +52,12 @@ std::string utf8(char32_t cp) {
 std::string shown(char32_t cp) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
-    return "\"" + printable(utf8(cp)) + "\" " + buffer;
+    // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
+    std::string text = "\"";
+    text += printable(utf8(cp));
+    text += "\" ";
+    text += buffer;
+    return text;
 }
 
 // The character code page 932 gives a code, as UTF-8; empty when it has none.

@@ -104,6 +104,13 @@ TEST(AtomicFile, WritesDevicesInPlaceAndReportsTheirErrors) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
+// "f7"; appended, as "f" + string trips a false -Wrestrict of GCC 12 at -O3.
+std::string numbered(int i) {
+    std::string name = "f";
+    name += std::to_string(i);
+    return name;
+}
+
 // Writers in several threads at once, as batch mode runs them: each file whole, nothing else.
 TEST(AtomicFile, ConcurrentWritersEachWriteTheirWholeFile) {
     test::ScratchFolder folder;
@@ -113,7 +120,7 @@ TEST(AtomicFile, ConcurrentWritersEachWriteTheirWholeFile) {
         writers.emplace_back([&, i] {
             const std::string bytes(100000 + i, static_cast<char>('a' + i));
             FileWriteError e;
-            if (!writeFile(folder.file("f" + std::to_string(i)), bytes.data(), bytes.size(), e))
+            if (!writeFile(folder.file(numbered(i)), bytes.data(), bytes.size(), e))
                 errors[i] = e.reason;
         });
     }
@@ -122,9 +129,9 @@ TEST(AtomicFile, ConcurrentWritersEachWriteTheirWholeFile) {
     std::vector<std::string> expected;
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(errors[i], "");
-        EXPECT_EQ(test::readFile(folder.file("f" + std::to_string(i))),
+        EXPECT_EQ(test::readFile(folder.file(numbered(i))),
                   std::string(100000 + i, static_cast<char>('a' + i)));
-        expected.push_back("f" + std::to_string(i));
+        expected.push_back(numbered(i));
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.entries(), expected);
