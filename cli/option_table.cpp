@@ -150,7 +150,9 @@ std::string allowedValues(const OptionSpec& option) {
 }
 
 std::string valueHint(const OptionSpec& option) {
-    return (option.kind == ValueKind::kNumber ? "a number " : "") + allowedValues(option);
+    std::string hint = option.kind == ValueKind::kNumber ? "a number " : "";
+    hint += allowedValues(option);
+    return hint;
 }
 
 std::string optionSynopsis(const OptionSpec& option) {
@@ -158,7 +160,8 @@ std::string optionSynopsis(const OptionSpec& option) {
     s += " --";
     s += option.longName;
     if (option.kind == ValueKind::kChoice) {
-        s += " " + joined(option.choices, "|", "|");
+        s += ' ';
+        s += joined(option.choices, "|", "|");
     } else if (option.kind != ValueKind::kNone) {
         s += " ";
         s += option.valueName;
@@ -174,8 +177,10 @@ std::string manualOptionList() {
         tag += bold(std::string("--") + option.longName);
         if (option.kind == ValueKind::kChoice) {
             std::string words;
-            for (const char* word : option.choices)
-                words += (words.empty() ? "" : "|") + bold(word);
+            for (const char* word : option.choices) {
+                if (!words.empty()) words += '|';
+                words += bold(word);
+            }
             tag += " " + words;
         } else if (option.kind != ValueKind::kNone) {
             tag += std::string(" \\fI") + option.valueName + "\\fR";
