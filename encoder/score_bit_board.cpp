@@ -23,8 +23,8 @@ template <BitCount kWay>
 #endif
     } else {
         // Sideways addition: the bits summed in pairs, nibbles, bytes, and the bytes by one
-        // multiplication. Inline, it costs a third of the library routine that a baseline
-        // build of std::popcount calls for every word.
+        // multiplication. Inline, it takes half the instructions of the library routine that a
+        // baseline build of std::popcount calls for every word.
         v -= (v >> 1) & 0x5555555555555555;
         v = (v & 0x3333333333333333) + ((v >> 2) & 0x3333333333333333);
         v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0F;
@@ -130,8 +130,8 @@ template <BitCount kWay>
 }
 
 template <BitCount kWay>
-[[gnu::always_inline]] inline MaskScore scoreWithin(const BitBoard& columns, const BitBoard& rows,
-                                                    int n) {
+[[gnu::always_inline]] inline MaskScore scoreWith(const BitBoard& columns, const BitBoard& rows,
+                                                  int n) {
     MaskScore s{};
     // Lines of the row board run down the columns, lines of the column board along the rows.
     const LineScores vertical = scoreAlong<kWay>(rows, n);
@@ -147,13 +147,13 @@ template <BitCount kWay>
 }
 
 MaskScore scorePortably(const BitBoard& columns, const BitBoard& rows, int n) {
-    return scoreWithin<BitCount::kPortable>(columns, rows, n);
+    return scoreWith<BitCount::kPortable>(columns, rows, n);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("popcnt")]] MaskScore scoreWithPopcnt(const BitBoard& columns, const BitBoard& rows,
                                                     int n) {
-    return scoreWithin<BitCount::kPopcnt>(columns, rows, n);
+    return scoreWith<BitCount::kPopcnt>(columns, rows, n);
 }
 #endif
 
