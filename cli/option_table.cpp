@@ -1,4 +1,4 @@
-#include "cli/option_table.h"
+#include "option_table.h"
 
 namespace tilemark::cli {
 
@@ -110,9 +110,13 @@ std::string replaced(std::string text, std::string_view from, const std::string&
     return text;
 }
 
-// Roff for a literal name: "\fB\-\-level\fR".
+// Roff for a literal name: "\fB\-\-level\fR". Appended piece by piece: "literal" + string
+// trips a false -Wrestrict of GCC 12 at -O3.
 std::string bold(std::string_view name) {
-    return "\\fB" + replaced(std::string(name), "-", "\\-") + "\\fR";
+    std::string roff = "\\fB";
+    roff += replaced(std::string(name), "-", "\\-");
+    roff += "\\fR";
+    return roff;
 }
 
 }  // namespace
@@ -150,9 +154,7 @@ std::string allowedValues(const OptionSpec& option) {
 }
 
 std::string valueHint(const OptionSpec& option) {
-    std::string hint = option.kind == ValueKind::kNumber ? "a number " : "";
-    hint += allowedValues(option);
-    return hint;
+    return (option.kind == ValueKind::kNumber ? "a number " : "") + allowedValues(option);
 }
 
 std::string optionSynopsis(const OptionSpec& option) {
@@ -178,7 +180,7 @@ std::string manualOptionList() {
         if (option.kind == ValueKind::kChoice) {
             std::string words;
             for (const char* word : option.choices) {
-                if (!words.empty()) words += '|';
+                words += words.empty() ? "" : "|";
                 words += bold(word);
             }
             tag += " " + words;

@@ -1,4 +1,4 @@
-#include "encoder/bit_count.h"
+#include "bit_count.h"
 
 namespace tilemark {
 

@@ -1,4 +1,4 @@
-#include "encoder/score_bit_board.h"
+#include "score_bit_board.h"
 
 #include <bit>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // and the same numbers as a cell-by-cell scan, at a fraction of the work.
 #pragma once
 
-#include "encoder/bit_board.h"
-#include "encoder/bit_count.h"
-#include "encoder/score_mask.h"
+#include "bit_board.h"
+#include "bit_count.h"
+#include "score_mask.h"
 
 namespace tilemark {
 

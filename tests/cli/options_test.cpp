@@ -1,4 +1,4 @@
-#include "cli/options.h"
+#include "options.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +48,29 @@ TEST(ParseOptions, AcceptsEverySpelling) {
          "x"},
         {{"-o", "a.BMP", "x"}, 0, 0, -1, 5, 4, PictureType::kBmp, "a.BMP", "x"},
         {{"--output=dir.v2/a.png", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "dir.v2/a.png", "x"},
-        {{"-o", "a.svg", "-t", "grid", "x"}, 0, 0, -1, 5, 4, PictureType::kGrid, "a.svg", "x"},
+        {{"-o", "a.svg.txt", "-t", "grid", "x"},
+         0,
+         0,
+         -1,
+         5,
+         4,
+         PictureType::kGrid,
+         "a.svg.txt",
+         "x"},
+        {{"-o", "a.PNG", "-t", "png", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "a.PNG", "x"},
         {{"-t", "ASCII", "-o", "-", "x"}, 0, 0, -1, 5, 4, PictureType::kAscii, "-", "x"},
         {{"-tsvg"}, 0, 0, -1, 5, 4, PictureType::kSvg, "-", nullptr},
         {{"--", "-l"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", "-l"},
+        {{"--", "-"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", "-"},
+        {{"-v", "0000000005", "-m", "00000000000000000007", "x"},
+         0,
+         5,
+         7,
+         5,
+         4,
+         PictureType::kUtf8,
+         "-",
+         "x"},
         {{"-o", "-", "--type", "png", "-"}, 0, 0, -1, 5, 4, PictureType::kPng, "-", nullptr},
     };
     for (const Accepted& c : cases) {
@@ -129,7 +148,15 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"one", "two"}, "more than one TEXT argument ('one' and 'two')"},
         {{"-", "two"}, "more than one TEXT argument"},
         {{"line\none", std::string(60, 'x')},
-         "('line?one' and 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...')"},
+         "('line\\none' and 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...')"},
+        {{"a\x1b" "[31m\xE2\x80\xAE" "b", "c"}, "('a\\x1b[31mU+202Eb' and 'c')"},
+        {{"-v", "00000000041"}, "symbol version '00000000041' is not allowed; use 1..40"},
+        {{"-v", "000000000000"}, "symbol version '000000000000' is not allowed"},
+        {{"--=x"}, "unknown option '--=x'"},
+        {{"--", "-", "x"}, "more than one TEXT argument ('-' and 'x')"},
+        {{"-o", "a.png", "-t", "svg", "x"},
+         "-t svg contradicts the extension of the file name 'a.png' (png); give -t png"},
+        {{"-t", "grid", "--output=a.svg", "x"}, "-t grid contradicts the extension"},
         {{"-l", "\xE6\xBC\xA2" + std::string(38, 'x')},
          "level '\xE6\xBC\xA2" + std::string(37, 'x') + "...'"},
         {{"--strict-version", "x"}, "--strict-version needs a symbol version"},

@@ -1,5 +1,5 @@
 // The choice of the way to count bits, against the processor's own answer.
-#include "encoder/bit_count.h"
+#include "bit_count.h"
 
 #include <gtest/gtest.h>
 

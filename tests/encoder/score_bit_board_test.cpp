@@ -1,6 +1,6 @@
 // The bit-plane score against the plain reference, on thousands of grids of every size, with
 // every way of counting bits that the processor running the test has.
-#include "encoder/score_bit_board.h"
+#include "score_bit_board.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <functional>
 #include <random>
 
-#include "encoder/apply_mask.h"
-#include "encoder/function_patterns.h"
-#include "encoder/mask_planes.h"
-#include "encoder/module_grid.h"
-#include "encoder/place_codewords.h"
-#include "encoder/score_mask.h"
-#include "encoder/version_table.h"
+#include "apply_mask.h"
+#include "function_patterns.h"
+#include "mask_planes.h"
+#include "module_grid.h"
+#include "place_codewords.h"
+#include "score_mask.h"
+#include "version_table.h"
 #include "reference_score.h"
 #include "support/encoder_fixture.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder.h"
-#include "tests/roundtrip/decoders.h"
-#include "tests/roundtrip/reference_penalty.h"
-#include "tests/roundtrip/test_texts.h"
+#include "encoder.h"
+#include "roundtrip/decoders.h"
+#include "roundtrip/reference_penalty.h"
+#include "roundtrip/test_texts.h"
 
 namespace tilemark::test {
 namespace {
