@@ -17,6 +17,9 @@ enum class Id {
     kType,
     kOutput,
     kSjis,
+    kEncoding,
+    kEci,
+    kReadFrom,
     kInfo,
     kVerify,
     kInvert,
@@ -41,6 +44,9 @@ constexpr OptionDef kOptions[] = {
     {Id::kType, 't', "type", true},
     {Id::kOutput, 'o', "output", true},
     {Id::kSjis, 0, "sjis", false},
+    {Id::kEncoding, 0, "encoding", true},
+    {Id::kEci, 0, "eci", false},
+    {Id::kReadFrom, 'r', "read-from", true},
     {Id::kInfo, 0, "info", false},
     {Id::kVerify, 0, "verify", false},
     {Id::kInvert, 0, "invert", false},
@@ -172,6 +178,26 @@ struct Parser {
                 return fail(
                     "the output file name is empty; give a file name or - for "
                     "standard output");
+            case Id::kEncoding:
+                for (TextEncoding e : {TextEncoding::kAuto, TextEncoding::kShiftJis,
+                                       TextEncoding::kUtf8, TextEncoding::kLatin1}) {
+                    if (equalsIgnoringCase(value, textEncodingName(e))) {
+                        o.encoding = e;
+                        return true;
+                    }
+                }
+                return fail("encoding " + quoted(value) +
+                            " is not allowed; use auto, sjis, utf8 or latin1");
+            case Id::kEci:
+                o.eci = true;
+                return true;
+            case Id::kReadFrom:
+                if (!value.empty()) {
+                    o.inputFile = value;
+                    return true;
+                }
+                return fail(
+                    "the input file name is empty; give a file name or - for standard input");
             case Id::kStrictVersion:
                 o.strictVersion = true;
                 return true;
@@ -214,15 +240,19 @@ struct Parser {
         if (type) {
             o.type = *type;
         } else if (o.output != "-") {
-            const std::optional<PictureType> fromName = typeFromFileName(o.output);
-            if (!fromName) {
-                return fail("cannot tell the picture type from the file name " + quoted(o.output) +
-                            "; give -t bmp|png|svg|utf8|ascii|grid or a name ending in .bmp, "
-                            ".png or .svg");
-            }
-            o.type = *fromName;
+            // As qrencode does: a file name that names no type gets a PNG picture.
+            o.type = typeFromFileName(o.output).value_or(PictureType::kPng);
         } else {
             o.type = PictureType::kUtf8;
+        }
+        if (o.inputFile && o.text) {
+            return fail("both -r " + quoted(*o.inputFile) + " and the TEXT " + quoted(*o.text) +
+                        " give the text; give one of them");
+        }
+        if (o.sjis && o.encoding != TextEncoding::kAuto && o.encoding != TextEncoding::kShiftJis) {
+            return fail(std::string("--sjis takes Shift_JIS bytes as they are and cannot go with "
+                                    "--encoding ") +
+                        textEncodingName(o.encoding) + "; leave out one of them");
         }
         if (o.strictVersion && o.version == 0) {
             return fail("--strict-version needs a symbol version; give -v N with N in 1..40");
@@ -265,6 +295,10 @@ std::string valueHint(const OptionDef& option) {
             return "bmp, png, svg, utf8, ascii or grid";
         case Id::kOutput:
             return "a file name or - for standard output";
+        case Id::kEncoding:
+            return "auto, sjis, utf8 or latin1";
+        case Id::kReadFrom:
+            return "a file name or - for standard input";
         default:
             return "";
     }
@@ -345,7 +379,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 const char* usageText() {
     return R"(Usage: tilemark [OPTIONS] [TEXT]
 Encodes TEXT as a QR Code symbol and writes it as a picture.
-TEXT is UTF-8 and is converted to Shift_JIS (code page 932), so Kanji use the Kanji mode.
+TEXT is UTF-8. It goes into the symbol as Shift_JIS, so that Kanji use the Kanji mode,
+where readers show every character as typed, and otherwise as UTF-8 (see --encoding).
 Without TEXT, or with TEXT "-", the text is read from standard input (one final line
 break dropped). Put "--" before a TEXT that begins with "-".
 
@@ -354,21 +389,34 @@ break dropped). Put "--" before a TEXT that begins with "-".
       --strict-version           fail instead of taking a larger version when the text
                                  does not fit N
   -m, --mask N                   mask pattern 0..7; default: chosen by penalty score
+                                 (qrencode's -m is the margin; here that is --margin)
   -s, --cell N                   pixels per module (bmp, png) or units (svg), 1..64,
                                  default 5
       --margin N                 light margin in modules, 0..16, default 4
                                  (2 gives the window's picture)
   -t, --type bmp|png|svg|utf8|ascii|grid
                                  default: from the -o file's extension; utf8 without -o
-  -o, --output FILE              "-" is standard output (the default)
+  -o, --output FILE              "-" is standard output (the default); a FILE whose
+                                 extension names no type gets a png picture
+  -r, --read-from FILE           read the text from FILE as from standard input
+                                 ("-" is standard input)
       --invert                   utf8, ascii: draw the dark modules, for a light terminal
                                  (default: draw the light ones, for a dark terminal)
+      --encoding auto|sjis|utf8|latin1
+                                 the character set in the symbol; auto (the default):
+                                 Shift_JIS where readers show every character as typed
+                                 (with ECI 20 when a byte segment holds Shift_JIS
+                                 bytes), else UTF-8 with ECI 26; sjis: Shift_JIS as the
+                                 window writes it; utf8: UTF-8 with ECI 26; latin1:
+                                 ISO 8859-1
+      --eci                      write the ECI header even for the sets readers assume:
+                                 ECI 3 for latin1, ECI 20 for Shift_JIS
       --sjis                     the input is already Shift_JIS bytes, taken unchanged
-      --info                     on stderr: version, level, mask, each segment (mode,
-                                 bytes, bits), data bits used of the capacity, the
-                                 penalty score of all eight masks, and for each level
-                                 the smallest version that holds the text and the data
-                                 bits left
+      --info                     on stderr: version, level, mask, the character set and
+                                 why it was chosen, each segment (mode, bytes, bits),
+                                 data bits used of the capacity, the penalty score of
+                                 all eight masks, and for each level the smallest
+                                 version that holds the text and the data bits left
       --verify                   read the finished symbol back with zxing-cpp and
                                  compare its bytes with the text; on a mismatch nothing
                                  is written (exit 1)

@@ -1,6 +1,7 @@
 // The tilemark command, as one call that the tests can also make.
 #include "cli/run_tool.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +14,8 @@
 #include "cli/decode_symbol.h"
 #include "cli/options.h"
 #include "cli/render_picture.h"
-#include "cli/shift_jis.h"
 #include "cli/symbol_info.h"
+#include "cli/text_encoding.h"
 #include "cli/verify_symbol.h"
 #include "encoder/encoder.h"
 #include "output/atomic_file.h"
@@ -31,23 +32,40 @@ int report(int status, const std::string& message) {
     return status;
 }
 
-bool readStandardInput(std::string& text, std::string& error) {
+// `source` names the input in messages: "standard input" or "'FILE'".
+bool readInput(int fd, const std::string& source, std::string& text, std::string& error) {
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n == 0) return true;
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = std::string("cannot read standard input: ") + std::strerror(errno);
+            error = "cannot read " + source + ": " + std::strerror(errno);
             return false;
         }
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > kMaxInputBytes) {
-            error = "the text on standard input is longer than any symbol holds (" +
+            error = "the text in " + source + " is longer than any symbol holds (" +
                     std::to_string(kMaxTextBytes) + " bytes at most)";
             return false;
         }
     }
+}
+
+// The text from -r FILE, or from standard input when there is neither TEXT nor a FILE.
+bool readText(const Options& o, std::string& text, std::string& error) {
+    if (!o.inputFile || *o.inputFile == "-")
+        return readInput(STDIN_FILENO, "standard input", text, error);
+    const std::string source = "'" + *o.inputFile + "'";
+    const int fd = open(o.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + source + ": " + std::strerror(errno) +
+                "; give -r a file that may be read";
+        return false;
+    }
+    const bool ok = readInput(fd, source, text, error);
+    close(fd);
+    return ok;
 }
 
 bool writeStandardOutput(const std::string& bytes, std::string& error) {
@@ -60,22 +78,23 @@ bool writeStandardOutput(const std::string& bytes, std::string& error) {
 }
 
 // Why a request failed, said with what would make it succeed.
-std::string explainFailure(EncoderState& state, const Options& o, const std::string& text) {
+std::string explainFailure(EncoderState& state, const Options& o, const EncodedText& encoded) {
     constexpr const char* kLevels = "LMQH";
-    const int length = static_cast<int>(text.size());
-    const std::string tooLong = "the text (" + std::to_string(text.size()) +
-                                " bytes in Shift_JIS) is too long for version ";
+    const auto fits = [&](int level) {
+        EncodedText trial = encoded;
+        return generateTextSymbol(state, level, 0, 1, -1, trial) != 0;
+    };
+    const std::string tooLong = "the text (" + std::to_string(encoded.bytes.size()) + " bytes in " +
+                                streamCharsetName(encoded) + ") is too long for version ";
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
-    if (o.strictVersion && generateSymbol(state, o.ecLevel, 0, 1, -1, text.data(), length)) {
+    if (o.strictVersion && fits(o.ecLevel)) {
         const std::string needed = std::to_string(state.version);
         return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
                ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
     }
     // The highest lower level that holds it, if any.
     for (int lower = o.ecLevel - 1; lower >= 0; --lower) {
-        if (generateSymbol(state, lower, 0, 1, -1, text.data(), length)) {
-            return tooLong + "40" + level + "; it fits at level " + kLevels[lower];
-        }
+        if (fits(lower)) return tooLong + "40" + level + "; it fits at level " + kLevels[lower];
     }
     return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
            "; shorten the text";
@@ -114,35 +133,36 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     if (o.text) {
         input = *o.text;
     } else {
-        if (!readStandardInput(input, error)) return report(kCannotEncode, error);
+        if (!readText(o, input, error)) return report(kCannotEncode, error);
         // A line of text arrives with its line break; Shift_JIS bytes are taken as they are.
         if (!o.sjis && !input.empty() && input.back() == '\n') {
             input.pop_back();
             if (!input.empty() && input.back() == '\r') input.pop_back();
         }
     }
-    std::string text;
+    EncodedText encoded;
     if (o.sjis) {
-        text = std::move(input);
-    } else if (!utf8ToShiftJis(input, text, error)) {
+        encoded = shiftJisBytes(std::move(input), o.eci);
+    } else if (!encodeText(input, o.encoding, o.eci, encoded, error)) {
         return report(kCannotEncode, error);
     }
+    const std::string& text = encoded.bytes;
     if (text.empty()) {
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
     }
 
     if (text.size() > static_cast<std::size_t>(kMaxTextBytes)) {
-        return report(kCannotEncode, "the text has " + std::to_string(text.size()) +
-                                         " bytes in Shift_JIS; no symbol holds more than " +
+        return report(kCannotEncode, "the text has " + std::to_string(text.size()) + " bytes in " +
+                                         streamCharsetName(encoded) +
+                                         "; no symbol holds more than " +
                                          std::to_string(kMaxTextBytes) + "; shorten the text");
     }
 
     auto state = std::make_unique<EncoderState>();
-    if (!generateSymbol(*state, o.ecLevel, o.version, o.strictVersion ? 0 : 1, o.mask, text.data(),
-                        static_cast<int>(text.size()))) {
-        return report(kCannotEncode, explainFailure(*state, o, text));
-    }
+    const int encodedOk =
+        generateTextSymbol(*state, o.ecLevel, o.version, o.strictVersion ? 0 : 1, o.mask, encoded);
+    if (!encodedOk) return report(kCannotEncode, explainFailure(*state, o, encoded));
     if (o.verify) {
         if (seams.beforeVerify != nullptr) seams.beforeVerify(*state);
         const Verification v = verifySymbol(*state, text);
@@ -155,8 +175,11 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
 
     std::string picture;
     if (!renderPicture(*state, o, picture, error)) return report(kCannotWrite, error);
-    if (o.info)
-        std::fputs(formatSymbolInfo(describeSymbol(*state, o.mask == -1, text)).c_str(), stderr);
+    if (o.info) {
+        SymbolInfo info = describeSymbol(*state, o.mask == -1, text, encoded.stream);
+        info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
+        std::fputs(formatSymbolInfo(info).c_str(), stderr);
+    }
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
     } else if (!writeFileAtomically(o.output, picture.data(), picture.size(), error)) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "encoder/apply_mask.h"
+#include "encoder/eci_header.h"
 #include "encoder/encode_segments.h"
 #include "encoder/encoder.h"
 #include "encoder/function_patterns.h"
@@ -28,9 +29,9 @@ const char* modeName(SegmentMode mode) {
 }
 
 // Bits of the planned stream, terminator and padding left out.
-int streamBits(const EncoderState& state) {
+int streamBits(const EncoderState& state, int eci) {
     const int group = versionGroup(state.version);
-    int bits = 0;
+    int bits = eciHeaderBits(eci);
     for (int i = 0; i < state.segments.count; ++i)
         bits += segmentBitCost(state.segments.modes[i], state.segments.lengths[i], group);
     return bits;
@@ -38,13 +39,17 @@ int streamBits(const EncoderState& state) {
 
 }  // namespace
 
-SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std::string& sjis) {
+SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std::string& sjis,
+                          const StreamOptions& stream) {
     SymbolInfo info{};
     info.version = state.version;
     info.size = state.size;
     info.ecLevel = state.ecLevel;
     info.mask = state.mask;
     info.maskChosen = maskChosen;
+    info.eci = stream.eci;
+    info.eciBits = eciHeaderBits(stream.eci);
+    info.dataBits = info.eciBits;
     const int group = versionGroup(state.version);
     for (int i = 0; i < state.segments.count; ++i) {
         const SegmentMode mode = state.segments.modes[i];
@@ -70,11 +75,12 @@ SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std:
     for (int level = 0; level < 4; ++level) {
         LevelFit& fit = info.levels[level];
         fit = {0, 0};
-        if (!generateSymbol(*scratch, level, 0, 1, 0, sjis.data(), static_cast<int>(sjis.size())))
+        if (!generateSymbol(*scratch, level, 0, 1, 0, sjis.data(), static_cast<int>(sjis.size()),
+                            stream))
             continue;
         fit.version = scratch->version;
-        fit.bitsLeft =
-            versionTable[scratch->version].dataCodewords[level] * 8 - streamBits(*scratch);
+        fit.bitsLeft = versionTable[scratch->version].dataCodewords[level] * 8 -
+                       streamBits(*scratch, stream.eci);
     }
     return info;
 }
@@ -87,6 +93,11 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
     s += std::string("level: ") + kLevels[info.ecLevel] + "\n";
     s += "mask: " + std::to_string(info.mask) +
          (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
+    if (!info.encoding.empty()) s += "encoding: " + info.encoding + "\n";
+    if (info.eciBits > 0) {
+        s += "eci: " + std::to_string(info.eci) + " (header, " + std::to_string(info.eciBits) +
+             " bits)\n";
+    }
     s += "segments: " + std::to_string(info.segments.size()) + "\n";
     for (std::size_t i = 0; i < info.segments.size(); ++i) {
         const SegmentInfo& seg = info.segments[i];

@@ -6,6 +6,7 @@
 
 #include "encoder/encoder_state.h"
 #include "encoder/score_mask.h"
+#include "encoder/stream_options.h"
 
 namespace tilemark::cli {
 
@@ -25,10 +26,13 @@ struct SymbolInfo {
     int version;
     int size;
     int ecLevel;
-    int mask;         // the mask applied
-    bool maskChosen;  // true when the penalty score chose it
+    int mask;              // the mask applied
+    bool maskChosen;       // true when the penalty score chose it
+    std::string encoding;  // the character set and why; empty: not reported
+    int eci;               // the ECI designator written before the segments, or kNoEci
+    int eciBits;           // bits of that header, 0 without one
     std::vector<SegmentInfo> segments;
-    int dataBits;         // bits of the segments, without terminator and padding
+    int dataBits;         // bits of the ECI header and the segments, without terminator and padding
     int capacityBits;     // data codewords of this version and level, times 8
     MaskScore scores[8];  // the score of each mask on this symbol's codewords
     LevelFit levels[4];   // L, M, Q, H
@@ -36,8 +40,10 @@ struct SymbolInfo {
 
 // Describes the symbol that a successful generateSymbol left in `state` for `sjis`. The mask
 // scores are those the automatic choice compares: each mask applied with its format
-// information to the placed codewords. The level fits are worked out by the encoder anew.
-SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std::string& sjis);
+// information to the placed codewords. The level fits are worked out by the encoder anew, with
+// the same `stream` options the symbol was made with.
+SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std::string& sjis,
+                          const StreamOptions& stream = kShiftJisStream);
 
 // The report, several lines, each ending in '\n'.
 std::string formatSymbolInfo(const SymbolInfo& info);

@@ -1,0 +1,223 @@
+#include "cli/text_encoding.h"
+
+#include <iconv.h>
+
+#include <optional>
+
+#include "cli/shift_jis.h"
+#include "cli/utf8_text.h"
+#include "encoder/encoder.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+// One iconv conversion, opened once for the many characters of a text.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // The whole of `in` converted, or nothing when some of it has no form in the target.
+    std::optional<std::string> convert(std::string_view in) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char buffer[32];
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+            iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            return std::nullopt;
+        }
+        return std::string(buffer, sizeof buffer - outLeft);
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+std::string shownUtf8(std::string_view utf8) {
+    char32_t cp = 0;
+    decodeUtf8Char(utf8, 0, cp);
+    return shownCharacter(cp);
+}
+
+// Why readers would not show every character of `utf8` (valid, every character with a code
+// page 932 form) as typed when it is sent as Shift_JIS; empty when they would. Strict
+// Shift_JIS readers (zbar) take 0x5C and 0x7E for the yen sign and the overline and lack the
+// vendor extensions; code page 932 readers (zxing-cpp) give one character back for codes that
+// several characters share (the yen sign and the backslash, the two kinds of dash and tilde).
+std::string shiftJisReadingDifference(std::string_view utf8) {
+    Converter toCp932("CP932", "UTF-8");
+    Converter fromCp932("UTF-8", "CP932");
+    Converter fromStrict("UTF-8", "SHIFT_JIS");
+    if (!toCp932.ok() || !fromCp932.ok() || !fromStrict.ok()) {
+        return "this system cannot check how Shift_JIS readers show the text";
+    }
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        const std::size_t n = static_cast<std::size_t>(decodeUtf8Char(utf8, i, cp));
+        const std::string_view ch = utf8.substr(i, n);
+        i += n;
+        // Shift_JIS's single bytes differ from ASCII in these two only.
+        if (cp < 0x80 && cp != '\\' && cp != '~') continue;
+        const std::optional<std::string> sjis = toCp932.convert(ch);
+        if (!sjis) return shownUtf8(ch) + " has no Shift_JIS form";
+        const std::optional<std::string> strict = fromStrict.convert(*sjis);
+        if (!strict) {
+            return shownUtf8(ch) +
+                   " is a code page 932 extension that strict Shift_JIS readers lack";
+        }
+        if (*strict != ch) {
+            return "strict Shift_JIS readers show " + shownUtf8(ch) + " as " + shownUtf8(*strict);
+        }
+        const std::optional<std::string> cp932 = fromCp932.convert(*sjis);
+        if (cp932 && *cp932 != ch) {
+            return "readers show " + shownUtf8(ch) + " as " + shownUtf8(*cp932) +
+                   ", which has the same Shift_JIS code";
+        }
+    }
+    return "";
+}
+
+bool toLatin1(std::string_view utf8, std::string& latin1, std::string& error) {
+    latin1.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        const int n = decodeUtf8Char(utf8, i, cp);
+        if (cp > 0xFF) {
+            error = "the character " + shownCharacter(cp) + " at " +
+                    textPosition(characterNumber(utf8, i), i + 1) +
+                    " has no ISO 8859-1 form; --encoding utf8 or auto takes any character";
+            return false;
+        }
+        latin1 += static_cast<char>(cp);
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+StreamOptions byteData(int eci) {
+    StreamOptions s;
+    s.eci = eci;
+    s.kanji = KanjiPairs::kAsBytes;
+    return s;
+}
+
+StreamOptions shiftJisStream(bool eci) {
+    StreamOptions s;
+    s.eci = eci ? kEciShiftJis : kNoEci;
+    return s;
+}
+
+}  // namespace
+
+const char* textEncodingName(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::kAuto:
+            return "auto";
+        case TextEncoding::kShiftJis:
+            return "sjis";
+        case TextEncoding::kUtf8:
+            return "utf8";
+        case TextEncoding::kLatin1:
+            return "latin1";
+    }
+    return "?";
+}
+
+bool encodeText(std::string_view utf8, TextEncoding requested, bool eci, EncodedText& out,
+                std::string& error) {
+    out = EncodedText{};
+    if (!checkUtf8(utf8, error)) return false;
+    std::string why = std::string("--encoding ") + textEncodingName(requested);
+    switch (requested) {
+        case TextEncoding::kAuto: {
+            const std::string difference = shiftJisReadingDifference(utf8);
+            if (!difference.empty()) {
+                out.bytes = std::string(utf8);
+                out.stream = byteData(kEciUtf8);
+                out.description = "auto: " + difference;
+                break;
+            }
+            if (!utf8ToShiftJis(utf8, out.bytes, error)) return false;
+            out.stream = shiftJisStream(eci);
+            out.shiftJisEciWhereNeeded = !eci;
+            out.description = "auto: readers show every character as typed";
+            break;
+        }
+        case TextEncoding::kShiftJis:
+            if (!utf8ToShiftJis(utf8, out.bytes, error)) {
+                error += "; --encoding utf8 or auto takes any character";
+                return false;
+            }
+            out.stream = shiftJisStream(eci);
+            out.description = why;
+            break;
+        case TextEncoding::kUtf8:
+            out.bytes = std::string(utf8);
+            out.stream = byteData(kEciUtf8);
+            out.description = why;
+            break;
+        case TextEncoding::kLatin1:
+            if (!toLatin1(utf8, out.bytes, error)) return false;
+            out.stream = byteData(eci ? kEciLatin1 : kNoEci);
+            out.description = why;
+            break;
+    }
+    return true;
+}
+
+EncodedText shiftJisBytes(std::string bytes, bool eci) {
+    EncodedText out;
+    out.bytes = std::move(bytes);
+    out.stream = shiftJisStream(eci);
+    out.description = "--sjis: the bytes as given";
+    return out;
+}
+
+bool byteSegmentHoldsShiftJis(const SegmentList& segments, std::string_view sjis) {
+    std::size_t offset = 0;
+    for (int k = 0; k < segments.count; ++k) {
+        const auto length = static_cast<std::size_t>(segments.lengths[k]);
+        if (segments.modes[k] == kByte) {
+            for (std::size_t i = offset; i < offset + length && i < sjis.size(); ++i) {
+                if (static_cast<unsigned char>(sjis[i]) >= 0x80) return true;
+            }
+        }
+        offset += length;
+    }
+    return false;
+}
+
+int generateTextSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                       int mask, EncodedText& text) {
+    const auto encode = [&] {
+        return generateSymbol(state, ecLevel, requestedVersion, allowLarger, mask,
+                              text.bytes.data(), static_cast<int>(text.bytes.size()), text.stream);
+    };
+    if (!encode()) return 0;
+    if (!text.shiftJisEciWhereNeeded || !byteSegmentHoldsShiftJis(state.segments, text.bytes))
+        return 1;
+    text.stream.eci = kEciShiftJis;
+    text.shiftJisEciWhereNeeded = false;
+    text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
+    return encode();
+}
+
+std::string streamCharsetName(const EncodedText& text) {
+    std::string name = text.stream.kanji == KanjiPairs::kKanjiMode ? "Shift_JIS"
+                       : text.stream.eci == kEciUtf8               ? "UTF-8"
+                                                                   : "ISO 8859-1";
+    if (text.stream.eci != kNoEci) name += ", ECI " + std::to_string(text.stream.eci);
+    return name;
+}
+
+}  // namespace tilemark::cli
