@@ -1,0 +1,117 @@
+#include "cli/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "encoder/encoder.h"
+
+namespace tilemark::cli {
+namespace {
+
+struct Case {
+    std::string utf8;
+    TextEncoding encoding;
+    bool eci;
+    std::string bytes;
+    const char* charset;  // streamCharsetName before the symbol is made
+    const char* why;      // a part of the description
+};
+
+// What each choice makes of a text, and the reason --info gives.
+TEST(EncodeText, PicksTheCharacterSetAndSaysWhy) {
+    const Case cases[] = {
+        {"漢字", TextEncoding::kAuto, false, "\x8A\xBF\x8E\x9A", "Shift_JIS",
+         "auto: readers show every character as typed"},
+        {"漢字", TextEncoding::kAuto, true, "\x8A\xBF\x8E\x9A", "Shift_JIS, ECI 20", "auto"},
+        {"é", TextEncoding::kAuto, false, "\xC3\xA9", "UTF-8, ECI 26",
+         "\"é\" U+00E9 has no Shift_JIS form"},
+        {"C:\\データ", TextEncoding::kAuto, false, "C:\\データ", "UTF-8, ECI 26",
+         "strict Shift_JIS readers show \"\\\" U+005C as \"¥\" U+00A5"},
+        {"a~b", TextEncoding::kAuto, false, "a~b", "UTF-8, ECI 26",
+         "show \"~\" U+007E as \"‾\" U+203E"},
+        {"¥", TextEncoding::kAuto, false, "¥", "UTF-8, ECI 26",
+         "readers show \"¥\" U+00A5 as \"\\\" U+005C, which has the same Shift_JIS code"},
+        {"〜", TextEncoding::kAuto, false, "〜", "UTF-8, ECI 26", "as \"～\" U+FF5E"},
+        {"①", TextEncoding::kAuto, false, "①", "UTF-8, ECI 26",
+         "\"①\" U+2460 is a code page 932 extension that strict Shift_JIS readers lack"},
+        {"①", TextEncoding::kShiftJis, false, "\x87\x40", "Shift_JIS", "--encoding sjis"},
+        {"ｱ", TextEncoding::kShiftJis, true, "\xB1", "Shift_JIS, ECI 20", "--encoding sjis"},
+        {"漢字", TextEncoding::kUtf8, false, "漢字", "UTF-8, ECI 26", "--encoding utf8"},
+        {"Café", TextEncoding::kLatin1, false, "Caf\xE9", "ISO 8859-1", "--encoding latin1"},
+        {"Café", TextEncoding::kLatin1, true, "Caf\xE9", "ISO 8859-1, ECI 3", "--encoding latin1"},
+        {"\xC3\xBF", TextEncoding::kLatin1, false, "\xFF", "ISO 8859-1", "latin1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8 + " " + textEncodingName(c.encoding));
+        EncodedText text;
+        std::string error;
+        ASSERT_TRUE(encodeText(c.utf8, c.encoding, c.eci, text, error)) << error;
+        EXPECT_EQ(text.bytes, c.bytes);
+        EXPECT_EQ(streamCharsetName(text), c.charset);
+        EXPECT_NE(text.description.find(c.why), std::string::npos) << text.description;
+        // Only Shift_JIS may use the Kanji mode.
+        EXPECT_EQ(text.stream.kanji == KanjiPairs::kKanjiMode,
+                  std::string(c.charset).rfind("Shift_JIS", 0) == 0);
+    }
+}
+
+TEST(EncodeText, RefusesWhatTheSetLacks) {
+    const struct {
+        std::string utf8;
+        TextEncoding encoding;
+        const char* message;
+    } cases[] = {
+        {"ab\xFF", TextEncoding::kAuto, "not valid UTF-8 at character 3 (byte 3): byte 0xFF"},
+        {"ab\xFF", TextEncoding::kUtf8, "not valid UTF-8 at character 3 (byte 3)"},
+        {"x\xED\xA0\x80", TextEncoding::kLatin1, "not valid UTF-8 at character 2 (byte 2)"},
+        {"漢字😀", TextEncoding::kShiftJis,
+         "\"😀\" U+1F600 at character 3 (byte 7) has no Shift_JIS form; only characters of code "
+         "page 932 can be encoded; --encoding utf8 or auto takes any character"},
+        {"Ωmega", TextEncoding::kLatin1,
+         "\"Ω\" U+03A9 at character 1 (byte 1) has no ISO 8859-1 form"},
+        {"a€", TextEncoding::kLatin1, "U+20AC at character 2 (byte 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EncodedText text;
+        std::string error;
+        EXPECT_FALSE(encodeText(c.utf8, c.encoding, false, text, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// Auto's Shift_JIS gets ECI 20 exactly when the plan puts Shift_JIS bytes into a Byte segment.
+TEST(GenerateTextSymbol, AddsEci20WhereAByteSegmentHoldsShiftJis) {
+    const struct {
+        const char* utf8;
+        int eci;
+    } cases[] = {
+        {"漢字", kNoEci},                        // Kanji mode
+        {"漢字 ABC 123", kNoEci},                // Kanji, then the alphanumeric mode
+        {"hello 東京都千代田区千代田", kNoEci},  // an ASCII Byte segment, then Kanji
+        {"ｱｲｳ", kEciShiftJis},                   // half-width katakana are single Shift_JIS bytes
+        {"漢字abc", kEciShiftJis},  // the planner joins the Kanji to the letters' Byte segment
+    };
+    auto state = std::make_unique<EncoderState>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EncodedText text;
+        std::string error;
+        ASSERT_TRUE(encodeText(c.utf8, TextEncoding::kAuto, false, text, error)) << error;
+        ASSERT_EQ(generateTextSymbol(*state, kLevelM, 0, 1, -1, text), 1);
+        EXPECT_EQ(text.stream.eci, c.eci);
+        EXPECT_EQ(text.description.find("ECI 20") != std::string::npos, c.eci == kEciShiftJis);
+        // The symbol in the state is the one of the final stream.
+        auto again = std::make_unique<EncoderState>();
+        ASSERT_EQ(generateSymbol(*again, kLevelM, 0, 1, -1, text.bytes.data(),
+                                 static_cast<int>(text.bytes.size()), text.stream),
+                  1);
+        EXPECT_EQ(again->version, state->version);
+        EXPECT_EQ(0, std::memcmp(again->grid.cells, state->grid.cells, sizeof state->grid.cells));
+    }
+}
+
+}  // namespace
+}  // namespace tilemark::cli
