@@ -168,6 +168,59 @@ TEST(Tool, PicturesDecodeWithZbar) {
     }
 }
 
+// Text outside Shift_JIS, and text that strict Shift_JIS readers show otherwise, is read back
+// by zbar as typed (as text, with its own conversion), and --verify passes it with zxing-cpp.
+TEST(Tool, EveryTextReadsBackAsTyped) {
+    const struct {
+        std::vector<std::string> args;
+        std::string text;
+    } cases[] = {
+        {{}, "é"},
+        {{"-l", "M"}, "Café 😀 東京"},
+        {{"-l", "Q"}, "안녕하세요"},
+        {{}, "C:\\データ~1"},
+        {{"-l", "H"}, "¥"},
+        {{}, "東京都千代田区千代田1-1"},
+        {{}, "ｱｲｳ 漢字abc"},
+        {{"--encoding", "utf8"}, "東京"},
+        {{"--encoding", "latin1", "--eci"}, "Größe ÀB"},
+    };
+    test::ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--verify", "-o", folder.file("t.png"), c.text});
+        const test::ProcessResult r = tool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(test::zbarDecodeText(folder.file("t.png")), c.text);
+    }
+}
+
+// -r reads the text from a file as from standard input; --info names the character set.
+TEST(Tool, ReadsTheTextFromAFile) {
+    test::ScratchFolder folder;
+    test::writeFile(folder.file("in.txt"), "Café\n");
+    test::writeFile(folder.file("raw.sjis"), "\x8A\xBF\n");
+    test::ProcessResult r = tool({"--info", "-t", "grid", "-r", folder.file("in.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    constexpr StreamOptions kUtf8Stream{kEciUtf8, KanjiPairs::kAsBytes};
+    EXPECT_EQ(r.out,
+              test::gridPicture(*test::encodeSymbol("Café", kLevelL, 0, -1, 1, kUtf8Stream)));
+    EXPECT_NE(r.err.find("encoding: UTF-8, ECI 26 (auto: \"é\" U+00E9 has no Shift_JIS form)\n"
+                         "eci: 26 (header, 12 bits)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("1. byte, 5 bytes, 52 bits\ndata bits: 64 of 152"), std::string::npos) << r.err;
+
+    r = tool({"--sjis", "-t", "grid", "--read-from", folder.file("raw.sjis")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("\x8A\xBF\n", kLevelL)));
+
+    r = tool({"-t", "grid", "-r", "-"}, "from standard input\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("from standard input", kLevelL)));
+}
+
 // The window's picture sizes, with margin 2, and nothing but pure white and black.
 TEST(Tool, BmpSizesAndPurePixels) {
     struct Case {
