@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <iterator>
 #include <optional>
 
+#include "cli/option_table.h"
 #include "cli/shift_jis.h"
 #include "cli/utf8_text.h"
 #include "encoder/encoder.h"
@@ -120,17 +122,8 @@ StreamOptions shiftJisStream(bool eci) {
 }  // namespace
 
 const char* textEncodingName(TextEncoding encoding) {
-    switch (encoding) {
-        case TextEncoding::kAuto:
-            return "auto";
-        case TextEncoding::kShiftJis:
-            return "sjis";
-        case TextEncoding::kUtf8:
-            return "utf8";
-        case TextEncoding::kLatin1:
-            return "latin1";
-    }
-    return "?";
+    const auto index = static_cast<std::size_t>(encoding);
+    return index < std::size(kTextEncodingNames) ? kTextEncodingNames[index] : "?";
 }
 
 bool encodeText(std::string_view utf8, TextEncoding requested, bool eci, EncodedText& out,
