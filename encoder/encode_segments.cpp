@@ -5,6 +5,7 @@
 #include "encoder/characters.h"
 #include "encoder/eci_header.h"
 #include "encoder/plan_segments.h"
+#include "encoder/plan_shortest_segments.h"
 #include "encoder/version_table.h"
 
 namespace tilemark {
@@ -165,8 +166,12 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
     SegmentList& list = state.segments;
     BitBuffer& bits = state.dataBits;
 
-    classifySegments(list, text, length, options.kanji);
-    planSegments(list, group);
+    if (options.planner == SegmentPlanner::kShortest) {
+        planShortestSegments(list, text, length, group, options.kanji, state.shortestPlan);
+    } else {
+        classifySegments(list, text, length, options.kanji);
+        planSegments(list, group);
+    }
 
     std::memset(bits.bytes, 0, sizeof bits.bytes);
     // The planned segments' costs are the stream's exact length, so a stream that would

@@ -8,6 +8,7 @@
 #include "encoder/bit_board.h"
 #include "encoder/cell_position.h"
 #include "encoder/limits.h"
+#include "encoder/plan_shortest_segments.h"
 #include "encoder/reed_solomon.h"
 
 namespace tilemark {
@@ -73,6 +74,7 @@ struct EncoderState {
     std::uint8_t codewords[kMaxCodewords];  // data and error correction, interleaved
     MaskPlanes planes;                      // scratch of buildGrid
     RsProductTable rsProducts;              // scratch of assembleCodewords
+    ShortestPlanScratch shortestPlan;       // scratch of planShortestSegments
 };
 
 }  // namespace tilemark
