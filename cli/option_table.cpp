@@ -86,6 +86,15 @@ The default is \fBauto\fR.)"},
              "ECI 3 for latin1, ECI 20 for Shift_JIS",
      .manual = R"(Write the ECI header also for the character sets that readers assume without one: ECI 3
 for \fBlatin1\fR, ECI 20 for Shift_JIS. UTF-8 always has its ECI 26.)"},
+    {.id = OptionId::kOptimize, .shortName = 0, .longName = "optimize",
+     .kind = ValueKind::kNone, .subject = nullptr,
+     .help = "plan the segments for the shortest stream (never longer\n"
+             "than the default plan, which is the window's)",
+     .manual = R"(Plan the segments for the shortest bit stream: every way of giving each character a mode
+it can be sent in is weighed, by dynamic programming, and the one with the fewest bits is
+taken. It is never longer than the default plan, the Windows program's, and sometimes
+leaves room for a smaller version. Shift_JIS pairs stay whole, as the default plan keeps
+them.)"},
     {.id = OptionId::kSjis, .shortName = 0, .longName = "sjis", .kind = ValueKind::kNone,
      .subject = nullptr,
      .help = "the input is already Shift_JIS bytes, taken unchanged",

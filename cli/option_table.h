@@ -23,6 +23,7 @@ enum class OptionId {
     kInvert,
     kEncoding,
     kEci,
+    kOptimize,
     kSjis,
     kInfo,
     kVerify,

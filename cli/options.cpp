@@ -150,6 +150,9 @@ struct Parser {
             case OptionId::kEci:
                 o.eci = true;
                 break;
+            case OptionId::kOptimize:
+                o.optimize = true;
+                break;
             case OptionId::kStrictVersion:
                 o.strictVersion = true;
                 break;

@@ -25,7 +25,9 @@ struct Options {
     std::optional<std::string> inputFile;  // -r: the text is this file's content
     bool sjis = false;
     TextEncoding encoding = TextEncoding::kAuto;
-    bool eci = false;  // an ECI header also for the character sets readers assume without one
+    bool eci = false;
+    bool optimize = false;  // the shortest segmentation instead of the window's plan  // an ECI
+                            // header also for the character sets readers assume without one
     bool info = false;
     bool verify = false;  // read the finished symbol back before anything is written
     bool invert = false;

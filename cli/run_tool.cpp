@@ -146,6 +146,7 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     } else if (!encodeText(input, o.encoding, o.eci, encoded, error)) {
         return report(kCannotEncode, error);
     }
+    if (o.optimize) encoded.stream.planner = SegmentPlanner::kShortest;
     const std::string& text = encoded.bytes;
     if (text.empty()) {
         return report(kCannotEncode,

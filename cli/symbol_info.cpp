@@ -49,6 +49,7 @@ SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std:
     info.maskChosen = maskChosen;
     info.eci = stream.eci;
     info.eciBits = eciHeaderBits(stream.eci);
+    info.shortestPlan = stream.planner == SegmentPlanner::kShortest;
     info.dataBits = info.eciBits;
     const int group = versionGroup(state.version);
     for (int i = 0; i < state.segments.count; ++i) {
@@ -98,7 +99,8 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
         s += "eci: " + std::to_string(info.eci) + " (header, " + std::to_string(info.eciBits) +
              " bits)\n";
     }
-    s += "segments: " + std::to_string(info.segments.size()) + "\n";
+    s += "segments: " + std::to_string(info.segments.size()) +
+         (info.shortestPlan ? " (the shortest plan, --optimize)\n" : "\n");
     for (std::size_t i = 0; i < info.segments.size(); ++i) {
         const SegmentInfo& seg = info.segments[i];
         s += "  " + std::to_string(i + 1) + ". " + modeName(seg.mode) + ", " +

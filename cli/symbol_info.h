@@ -31,6 +31,7 @@ struct SymbolInfo {
     std::string encoding;  // the character set and why; empty: not reported
     int eci;               // the ECI designator written before the segments, or kNoEci
     int eciBits;           // bits of that header, 0 without one
+    bool shortestPlan;     // the segments are the shortest plan (--optimize)
     std::vector<SegmentInfo> segments;
     int dataBits;         // bits of the ECI header and the segments, without terminator and padding
     int capacityBits;     // data codewords of this version and level, times 8

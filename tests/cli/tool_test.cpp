@@ -98,6 +98,14 @@ TEST(Tool, GridEqualsTheEncodersGrid) {
          1,
          StreamOptions{kEciLatin1, KanjiPairs::kAsBytes}},
         {{"--sjis", "--eci"}, "\xB1\n", "\xB1\n", kLevelL, 0, -1, 1, kShiftJisEci},
+        {{"--optimize", "aA00A00"},
+         "",
+         "aA00A00",
+         kLevelL,
+         0,
+         -1,
+         1,
+         StreamOptions{kNoEci, KanjiPairs::kKanjiMode, SegmentPlanner::kShortest}},
         {{"-s", "9", "--margin", "0", "cell and margin do not change the grid"},
          "",
          "cell and margin do not change the grid",
@@ -210,7 +218,8 @@ TEST(Tool, ReadsTheTextFromAFile) {
                          "eci: 26 (header, 12 bits)\n"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("1. byte, 5 bytes, 52 bits\ndata bits: 64 of 152"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1. byte, 5 bytes, 52 bits\ndata bits: 64 of 152"), std::string::npos)
+        << r.err;
 
     r = tool({"--sjis", "-t", "grid", "--read-from", folder.file("raw.sjis")});
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -1,10 +1,10 @@
 // libFuzzer target for generateSymbol over arbitrary bytes and every request parameter.
 // Input: byte 0 = level (bits 0-1), allowLarger (bit 2), zero-terminated text (bit 3), the
 // stream (bits 4-5: the window's Shift_JIS, byte data without ECI, byte data after ECI 3,
-// Shift_JIS after ECI 20); byte 1 = requested version mod 41; byte 2 = mask mod 9, minus 1;
-// the rest is the text.
-// It aborts on any broken invariant or a symbol zxing-cpp does not read back to the text; the
-// sanitizers catch overflows and undefined behaviour.
+// Shift_JIS after ECI 20), the shortest plan instead of the greedy one (bit 6); byte 1 = requested
+// version mod 41; byte 2 = mask mod 9, minus 1; the rest is the text. It aborts on any broken
+// invariant or a symbol zxing-cpp does not read back to the text; the sanitizers catch overflows
+// and undefined behaviour.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -120,7 +120,9 @@ tilemark::StreamOptions streamOf(std::uint8_t flags) {
         {tilemark::kEciLatin1, KanjiPairs::kAsBytes},
         {tilemark::kEciShiftJis, KanjiPairs::kKanjiMode},
     };
-    return kStreams[(flags >> 4) & 3];
+    tilemark::StreamOptions stream = kStreams[(flags >> 4) & 3];
+    if ((flags >> 6) & 1) stream.planner = tilemark::SegmentPlanner::kShortest;
+    return stream;
 }
 
 void checkSuccess(EncoderState& state, int level, int requested, int allowLarger, int mask,
