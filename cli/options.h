@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_encoding.h"
+#include "text_encoding.h"
 
 namespace tilemark::cli {
 

@@ -1,5 +1,5 @@
 // The tilemark command, as one call that the tests can also make.
-#include "cli/run_tool.h"
+#include "run_tool.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "cli/decode_symbol.h"
-#include "cli/options.h"
-#include "cli/render_picture.h"
-#include "cli/symbol_info.h"
-#include "cli/text_encoding.h"
-#include "cli/verify_symbol.h"
-#include "encoder/encoder.h"
-#include "output/atomic_file.h"
+#include "atomic_file.h"
+#include "decode_symbol.h"
+#include "options.h"
+#include "render_picture.h"
+#include "symbol_info.h"
+#include "text_encoding.h"
+#include "tilemark/tilemark.hpp"
+#include "verify_symbol.h"
 
 namespace tilemark::cli {
 
 namespace {
 
 // More than any symbol holds even as UTF-8; reading stops there.
-constexpr std::size_t kMaxInputBytes = 4 * kMaxTextBytes;
+constexpr std::size_t kMaxInputBytes = 4 * TILEMARK_MAX_TEXT_BYTES;
 
 int report(int status, const std::string& message) {
     std::fprintf(stderr, "tilemark: %s\n", message.c_str());
@@ -46,7 +46,7 @@ bool readInput(int fd, const std::string& source, std::string& text, std::string
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > kMaxInputBytes) {
             error = "the text in " + source + " is longer than any symbol holds (" +
-                    std::to_string(kMaxTextBytes) + " bytes at most)";
+                    std::to_string(TILEMARK_MAX_TEXT_BYTES) + " bytes at most)";
             return false;
         }
     }
@@ -78,26 +78,31 @@ bool writeStandardOutput(const std::string& bytes, std::string& error) {
 }
 
 // Why a request failed, said with what would make it succeed.
-std::string explainFailure(EncoderState& state, const Options& o, const EncodedText& encoded) {
+std::string explainFailure(const Error& e, const Options& o, const EncodedText& text) {
     constexpr const char* kLevels = "LMQH";
-    const auto fits = [&](int level) {
-        EncodedText trial = encoded;
-        return generateTextSymbol(state, level, 0, 1, -1, trial) != 0;
-    };
-    const std::string tooLong = "the text (" + std::to_string(encoded.bytes.size()) + " bytes in " +
-                                streamCharsetName(encoded) + ") is too long for version ";
+    const std::string tooLong = "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
+                                streamCharsetName(text) + ") is too long for version ";
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
-    if (o.strictVersion && fits(o.ecLevel)) {
-        const std::string needed = std::to_string(state.version);
-        return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
-               ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
+    switch (e.reason) {
+        case Reason::versionTooSmall: {
+            const std::string needed = std::to_string(e.neededVersion);
+            return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
+                   ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
+        }
+        case Reason::textTooLong:
+            if (e.fittingLevel) {
+                return tooLong + "40" + level + "; it fits at level " +
+                       kLevels[static_cast<int>(*e.fittingLevel)];
+            }
+            return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
+                   "; shorten the text";
+        case Reason::emptyText:
+        case Reason::argumentOutOfRange:
+            break;
     }
-    // The highest lower level that holds it, if any.
-    for (int lower = o.ecLevel - 1; lower >= 0; --lower) {
-        if (fits(lower)) return tooLong + "40" + level + "; it fits at level " + kLevels[lower];
-    }
-    return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
-           "; shorten the text";
+    // The options and the text were checked before the request; this is a fault.
+    return std::string("the encoder refused the request: ") + e.text() +
+           " (this is a fault of tilemark: please report the text and options)";
 }
 
 }  // namespace
@@ -146,27 +151,34 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     } else if (!encodeText(input, o.encoding, o.eci, encoded, error)) {
         return report(kCannotEncode, error);
     }
-    if (o.optimize) encoded.stream.planner = SegmentPlanner::kShortest;
+    if (o.optimize) encoded.plan = SegmentPlan::shortest;
     const std::string& text = encoded.bytes;
     if (text.empty()) {
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
     }
 
-    if (text.size() > static_cast<std::size_t>(kMaxTextBytes)) {
-        return report(kCannotEncode, "the text has " + std::to_string(text.size()) + " bytes in " +
-                                         streamCharsetName(encoded) +
-                                         "; no symbol holds more than " +
-                                         std::to_string(kMaxTextBytes) + "; shorten the text");
+    if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
+        return report(kCannotEncode,
+                      "the text has " + std::to_string(text.size()) + " bytes in " +
+                          streamCharsetName(encoded) + "; no symbol holds more than " +
+                          std::to_string(TILEMARK_MAX_TEXT_BYTES) + "; shorten the text");
     }
 
-    auto state = std::make_unique<EncoderState>();
-    const int encodedOk =
-        generateTextSymbol(*state, o.ecLevel, o.version, o.strictVersion ? 0 : 1, o.mask, encoded);
-    if (!encodedOk) return report(kCannotEncode, explainFailure(*state, o, encoded));
+    auto encoder = std::make_unique<Encoder>();
+    const Result result = encodeTextSymbol(
+        *encoder,
+        {.level = static_cast<Level>(o.ecLevel),
+         .version = o.version,
+         .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
+         .mask = o.mask},
+        encoded);
+    if (!result) return report(kCannotEncode, explainFailure(result.error(), o, encoded));
+    auto symbol = std::make_unique<SymbolGrid>();
+    copySymbol(result.symbol(), *symbol);
     if (o.verify) {
-        if (seams.beforeVerify != nullptr) seams.beforeVerify(*state);
-        const Verification v = verifySymbol(*state, text);
+        if (seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
+        const Verification v = verifySymbol(*symbol, text);
         if (v.outcome != VerifyOutcome::kMatch) {
             return report(kCannotEncode, "--verify failed: " + describeFailure(v, text) +
                                              "; nothing was written (this is a fault of "
@@ -175,9 +187,11 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     }
 
     std::string picture;
-    if (!renderPicture(*state, o, picture, error)) return report(kCannotWrite, error);
+    if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
     if (o.info) {
-        SymbolInfo info = describeSymbol(*state, o.mask == -1, text, encoded.stream);
+        SymbolInfo info =
+            describeSymbol(*encoder, result.symbol(), o.mask == -1, text,
+                           {.eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
         info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
         std::fputs(formatSymbolInfo(info).c_str(), stderr);
     }

@@ -1,10 +1,10 @@
-#include "cli/shift_jis.h"
+#include "shift_jis.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 
-#include "cli/utf8_text.h"
+#include "utf8_text.h"
 
 namespace tilemark::cli {
 

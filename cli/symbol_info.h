@@ -4,17 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder_state.h"
-#include "encoder/score_mask.h"
-#include "encoder/stream_options.h"
+#include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
-
-struct SegmentInfo {
-    SegmentMode mode;
-    int bytes;  // text bytes; a Kanji character counts two
-    int bits;   // mode indicator, count indicator and data
-};
 
 // How the text would fit at one level when the version is left to the encoder.
 struct LevelFit {
@@ -32,19 +24,19 @@ struct SymbolInfo {
     int eci;               // the ECI designator written before the segments, or kNoEci
     int eciBits;           // bits of that header, 0 without one
     bool shortestPlan;     // the segments are the shortest plan (--optimize)
-    std::vector<SegmentInfo> segments;
-    int dataBits;         // bits of the ECI header and the segments, without terminator and padding
-    int capacityBits;     // data codewords of this version and level, times 8
-    MaskScore scores[8];  // the score of each mask on this symbol's codewords
-    LevelFit levels[4];   // L, M, Q, H
+    std::vector<Segment> segments;
+    int dataBits;      // bits of the ECI header and the segments, without terminator and padding
+    int capacityBits;  // data codewords of this version and level, times 8
+    MaskPenalty scores[8];  // the score of each mask on this symbol's codewords
+    LevelFit levels[4];     // L, M, Q, H
 };
 
-// Describes the symbol that a successful generateSymbol left in `state` for `sjis`. The mask
-// scores are those the automatic choice compares: each mask applied with its format
-// information to the placed codewords. The level fits are worked out by the encoder anew, with
-// the same `stream` options the symbol was made with.
-SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std::string& sjis,
-                          const StreamOptions& stream = kShiftJisStream);
+// Describes `symbol`, which the last successful encode left in `encoder`, for `sjis`. The mask
+// scores are the encoder's own, those its automatic choice compares. The level fits are worked out
+// by the encoder anew, with a fixed mask since the fit does not depend on it, and with the ECI,
+// Kanji mode and plan of `stream` (the rest of it is not used), which made the symbol.
+SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
+                          const std::string& sjis, const Request& stream = {});
 
 // The report, several lines, each ending in '\n'.
 std::string formatSymbolInfo(const SymbolInfo& info);

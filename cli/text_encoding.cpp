@@ -1,14 +1,13 @@
-#include "cli/text_encoding.h"
+#include "text_encoding.h"
 
 #include <iconv.h>
 
 #include <iterator>
 #include <optional>
 
-#include "cli/option_table.h"
-#include "cli/shift_jis.h"
-#include "cli/utf8_text.h"
-#include "encoder/encoder.h"
+#include "option_table.h"
+#include "shift_jis.h"
+#include "utf8_text.h"
 
 namespace tilemark::cli {
 
@@ -106,17 +105,14 @@ bool toLatin1(std::string_view utf8, std::string& latin1, std::string& error) {
     return true;
 }
 
-StreamOptions byteData(int eci) {
-    StreamOptions s;
-    s.eci = eci;
-    s.kanji = KanjiPairs::kAsBytes;
-    return s;
+void setByteData(EncodedText& text, int eci) {
+    text.eci = eci;
+    text.kanji = KanjiMode::none;
 }
 
-StreamOptions shiftJisStream(bool eci) {
-    StreamOptions s;
-    s.eci = eci ? kEciShiftJis : kNoEci;
-    return s;
+void setShiftJis(EncodedText& text, bool eci) {
+    text.eci = eci ? kEciShiftJis : kNoEci;
+    text.kanji = KanjiMode::shiftJisPairs;
 }
 
 }  // namespace
@@ -136,12 +132,12 @@ bool encodeText(std::string_view utf8, TextEncoding requested, bool eci, Encoded
             const std::string difference = shiftJisReadingDifference(utf8);
             if (!difference.empty()) {
                 out.bytes = std::string(utf8);
-                out.stream = byteData(kEciUtf8);
+                setByteData(out, kEciUtf8);
                 out.description = "auto: " + difference;
                 break;
             }
             if (!utf8ToShiftJis(utf8, out.bytes, error)) return false;
-            out.stream = shiftJisStream(eci);
+            setShiftJis(out, eci);
             out.shiftJisEciWhereNeeded = !eci;
             out.description = "auto: readers show every character as typed";
             break;
@@ -151,17 +147,17 @@ bool encodeText(std::string_view utf8, TextEncoding requested, bool eci, Encoded
                 error += "; --encoding utf8 or auto takes any character";
                 return false;
             }
-            out.stream = shiftJisStream(eci);
+            setShiftJis(out, eci);
             out.description = why;
             break;
         case TextEncoding::kUtf8:
             out.bytes = std::string(utf8);
-            out.stream = byteData(kEciUtf8);
+            setByteData(out, kEciUtf8);
             out.description = why;
             break;
         case TextEncoding::kLatin1:
             if (!toLatin1(utf8, out.bytes, error)) return false;
-            out.stream = byteData(eci ? kEciLatin1 : kNoEci);
+            setByteData(out, eci ? kEciLatin1 : kNoEci);
             out.description = why;
             break;
     }
@@ -171,16 +167,17 @@ bool encodeText(std::string_view utf8, TextEncoding requested, bool eci, Encoded
 EncodedText shiftJisBytes(std::string bytes, bool eci) {
     EncodedText out;
     out.bytes = std::move(bytes);
-    out.stream = shiftJisStream(eci);
+    setShiftJis(out, eci);
     out.description = "--sjis: the bytes as given";
     return out;
 }
 
-bool byteSegmentHoldsShiftJis(const SegmentList& segments, std::string_view sjis) {
+bool byteSegmentHoldsShiftJis(const Encoder& encoder, std::string_view sjis) {
     std::size_t offset = 0;
-    for (int k = 0; k < segments.count; ++k) {
-        const auto length = static_cast<std::size_t>(segments.lengths[k]);
-        if (segments.modes[k] == kByte) {
+    for (int k = 0; k < encoder.segmentCount(); ++k) {
+        const Segment segment = encoder.segment(k);
+        const auto length = static_cast<std::size_t>(segment.bytes);
+        if (segment.mode == Segment::Mode::byte) {
             for (std::size_t i = offset; i < offset + length && i < sjis.size(); ++i) {
                 if (static_cast<unsigned char>(sjis[i]) >= 0x80) return true;
             }
@@ -190,26 +187,25 @@ bool byteSegmentHoldsShiftJis(const SegmentList& segments, std::string_view sjis
     return false;
 }
 
-int generateTextSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                       int mask, EncodedText& text) {
-    const auto encode = [&] {
-        return generateSymbol(state, ecLevel, requestedVersion, allowLarger, mask,
-                              text.bytes.data(), static_cast<int>(text.bytes.size()), text.stream);
-    };
-    if (!encode()) return 0;
-    if (!text.shiftJisEciWhereNeeded || !byteSegmentHoldsShiftJis(state.segments, text.bytes))
-        return 1;
-    text.stream.eci = kEciShiftJis;
+Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
+    request.text = text.bytes;
+    request.eci = text.eci;
+    request.kanji = text.kanji;
+    request.plan = text.plan;
+    const Result result = encoder.encode(request);
+    if (!result || !text.shiftJisEciWhereNeeded || !byteSegmentHoldsShiftJis(encoder, text.bytes))
+        return result;
+    text.eci = request.eci = kEciShiftJis;
     text.shiftJisEciWhereNeeded = false;
     text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
-    return encode();
+    return encoder.encode(request);
 }
 
 std::string streamCharsetName(const EncodedText& text) {
-    std::string name = text.stream.kanji == KanjiPairs::kKanjiMode ? "Shift_JIS"
-                       : text.stream.eci == kEciUtf8               ? "UTF-8"
-                                                                   : "ISO 8859-1";
-    if (text.stream.eci != kNoEci) name += ", ECI " + std::to_string(text.stream.eci);
+    std::string name = text.kanji == KanjiMode::shiftJisPairs ? "Shift_JIS"
+                       : text.eci == kEciUtf8                 ? "UTF-8"
+                                                              : "ISO 8859-1";
+    if (text.eci != kNoEci) name += ", ECI " + std::to_string(text.eci);
     return name;
 }
 

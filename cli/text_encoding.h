@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "encoder/encoder_state.h"
-#include "encoder/stream_options.h"
+#include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
 
@@ -15,10 +14,17 @@ enum class TextEncoding { kAuto, kShiftJis, kUtf8, kLatin1 };
 // "auto", "sjis", "utf8", "latin1": the names --encoding takes.
 const char* textEncodingName(TextEncoding encoding);
 
+// ECI designators of the character sets.
+inline constexpr int kEciLatin1 = 3;
+inline constexpr int kEciShiftJis = 20;
+inline constexpr int kEciUtf8 = 26;
+
 // The text as the encoder takes it.
 struct EncodedText {
     std::string bytes;
-    StreamOptions stream;
+    int eci = kNoEci;
+    KanjiMode kanji = KanjiMode::shiftJisPairs;
+    SegmentPlan plan = SegmentPlan::window;
     // --info: the character set, its ECI and the reason, e.g.
     // "UTF-8, ECI 26 (auto: \"é\" U+00E9 has no Shift_JIS form)".
     std::string description;
@@ -34,18 +40,17 @@ bool encodeText(std::string_view utf8, TextEncoding requested, bool eci, Encoded
 // Shift_JIS bytes taken as they are (--sjis), with ECI 20 when `eci`.
 EncodedText shiftJisBytes(std::string bytes, bool eci);
 
-// Whether a stream planned for Shift_JIS without ECI carries Shift_JIS bytes (0x80 and up) in
-// a Byte segment: readers then guess the character set of that segment, and guess wrongly for
-// half-width katakana and many Kanji, so the stream needs ECI 20.
-bool byteSegmentHoldsShiftJis(const SegmentList& segments, std::string_view sjis);
+// Whether the encoder's last symbol, of Shift_JIS `sjis` without ECI, carries Shift_JIS bytes
+// (0x80 and up) in a Byte segment: readers then guess the character set of that segment, and
+// guess wrongly for half-width katakana and many Kanji, so the stream needs ECI 20.
+bool byteSegmentHoldsShiftJis(const Encoder& encoder, std::string_view sjis);
 
-// generateSymbol for `text` with its stream options. Where auto chose Shift_JIS and the plan
-// put Shift_JIS bytes into a Byte segment, the text is encoded again with ECI 20, which
-// `text` then records (stream and description).
-int generateTextSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                       int mask, EncodedText& text);
+// `request` (level, version, mask) for `text` in its character set. Where auto chose
+// Shift_JIS and the plan put Shift_JIS bytes into a Byte segment, the text is encoded again
+// with ECI 20, which `text` then records (eci and description).
+Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text);
 
-// The name of the character set and ECI that `text.stream` writes, e.g. "Shift_JIS, ECI 20".
+// The name of the character set and ECI that `text` is written with, e.g. "Shift_JIS, ECI 20".
 std::string streamCharsetName(const EncodedText& text);
 
 }  // namespace tilemark::cli

@@ -1,4 +1,4 @@
-#include "cli/utf8_text.h"
+#include "utf8_text.h"
 
 #include <cstdio>
 
@@ -94,7 +94,13 @@ std::string shownCharacter(char32_t cp) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
     if (cp < 0xA0 && (cp < 0x20 || cp >= 0x7F)) return buf;
-    return "\"" + utf8Of(cp) + "\" " + buf;
+    // Built by appending: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
+    std::string shown;
+    shown += '"';
+    shown += utf8Of(cp);
+    shown += "\" ";
+    shown += buf;
+    return shown;
 }
 
 }  // namespace tilemark::cli

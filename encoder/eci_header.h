@@ -18,7 +18,8 @@ constexpr EciDesignatorBits eciDesignatorBits(int designator) {
 
 inline constexpr unsigned kEciModeIndicator = 0x7;
 
-// Bits of the whole header for `designator` (0..999999), or 0 for kNoEci (any negative value).
+// Bits of the whole header for `designator` (0..999999), or 0 for kNoEciHeader (any negative
+// value).
 constexpr int eciHeaderBits(int designator) {
     return designator < 0 ? 0 : 4 + eciDesignatorBits(designator).width;
 }

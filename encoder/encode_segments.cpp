@@ -1,12 +1,12 @@
-#include "encoder/encode_segments.h"
+#include "encode_segments.h"
 
 #include <cstring>
 
-#include "encoder/characters.h"
-#include "encoder/eci_header.h"
-#include "encoder/plan_segments.h"
-#include "encoder/plan_shortest_segments.h"
-#include "encoder/version_table.h"
+#include "characters.h"
+#include "eci_header.h"
+#include "plan_segments.h"
+#include "plan_shortest_segments.h"
+#include "version_table.h"
 
 namespace tilemark {
 

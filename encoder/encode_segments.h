@@ -1,8 +1,8 @@
 // Classification of the text into segments and emission of the data bit stream.
 #pragma once
 
-#include "encoder/encoder_state.h"
-#include "encoder/stream_options.h"
+#include "encoder_state.h"
+#include "stream_options.h"
 
 namespace tilemark {
 

@@ -1,8 +1,8 @@
-#include "encoder/plan_shortest_segments.h"
+#include "plan_shortest_segments.h"
 
-#include "encoder/characters.h"
-#include "encoder/encoder_state.h"
-#include "encoder/version_table.h"
+#include "characters.h"
+#include "encoder_state.h"
+#include "version_table.h"
 
 namespace tilemark {
 

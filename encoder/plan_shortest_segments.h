@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "encoder/limits.h"
-#include "encoder/stream_options.h"
+#include "encoder_limits.h"
+#include "stream_options.h"
 
 namespace tilemark {
 

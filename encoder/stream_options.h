@@ -7,7 +7,7 @@
 namespace tilemark {
 
 // No ECI header: readers apply their default interpretation.
-inline constexpr int kNoEci = -1;
+inline constexpr int kNoEciHeader = -1;
 // ECI designators of ISO/IEC 18004's character sets used here.
 inline constexpr int kEciLatin1 = 3;     // ISO/IEC 8859-1
 inline constexpr int kEciShiftJis = 20;  // Shift_JIS
@@ -25,7 +25,7 @@ enum class SegmentPlanner : std::uint8_t {
 };
 
 struct StreamOptions {
-    int eci = kNoEci;  // designator 0..999999 written before the data, or kNoEci
+    int eci = kNoEciHeader;  // designator 0..999999 written before the data, or kNoEciHeader
     KanjiPairs kanji = KanjiPairs::kKanjiMode;
     SegmentPlanner planner = SegmentPlanner::kGreedy;
 };

@@ -1,11 +1,11 @@
-#include "cli/text_encoding.h"
+#include "text_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
-#include "encoder/encoder.h"
+#include "encoder.h"
 
 namespace tilemark::cli {
 namespace {
@@ -52,7 +52,7 @@ TEST(EncodeText, PicksTheCharacterSetAndSaysWhy) {
         EXPECT_EQ(streamCharsetName(text), c.charset);
         EXPECT_NE(text.description.find(c.why), std::string::npos) << text.description;
         // Only Shift_JIS may use the Kanji mode.
-        EXPECT_EQ(text.stream.kanji == KanjiPairs::kKanjiMode,
+        EXPECT_EQ(text.kanji == KanjiMode::shiftJisPairs,
                   std::string(c.charset).rfind("Shift_JIS", 0) == 0);
     }
 }
@@ -83,7 +83,7 @@ TEST(EncodeText, RefusesWhatTheSetLacks) {
 }
 
 // Auto's Shift_JIS gets ECI 20 exactly when the plan puts Shift_JIS bytes into a Byte segment.
-TEST(GenerateTextSymbol, AddsEci20WhereAByteSegmentHoldsShiftJis) {
+TEST(EncodeTextSymbol, AddsEci20WhereAByteSegmentHoldsShiftJis) {
     const struct {
         const char* utf8;
         int eci;
@@ -91,25 +91,29 @@ TEST(GenerateTextSymbol, AddsEci20WhereAByteSegmentHoldsShiftJis) {
         {"漢字", kNoEci},                        // Kanji mode
         {"漢字 ABC 123", kNoEci},                // Kanji, then the alphanumeric mode
         {"hello 東京都千代田区千代田", kNoEci},  // an ASCII Byte segment, then Kanji
-        {"ｱｲｳ", kEciShiftJis},                   // half-width katakana are single Shift_JIS bytes
+        {"ｱｲｳ", kEciShiftJis},                   // half-width katakana are single bytes
         {"漢字abc", kEciShiftJis},  // the planner joins the Kanji to the letters' Byte segment
     };
-    auto state = std::make_unique<EncoderState>();
+    auto encoder = std::make_unique<Encoder>();
+    auto again = std::make_unique<Encoder>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
         EncodedText text;
         std::string error;
         ASSERT_TRUE(encodeText(c.utf8, TextEncoding::kAuto, false, text, error)) << error;
-        ASSERT_EQ(generateTextSymbol(*state, kLevelM, 0, 1, -1, text), 1);
-        EXPECT_EQ(text.stream.eci, c.eci);
+        const Result result = encodeTextSymbol(*encoder, {.level = Level::M}, text);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(text.eci, c.eci);
+        EXPECT_EQ(encoder->eci(), c.eci);
         EXPECT_EQ(text.description.find("ECI 20") != std::string::npos, c.eci == kEciShiftJis);
-        // The symbol in the state is the one of the final stream.
-        auto again = std::make_unique<EncoderState>();
-        ASSERT_EQ(generateSymbol(*again, kLevelM, 0, 1, -1, text.bytes.data(),
-                                 static_cast<int>(text.bytes.size()), text.stream),
-                  1);
-        EXPECT_EQ(again->version, state->version);
-        EXPECT_EQ(0, std::memcmp(again->grid.cells, state->grid.cells, sizeof state->grid.cells));
+        // The symbol is the one of the final request.
+        const Result direct =
+            again->encode({.text = text.bytes, .level = Level::M, .eci = text.eci});
+        ASSERT_TRUE(direct.ok());
+        ASSERT_EQ(direct.symbol().size(), result.symbol().size());
+        for (int y = 0; y < direct.symbol().size(); ++y)
+            for (int x = 0; x < direct.symbol().size(); ++x)
+                ASSERT_EQ(direct.symbol().dark(x, y), result.symbol().dark(x, y));
     }
 }
 

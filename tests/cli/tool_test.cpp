@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "cli/decode_symbol.h"
-#include "output/bmp_writer.h"
+#include "decode_symbol.h"
+#include "bmp_writer.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark {
@@ -88,7 +88,7 @@ TEST(Tool, GridEqualsTheEncodersGrid) {
          0,
          -1,
          1,
-         StreamOptions{kNoEci, KanjiPairs::kAsBytes}},
+         StreamOptions{kNoEciHeader, KanjiPairs::kAsBytes}},
         {{"--encoding", "latin1", "--eci", "Café"},
          "",
          "Caf\xE9",
@@ -105,7 +105,7 @@ TEST(Tool, GridEqualsTheEncodersGrid) {
          0,
          -1,
          1,
-         StreamOptions{kNoEci, KanjiPairs::kKanjiMode, SegmentPlanner::kShortest}},
+         StreamOptions{kNoEciHeader, KanjiPairs::kKanjiMode, SegmentPlanner::kShortest}},
         {{"-s", "9", "--margin", "0", "cell and margin do not change the grid"},
          "",
          "cell and margin do not change the grid",

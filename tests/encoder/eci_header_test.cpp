@@ -1,12 +1,12 @@
 // The ECI header of byte data in other character sets, and the classification that keeps such
 // data out of the Kanji mode.
-#include "encoder/eci_header.h"
+#include "eci_header.h"
 
 #include <gtest/gtest.h>
 
-#include "encoder/encode_segments.h"
-#include "encoder/encoder.h"
-#include "encoder/version_table.h"
+#include "encode_segments.h"
+#include "encoder.h"
+#include "version_table.h"
 #include "support/encoder_fixture.h"
 
 namespace tilemark {
@@ -30,7 +30,7 @@ TEST(EciDesignatorBits, TakeOneTwoOrThreeCodewords) {
         EXPECT_EQ(eciDesignatorBits(c.designator).width, c.width);
         EXPECT_EQ(eciHeaderBits(c.designator), 4 + c.width);
     }
-    EXPECT_EQ(eciHeaderBits(kNoEci), 0);
+    EXPECT_EQ(eciHeaderBits(kNoEciHeader), 0);
 }
 
 // Streams worked out by hand from the standard's layout: 0111, the designator, then the

@@ -1,4 +1,4 @@
-#include "encoder/plan_shortest_segments.h"
+#include "plan_shortest_segments.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "encoder/characters.h"
-#include "encoder/encode_segments.h"
-#include "encoder/plan_segments.h"
+#include "characters.h"
+#include "encode_segments.h"
+#include "plan_segments.h"
 #include "support/encoder_fixture.h"
 
 namespace tilemark {
@@ -178,7 +178,7 @@ TEST(PlanShortestSegments, NeverLongerThanTheGreedyPlan) {
 // A text the greedy passes leave at one Byte segment of 68 bits (group 0): Byte 1 (20 bits) and
 // Alphanumeric 6 (4 + 9 + 3 x 11 = 46 bits) take 66, and the stream is written from that plan.
 TEST(EncodeSegments, WritesTheShortestPlan) {
-    constexpr StreamOptions kShortest{kNoEci, KanjiPairs::kKanjiMode, SegmentPlanner::kShortest};
+    constexpr StreamOptions kShortest{kNoEciHeader, KanjiPairs::kKanjiMode, SegmentPlanner::kShortest};
     auto state = test::freshState();
     const std::string text = "aA00A00";
     ASSERT_EQ(encodeSegments(*state, text.data(), 7, 0), 1);

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/shift_jis.h"
-#include "cli/text_encoding.h"
-#include "tests/fuzz/fuzz_check.h"
+#include "fuzz/fuzz_check.h"
+#include "options.h"
+#include "shift_jis.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -110,23 +110,23 @@ void checkEncodings(const std::string& utf8) {
                 FUZZ_CHECK(oneLine(error));
                 continue;
             }
-            const bool shiftJis = text.stream.kanji == tilemark::KanjiPairs::kKanjiMode;
+            const bool shiftJis = text.kanji == tilemark::KanjiMode::shiftJisPairs;
             std::string back;
             if (shiftJis) {
                 FUZZ_CHECK(encoding == TextEncoding::kAuto || encoding == TextEncoding::kShiftJis);
-                FUZZ_CHECK(text.stream.eci == (eci ? tilemark::kEciShiftJis : tilemark::kNoEci));
+                FUZZ_CHECK(text.eci == (eci ? tilemark::cli::kEciShiftJis : tilemark::kNoEci));
                 FUZZ_CHECK(convert("UTF-8", "CP932", text.bytes, back));
                 if (encoding == TextEncoding::kAuto) {
                     FUZZ_CHECK(back == utf8);
                     std::string strict;
                     FUZZ_CHECK(convert("UTF-8", "SHIFT_JIS", text.bytes, strict) && strict == utf8);
                 }
-            } else if (text.stream.eci == tilemark::kEciUtf8) {
+            } else if (text.eci == tilemark::cli::kEciUtf8) {
                 FUZZ_CHECK(encoding == TextEncoding::kAuto || encoding == TextEncoding::kUtf8);
                 FUZZ_CHECK(text.bytes == utf8);
             } else {
                 FUZZ_CHECK(encoding == TextEncoding::kLatin1);
-                FUZZ_CHECK(text.stream.eci == (eci ? tilemark::kEciLatin1 : tilemark::kNoEci));
+                FUZZ_CHECK(text.eci == (eci ? tilemark::cli::kEciLatin1 : tilemark::kNoEci));
                 FUZZ_CHECK(convert("UTF-8", "ISO-8859-1", text.bytes, back) && back == utf8);
             }
             FUZZ_CHECK(!text.description.empty());

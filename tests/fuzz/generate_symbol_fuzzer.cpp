@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder.h"
-#include "encoder/version_table.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/roundtrip/decoders.h"
+#include "encoder.h"
+#include "version_table.h"
+#include "fuzz/fuzz_check.h"
+#include "roundtrip/decoders.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ tilemark::StreamOptions streamOf(std::uint8_t flags) {
     using tilemark::KanjiPairs;
     constexpr tilemark::StreamOptions kStreams[4] = {
         tilemark::kShiftJisStream,
-        {tilemark::kNoEci, KanjiPairs::kAsBytes},
+        {tilemark::kNoEciHeader, KanjiPairs::kAsBytes},
         {tilemark::kEciLatin1, KanjiPairs::kAsBytes},
         {tilemark::kEciShiftJis, KanjiPairs::kKanjiMode},
     };

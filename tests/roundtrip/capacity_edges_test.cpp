@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "encoder/characters.h"
-#include "encoder/encoder.h"
-#include "encoder/version_table.h"
-#include "tests/roundtrip/decoders.h"
-#include "tests/roundtrip/test_texts.h"
+#include "characters.h"
+#include "encoder.h"
+#include "roundtrip/decoders.h"
+#include "roundtrip/test_texts.h"
+#include "version_table.h"
 
 namespace tilemark::test {
 namespace {

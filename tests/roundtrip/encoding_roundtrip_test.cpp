@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_encoding.h"
-#include "encoder/encoder.h"
-#include "tests/roundtrip/decoders.h"
+#include "encoder.h"
+#include "roundtrip/decoders.h"
+#include "text_encoding.h"
 
 namespace tilemark::test {
 namespace {
@@ -19,6 +19,19 @@ using cli::EncodedText;
 using cli::TextEncoding;
 
 constexpr char kLevelNames[] = "LMQH";
+
+// The tool's symbol, through the public view, as the decoders' pictures are drawn from.
+std::unique_ptr<EncoderState> stateOf(const Symbol& symbol) {
+    auto state = std::make_unique<EncoderState>();
+    state->size = symbol.size();
+    state->version = symbol.version();
+    state->ecLevel = static_cast<int>(symbol.level());
+    state->mask = symbol.mask();
+    for (int y = 0; y < symbol.size(); ++y)
+        for (int x = 0; x < symbol.size(); ++x)
+            state->grid.at(x, y) = symbol.dark(x, y) ? 1 : 0;
+    return state;
+}
 
 // The symbol of `utf8` in `encoding` read by both decoders: each shows `utf8`, and zxing-cpp's
 // bytes are the encoded bytes.
@@ -29,10 +42,11 @@ constexpr char kLevelNames[] = "LMQH";
     if (!cli::encodeText(utf8, encoding, eci, text, error)) {
         return ::testing::AssertionFailure() << "not encoded: " << error;
     }
-    auto state = std::make_unique<EncoderState>();
-    if (!cli::generateTextSymbol(*state, level, 0, 1, -1, text)) {
-        return ::testing::AssertionFailure() << "no symbol";
-    }
+    auto encoder = std::make_unique<Encoder>();
+    const Result result =
+        cli::encodeTextSymbol(*encoder, {.level = static_cast<Level>(level)}, text);
+    if (!result) return ::testing::AssertionFailure() << "no symbol: " << result.error().text();
+    const auto state = stateOf(result.symbol());
     const Picture picture = drawSymbol(*state);
     const Reading zxing = readWithZxing(picture);
     const Reading zbar = readWithZbar(picture, false);
@@ -183,7 +197,7 @@ TEST(EncodingRoundTrip, EveryShiftJisCharacterReadsBackAsTyped) {
         EncodedText text;
         std::string error;
         ASSERT_TRUE(cli::encodeText(ch, TextEncoding::kAuto, false, text, error)) << error;
-        shiftJis += text.stream.kanji == KanjiPairs::kKanjiMode;
+        shiftJis += text.kanji == KanjiMode::shiftJisPairs;
     }
     std::printf("%d of %zu characters alone stay in Shift_JIS\n", shiftJis, characters.size());
     EXPECT_GE(shiftJis, 6879 + 63 + 93 - 16);

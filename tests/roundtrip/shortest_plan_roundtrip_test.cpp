@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "cli/text_encoding.h"
-#include "encoder/encoder.h"
-#include "tests/roundtrip/decoders.h"
-#include "tests/roundtrip/test_texts.h"
+#include "encoder.h"
+#include "roundtrip/decoders.h"
+#include "roundtrip/test_texts.h"
+#include "text_encoding.h"
 
 namespace tilemark::test {
 namespace {
 
-constexpr StreamOptions kShortestShiftJis{kNoEci, KanjiPairs::kKanjiMode,
+constexpr StreamOptions kShortestShiftJis{kNoEciHeader, KanjiPairs::kKanjiMode,
                                           SegmentPlanner::kShortest};
 
 // Seeded mixed Shift_JIS texts of every length up to 700 bytes, at every level.
@@ -50,14 +50,27 @@ TEST(ShortestPlanRoundTrip, TypedTextsReadBackAsTyped) {
         "aA00A00 mixed CASE 12345 and 漢字 かな ｶﾅ",
         "https://example.jp/item?id=00123&lang=ja 在庫あり",
     };
+    auto encoder = std::make_unique<Encoder>();
     auto state = std::make_unique<EncoderState>();
     for (const char* utf8 : texts) {
         SCOPED_TRACE(utf8);
         cli::EncodedText text;
         std::string error;
         ASSERT_TRUE(cli::encodeText(utf8, cli::TextEncoding::kAuto, false, text, error)) << error;
-        text.stream.planner = SegmentPlanner::kShortest;
-        ASSERT_EQ(cli::generateTextSymbol(*state, kLevelM, 0, 1, -1, text), 1);
+        text.plan = SegmentPlan::shortest;
+        const Result result = cli::encodeTextSymbol(*encoder, {.level = Level::M}, text);
+        ASSERT_TRUE(result.ok());
+        // The same symbol from the encoder's own entry, for the pictures.
+        const StreamOptions stream{
+            text.eci, text.kanji == KanjiMode::none ? KanjiPairs::kAsBytes : KanjiPairs::kKanjiMode,
+            SegmentPlanner::kShortest};
+        ASSERT_EQ(generateSymbol(*state, kLevelM, 0, 1, -1, text.bytes.data(),
+                                 static_cast<int>(text.bytes.size()), stream),
+                  1);
+        ASSERT_EQ(state->size, result.symbol().size());
+        for (int y = 0; y < state->size; ++y)
+            for (int x = 0; x < state->size; ++x)
+                ASSERT_EQ(state->grid.at(x, y) != 0, result.symbol().dark(x, y));
         const Picture picture = drawSymbol(*state);
         EXPECT_EQ(readWithZxing(picture).text, utf8);
         EXPECT_EQ(readWithZbar(picture, false).text, utf8);
