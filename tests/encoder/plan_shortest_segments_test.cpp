@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "characters.h"
 #include "encode_segments.h"
+#include "encoder.h"
 #include "plan_segments.h"
 #include "support/encoder_fixture.h"
 
@@ -178,7 +180,8 @@ TEST(PlanShortestSegments, NeverLongerThanTheGreedyPlan) {
 // A text the greedy passes leave at one Byte segment of 68 bits (group 0): Byte 1 (20 bits) and
 // Alphanumeric 6 (4 + 9 + 3 x 11 = 46 bits) take 66, and the stream is written from that plan.
 TEST(EncodeSegments, WritesTheShortestPlan) {
-    constexpr StreamOptions kShortest{kNoEciHeader, KanjiPairs::kKanjiMode, SegmentPlanner::kShortest};
+    constexpr StreamOptions kShortest{kNoEciHeader, KanjiPairs::kKanjiMode,
+                                      SegmentPlanner::kShortest};
     auto state = test::freshState();
     const std::string text = "aA00A00";
     ASSERT_EQ(encodeSegments(*state, text.data(), 7, 0), 1);
@@ -200,6 +203,26 @@ TEST(EncodeSegments, WritesTheShortestPlan) {
     ASSERT_EQ(bits.size(), 66u);
     for (int i = 0; i < 66; ++i)
         EXPECT_EQ((state->dataBits.bytes[i / 8] >> (7 - i % 8)) & 1, bits[i] - '0') << "bit " << i;
+}
+
+// The search's scratch shares its room with the mask planes and the Reed-Solomon products:
+// a state that has just planned a long text builds every later symbol as a fresh one does.
+TEST(GenerateSymbol, AStateReusedAfterTheShortestPlanBuildsTheSameSymbols) {
+    constexpr StreamOptions kShortest{kNoEciHeader, KanjiPairs::kKanjiMode,
+                                      SegmentPlanner::kShortest};
+    Lcg random{99};
+    auto reused = test::freshState();
+    for (int i = 0; i < 12; ++i) {
+        const std::string text = randomText(random, 1 + random.below(600));
+        const int n = static_cast<int>(text.size());
+        const StreamOptions stream = i % 2 ? kShortest : kShiftJisStream;
+        auto fresh = test::freshState();
+        SCOPED_TRACE(i);
+        ASSERT_EQ(generateSymbol(*reused, i % 4, 0, 1, -1, text.data(), n, stream), 1);
+        ASSERT_EQ(generateSymbol(*fresh, i % 4, 0, 1, -1, text.data(), n, stream), 1);
+        EXPECT_EQ(reused->mask, fresh->mask);
+        EXPECT_EQ(0, std::memcmp(reused->grid.cells, fresh->grid.cells, sizeof fresh->grid.cells));
+    }
 }
 
 }  // namespace
