@@ -13,8 +13,12 @@
 
 #include "atomic_file.h"
 #include "decode_symbol.h"
+#include "interrupt_cleanup.h"
+#include "misread_characters.h"
 #include "options.h"
+#include "printable_text.h"
 #include "render_picture.h"
+#include "shift_jis.h"
 #include "symbol_info.h"
 #include "text_encoding.h"
 #include "tilemark/tilemark.hpp"
@@ -27,9 +31,25 @@ namespace {
 // More than any symbol holds even as UTF-8; reading stops there.
 constexpr std::size_t kMaxInputBytes = 4 * TILEMARK_MAX_TEXT_BYTES;
 
+// Every message is one printable line, whatever the paths and texts in it hold.
 int report(int status, const std::string& message) {
-    std::fprintf(stderr, "tilemark: %s\n", message.c_str());
+    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
     return status;
+}
+
+// --help and --version: a text that could not be written is a failure, as for a picture.
+int printText(const char* text, const char* what) {
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        const int code = errno;
+        return report(kCannotWrite, std::string("cannot write ") + what +
+                                        " to standard output: " + std::strerror(code));
+    }
+    return kWritten;
+}
+
+// Windows editors save "UTF-8 with BOM"; the mark is no character of the text.
+void dropByteOrderMark(std::string& utf8) {
+    if (utf8.rfind("\xEF\xBB\xBF", 0) == 0) utf8.erase(0, 3);
 }
 
 // `source` names the input in messages: "standard input" or "'FILE'".
@@ -56,7 +76,7 @@ bool readInput(int fd, const std::string& source, std::string& text, std::string
 bool readText(const Options& o, std::string& text, std::string& error) {
     if (!o.inputFile || *o.inputFile == "-")
         return readInput(STDIN_FILENO, "standard input", text, error);
-    const std::string source = "'" + *o.inputFile + "'";
+    const std::string source = "'" + printable(*o.inputFile) + "'";
     const int fd = open(o.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot read " + source + ": " + std::strerror(errno) +
@@ -113,11 +133,9 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         case Action::kUsageError:
             return report(kUsageError, parsed.error);
         case Action::kHelp:
-            std::fputs(usageText(), stdout);
-            return kWritten;
+            return printText(usageText(), "the help text");
         case Action::kVersion:
-            std::puts("tilemark " TILEMARK_VERSION);
-            return kWritten;
+            return printText("tilemark " TILEMARK_VERSION "\n", "the version");
         case Action::kEncode:
             break;
     }
@@ -148,8 +166,10 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     EncodedText encoded;
     if (o.sjis) {
         encoded = shiftJisBytes(std::move(input), o.eci);
-    } else if (!encodeText(input, o.encoding, o.eci, encoded, error)) {
-        return report(kCannotEncode, error);
+    } else {
+        dropByteOrderMark(input);
+        if (!encodeText(input, o.encoding, o.eci, encoded, error))
+            return report(kCannotEncode, error);
     }
     if (o.optimize) encoded.plan = SegmentPlan::shortest;
     const std::string& text = encoded.bytes;
@@ -194,13 +214,22 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
                            {.eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
         info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
         std::fputs(formatSymbolInfo(info).c_str(), stderr);
+        // The notes are about Shift_JIS codes; other character sets are shown as typed.
+        if (encoded.kanji == KanjiMode::shiftJisPairs)
+            std::fputs(describeMisreadCharacters(text).c_str(), stderr);
     }
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
-    } else if (!writeFileAtomically(o.output, picture.data(), picture.size(), error)) {
-        return report(kCannotWrite,
-                      "cannot write '" + o.output + "': " + error +
-                          "; give -o a file that may be written, in an existing folder");
+    } else {
+        installInterruptHandlers();
+        FileWriteError failure;
+        if (!writeFile(o.output, picture.data(), picture.size(), failure,
+                       {.refuseTerminal = isBinary(o.type)})) {
+            // A binary picture for a terminal is refused as it is on standard output.
+            return report(
+                failure.code == ENOTTY ? kUsageError : kCannotWrite,
+                "cannot write '" + o.output + "': " + failure.reason + "; " + failure.hint);
+        }
     }
     return kWritten;
 }

@@ -2,9 +2,12 @@
 
 #include <iconv.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 
+#include "misread_characters.h"
 #include "option_table.h"
 #include "shift_jis.h"
 #include "utf8_text.h"
@@ -44,22 +47,27 @@ class Converter {
     iconv_t cd_;
 };
 
+std::string hexCode(std::uint16_t code) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, code < 0x100 ? "0x%02X" : "0x%04X", code);
+    return buffer;
+}
+
 std::string shownUtf8(std::string_view utf8) {
     char32_t cp = 0;
     decodeUtf8Char(utf8, 0, cp);
     return shownCharacter(cp);
 }
 
-// Why readers would not show every character of `utf8` (valid, every character with a code
-// page 932 form) as typed when it is sent as Shift_JIS; empty when they would. Strict
-// Shift_JIS readers (zbar) take 0x5C and 0x7E for the yen sign and the overline and lack the
-// vendor extensions; code page 932 readers (zxing-cpp) give one character back for codes that
-// several characters share (the yen sign and the backslash, the two kinds of dash and tilde).
+// Why readers would not show every character of `utf8` (valid UTF-8) as typed when it is sent
+// as Shift_JIS; empty when they would. The codes that readers give as other characters are
+// those of misread_characters.h; besides, code page 932 writes a few characters with the code
+// of another (U+00A5 "¥" as 0x5C, U+2014 "—" as 0x815C), which every reader gives back as that
+// other character.
 std::string shiftJisReadingDifference(std::string_view utf8) {
     Converter toCp932("CP932", "UTF-8");
     Converter fromCp932("UTF-8", "CP932");
-    Converter fromStrict("UTF-8", "SHIFT_JIS");
-    if (!toCp932.ok() || !fromCp932.ok() || !fromStrict.ok()) {
+    if (!toCp932.ok() || !fromCp932.ok()) {
         return "this system cannot check how Shift_JIS readers show the text";
     }
     for (std::size_t i = 0; i < utf8.size();) {
@@ -71,18 +79,32 @@ std::string shiftJisReadingDifference(std::string_view utf8) {
         if (cp < 0x80 && cp != '\\' && cp != '~') continue;
         const std::optional<std::string> sjis = toCp932.convert(ch);
         if (!sjis) return shownUtf8(ch) + " has no Shift_JIS form";
-        const std::optional<std::string> strict = fromStrict.convert(*sjis);
-        if (!strict) {
-            return shownUtf8(ch) +
-                   " is a code page 932 extension that strict Shift_JIS readers lack";
+        const auto* b = reinterpret_cast<const unsigned char*>(sjis->data());
+        const auto code = static_cast<std::uint16_t>(sjis->size() == 1 ? b[0] : b[0] << 8 | b[1]);
+        switch (misreadKind(code)) {
+            case MisreadKind::kSharedCode:
+                for (const SharedCode& shared : sharedCodes()) {
+                    if (shared.code != code) continue;
+                    // Typed as one of the pair, it is read back as the other by some readers.
+                    const bool windowsForm = cp == shared.windows;
+                    return shownUtf8(ch) + " has the code " + hexCode(code) + ", which " +
+                           (windowsForm ? "readers that follow JIS" : "Windows readers") +
+                           " show as " + shownCharacter(windowsForm ? shared.jis : shared.windows);
+                }
+                break;
+            case MisreadKind::kVendor:
+                return shownUtf8(ch) +
+                       " is a vendor character of code page 932, which readers that know only "
+                       "JIS X 0208 lack";
+            case MisreadKind::kUserDefined:
+                return shownUtf8(ch) + " is in the user-defined area of code page 932";
+            case MisreadKind::kNone:
+                break;
         }
-        if (*strict != ch) {
-            return "strict Shift_JIS readers show " + shownUtf8(ch) + " as " + shownUtf8(*strict);
-        }
-        const std::optional<std::string> cp932 = fromCp932.convert(*sjis);
-        if (cp932 && *cp932 != ch) {
-            return "readers show " + shownUtf8(ch) + " as " + shownUtf8(*cp932) +
-                   ", which has the same Shift_JIS code";
+        const std::optional<std::string> back = fromCp932.convert(*sjis);
+        if (back && *back != ch) {
+            return "readers show " + shownUtf8(ch) + " as " + shownUtf8(*back) +
+                   ", whose Shift_JIS code it is written with";
         }
     }
     return "";

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "printable_text.h"
+
 namespace tilemark::cli {
 
 namespace {
@@ -93,7 +95,8 @@ std::string textPosition(std::size_t character, std::size_t byte) {
 std::string shownCharacter(char32_t cp) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-    if (cp < 0xA0 && (cp < 0x20 || cp >= 0x7F)) return buf;
+    // Controls would disturb the terminal and invisible characters the line.
+    if ((cp < 0xA0 && (cp < 0x20 || cp >= 0x7F)) || isHiddenCharacter(cp)) return buf;
     // Built by appending: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
     std::string shown;
     shown += '"';

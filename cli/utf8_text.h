@@ -20,8 +20,8 @@ std::size_t characterNumber(std::string_view utf8, std::size_t at);
 // "character N (byte M)", both 1-based.
 std::string textPosition(std::size_t character, std::size_t byte);
 
-// A character for a message: "\"é\" U+00E9", or only "U+0009" for a control character, which
-// would disturb the terminal.
+// A character for a message: "\"é\" U+00E9", or only "U+0009" for a control or an invisible
+// character (see isHiddenCharacter).
 std::string shownCharacter(char32_t cp);
 
 }  // namespace tilemark::cli
