@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "apply_mask.h"
+#include "mask_condition.h"
 #include "bit_board.h"
 
 namespace tilemark {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "score_mask.h"
+#include "grid_score.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark::cli {

@@ -1,4 +1,5 @@
 #include "function_patterns.h"
+#include "reference_function_patterns.h"
 
 #include <gtest/gtest.h>
 

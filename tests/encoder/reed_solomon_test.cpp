@@ -1,4 +1,5 @@
 #include "reed_solomon.h"
+#include "reference_reed_solomon.h"
 
 #include <gtest/gtest.h>
 
