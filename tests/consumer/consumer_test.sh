@@ -59,8 +59,10 @@ esac
 # The programs that link the shared library load the installed copy.
 for program in "${programs[@]}"; do
     if [[ $program != *_static ]]; then
-        ldd "$program" | grep -q "$prefix/.*libtilemark.so.1" ||
-            fail "$(basename "$program") does not load the installed libtilemark.so.1"
+        # Not piped into grep -q: under pipefail an early match would fail ldd with SIGPIPE.
+        loaded=$(ldd "$program")
+        [[ $loaded == *"$prefix/"*"libtilemark.so.1 "* ]] ||
+            fail "$(basename "$program") does not load the installed libtilemark.so.1: $loaded"
     fi
 done
 
