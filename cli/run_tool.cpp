@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
 #include "decode_symbol.h"
 #include "options.h"
 #include "render_picture.h"
 #include "shift_jis.h"
 #include "symbol_info.h"
-#include "verify_symbol.h"
-#include "atomic_file.h"
 #include "tilemark/tilemark.hpp"
+#include "verify_symbol.h"
 
 namespace tilemark::cli {
 

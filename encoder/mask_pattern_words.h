@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "mask_condition.h"
 #include "bit_board.h"
+#include "mask_condition.h"
 
 namespace tilemark {
 

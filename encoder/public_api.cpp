@@ -8,8 +8,8 @@
 #include "build_grid.h"
 #include "encode_segments.h"
 #include "generate_symbol.h"
-#include "version_table.h"
 #include "tilemark/tilemark.h"
+#include "version_table.h"
 
 namespace tilemark {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "score_mask.h"
 #include "grid_score.h"
+#include "score_mask.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark::cli {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "module_grid.h"
-#include "version_table.h"
 #include "support/encoder_fixture.h"
+#include "version_table.h"
 
 namespace tilemark {
 namespace {

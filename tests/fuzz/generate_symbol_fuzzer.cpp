@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "encoder.h"
-#include "version_table.h"
 #include "fuzz/fuzz_check.h"
 #include "roundtrip/decoders.h"
+#include "version_table.h"
 
 namespace {
 
