@@ -9,7 +9,7 @@
 #include <string>
 
 #include "encoder_state.h"
-#include "app/wine_harness.h"
+#include "wine_harness.h"
 
 namespace tilemark::wine {
 
