@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/main_window_fixture.h"
+#include "main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/main_window_fixture.h"
+#include "main_window_fixture.h"
 #include "symbol_layout.h"
 
 namespace tilemark::wine {

@@ -1,4 +1,4 @@
-#include "app/main_window_fixture.h"
+#include "main_window_fixture.h"
 
 #include "encoder.h"
 #include "render_request.h"

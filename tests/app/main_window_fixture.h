@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/wine_harness.h"
 #include "encoder_state.h"
 #include "symbol_layout.h"
+#include "wine_harness.h"
 
 namespace tilemark::wine {
 

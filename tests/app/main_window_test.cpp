@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/dialog_templates.h"
-#include "app/main_window_fixture.h"
+#include "dialog_templates.h"
+#include "main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_window_fixture.h"
+#include "main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {
