@@ -191,7 +191,7 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     auto encoder = std::make_unique<Encoder>();
     const Result result = encodeTextSymbol(
         *encoder,
-        {.text = text,
+        {.text = {},
          .level = static_cast<Level>(o.ecLevel),
          .version = o.version,
          .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
@@ -215,7 +215,7 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     if (o.info) {
         SymbolInfo info = describeSymbol(
             *encoder, result.symbol(), o.mask == -1, text,
-            {.text = text, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
+            {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
         info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
         std::fputs(formatSymbolInfo(info).c_str(), stderr);
         // The notes are about Shift_JIS codes; other character sets are shown as typed.

@@ -43,8 +43,8 @@ std::unique_ptr<EncoderState> stateOf(const Symbol& symbol) {
         return ::testing::AssertionFailure() << "not encoded: " << error;
     }
     auto encoder = std::make_unique<Encoder>();
-    const Result result = cli::encodeTextSymbol(
-        *encoder, {.text = text.bytes, .level = static_cast<Level>(level)}, text);
+    const Result result =
+        cli::encodeTextSymbol(*encoder, {.text = {}, .level = static_cast<Level>(level)}, text);
     if (!result) return ::testing::AssertionFailure() << "no symbol: " << result.error().text();
     const auto state = stateOf(result.symbol());
     const Picture picture = drawSymbol(*state);

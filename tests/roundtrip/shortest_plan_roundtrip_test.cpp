@@ -59,7 +59,7 @@ TEST(ShortestPlanRoundTrip, TypedTextsReadBackAsTyped) {
         ASSERT_TRUE(cli::encodeText(utf8, cli::TextEncoding::kAuto, false, text, error)) << error;
         text.plan = SegmentPlan::shortest;
         const Result result =
-            cli::encodeTextSymbol(*encoder, {.text = text.bytes, .level = Level::M}, text);
+            cli::encodeTextSymbol(*encoder, {.text = {}, .level = Level::M}, text);
         ASSERT_TRUE(result.ok());
         // The same symbol from the encoder's own entry, for the pictures.
         const StreamOptions stream{
