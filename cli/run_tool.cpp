@@ -76,7 +76,10 @@ bool readInput(int fd, const std::string& source, std::string& text, std::string
 bool readText(const Options& o, std::string& text, std::string& error) {
     if (!o.inputFile || *o.inputFile == "-")
         return readInput(STDIN_FILENO, "standard input", text, error);
-    const std::string source = "'" + printable(*o.inputFile) + "'";
+    // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
+    std::string source = "'";
+    source += printable(*o.inputFile);
+    source += "'";
     const int fd = open(o.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot read " + source + ": " + std::strerror(errno) +
