@@ -100,8 +100,7 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     const Options& o = parsed.options;
     if (o.verify && !decoderAvailable()) {
         return report(kUsageError,
-                      "--verify is not available: this tilemark was built without zxing-cpp "
-                      "(Debian libzxing-dev); leave out --verify");
+                      "--verify is not available: " + decoderProblem() + "; leave out --verify");
     }
     if (o.output == "-" && isBinary(o.type) && isatty(STDOUT_FILENO)) {
         return report(kUsageError, std::string("a ") + pictureTypeName(o.type) +

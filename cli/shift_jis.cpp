@@ -72,6 +72,11 @@ bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error
         i += static_cast<std::size_t>(n);
     }
 
+    // ASCII is the same in code page 932; skipping iconv spares loading its converter.
+    if (characters == utf8.size()) {
+        sjis.assign(utf8);
+        return true;
+    }
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         error =

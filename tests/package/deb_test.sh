@@ -27,7 +27,7 @@ for field in "Package=tilemark" "Version=$version" "Architecture=amd64"; do
     [[ $value == "${field#*=}" ]] || fail "control field ${field%%=*} is '$value', not '${field#*=}'"
 done
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
-expected=$'./usr/bin/tilemark\n./usr/share/doc/tilemark/copyright\n./usr/share/man/man1/tilemark.1.gz'
+expected=$'./usr/bin/tilemark\n./usr/lib/tilemark/plugins/tilemark-verify.so\n./usr/share/doc/tilemark/copyright\n./usr/share/man/man1/tilemark.1.gz'
 [[ $files == "$expected" ]] || fail "the package holds"$'\n'"$files"$'\n'"instead of"$'\n'"$expected"
 
 # The throwaway root's database: the dependencies as this machine has them installed.
