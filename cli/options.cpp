@@ -20,6 +20,9 @@ enum class Id {
     kInfo,
     kVerify,
     kInvert,
+    kBatch,
+    kBatchFormat,
+    kJobs,
     kHelp,
     kShowVersion,
 };
@@ -44,6 +47,9 @@ constexpr OptionDef kOptions[] = {
     {Id::kInfo, 0, "info", false},
     {Id::kVerify, 0, "verify", false},
     {Id::kInvert, 0, "invert", false},
+    {Id::kBatch, 0, "batch", true},
+    {Id::kBatchFormat, 0, "batch-format", true},
+    {Id::kJobs, 'j', "jobs", true},
     {Id::kHelp, 'h', "help", false},
     {Id::kShowVersion, 'V', "version", false},
 };
@@ -126,6 +132,7 @@ struct Parser {
     bool help = false;
     bool showVersion = false;
     bool textSeen = false;
+    bool batchFormatSeen = false;
 
     bool fail(std::string message) {
         result.action = Action::kUsageError;
@@ -187,6 +194,24 @@ struct Parser {
             case Id::kInvert:
                 o.invert = true;
                 return true;
+            case Id::kBatch:
+                if (!value.empty()) {
+                    o.batch = value;
+                    return true;
+                }
+                return fail(
+                    "the --batch file name is empty; give a file of records, one a "
+                    "line, or - for standard input");
+            case Id::kBatchFormat:
+                if (value == "text" || value == "tsv") {
+                    o.tsv = value == "tsv";
+                    batchFormatSeen = true;
+                    return true;
+                }
+                return fail("batch format " + quoted(value) + " is not allowed; use text or tsv");
+            case Id::kJobs:
+                if (parseNumber(value, 1, 1024, o.jobs)) return true;
+                return fail("jobs " + quoted(value) + " is not allowed; use 1..1024");
             case Id::kHelp:
                 help = true;
                 return true;
@@ -223,6 +248,20 @@ struct Parser {
             o.type = *fromName;
         } else {
             o.type = PictureType::kUtf8;
+        }
+        if (o.batch) {
+            if (textSeen) {
+                return fail("--batch reads its texts from " + quoted(*o.batch) +
+                            "; give no TEXT argument with it");
+            }
+            if (o.output == "-") {
+                return fail(
+                    "--batch needs -o PATTERN, the name of each record's file (for "
+                    "example -o 'label-{n:05}.png')");
+            }
+        } else if (batchFormatSeen || o.jobs != 0) {
+            return fail(std::string(batchFormatSeen ? "--batch-format" : "-j") +
+                        " applies to --batch only");
         }
         if (o.strictVersion && o.version == 0) {
             return fail("--strict-version needs a symbol version; give -v N with N in 1..40");
@@ -265,6 +304,12 @@ std::string valueHint(const OptionDef& option) {
             return "bmp, png, svg, utf8, ascii or grid";
         case Id::kOutput:
             return "a file name or - for standard output";
+        case Id::kBatch:
+            return "a file of records, one a line, or - for standard input";
+        case Id::kBatchFormat:
+            return "text or tsv";
+        case Id::kJobs:
+            return "a number 1..1024";
         default:
             return "";
     }
@@ -372,11 +417,20 @@ break dropped). Put "--" before a TEXT that begins with "-".
       --verify                   read the finished symbol back with zxing-cpp and
                                  compare its bytes with the text; on a mismatch nothing
                                  is written (exit 1)
+      --batch FILE               one picture per line of FILE ("-": standard input),
+                                 each named by the -o PATTERN, with every other option
+                                 applied to each; see BATCH MODE in tilemark(1)
+      --batch-format text|tsv    a line is the text (default), or name<TAB>text
+  -j, --jobs N                   records made at once, 1..1024; default: one per
+                                 processor
   -h, --help                     this text
   -V, --version                  the tool's version
 
 Exit status: 0 written, 1 the text cannot be encoded or --verify failed,
-2 usage error, 3 the output cannot be written.
+2 usage error, 3 the output cannot be written. --batch: 0 every record written,
+1 any record failed, 2 usage error, 128+N stopped by signal N (Ctrl-C: 130).
+-o PATTERN fields: {n} record number, {n:05} zero-padded, {line} input line,
+{name} the TSV name made a safe file name; {{ and }} are braces.
 See tilemark(1) for the details and examples.
 )";
 }

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "cli/decode_symbol.h"
+#include "cli/encode_text.h"
 #include "cli/options.h"
 #include "cli/render_picture.h"
-#include "cli/shift_jis.h"
+#include "cli/run_batch.h"
 #include "cli/symbol_info.h"
-#include "cli/verify_symbol.h"
 #include "encoder/encoder.h"
 #include "output/atomic_file.h"
 
@@ -59,28 +59,6 @@ bool writeStandardOutput(const std::string& bytes, std::string& error) {
     return true;
 }
 
-// Why a request failed, said with what would make it succeed.
-std::string explainFailure(EncoderState& state, const Options& o, const std::string& text) {
-    constexpr const char* kLevels = "LMQH";
-    const int length = static_cast<int>(text.size());
-    const std::string tooLong = "the text (" + std::to_string(text.size()) +
-                                " bytes in Shift_JIS) is too long for version ";
-    const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
-    if (o.strictVersion && generateSymbol(state, o.ecLevel, 0, 1, -1, text.data(), length)) {
-        const std::string needed = std::to_string(state.version);
-        return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
-               ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
-    }
-    // The highest lower level that holds it, if any.
-    for (int lower = o.ecLevel - 1; lower >= 0; --lower) {
-        if (generateSymbol(state, lower, 0, 1, -1, text.data(), length)) {
-            return tooLong + "40" + level + "; it fits at level " + kLevels[lower];
-        }
-    }
-    return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
-           "; shorten the text";
-}
-
 }  // namespace
 
 int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
@@ -102,6 +80,7 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         return report(kUsageError,
                       "--verify is not available: " + decoderProblem() + "; leave out --verify");
     }
+    if (o.batch) return runBatch(o, seams.beforeVerify);
     if (o.output == "-" && isBinary(o.type) && isatty(STDOUT_FILENO)) {
         return report(kUsageError, std::string("a ") + pictureTypeName(o.type) +
                                        " picture is not sent to a terminal; give -o FILE or "
@@ -120,36 +99,14 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
             if (!input.empty() && input.back() == '\r') input.pop_back();
         }
     }
-    std::string text;
-    if (o.sjis) {
-        text = std::move(input);
-    } else if (!utf8ToShiftJis(input, text, error)) {
-        return report(kCannotEncode, error);
-    }
-    if (text.empty()) {
+    if (input.empty()) {
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
     }
-
-    if (text.size() > static_cast<std::size_t>(kMaxTextBytes)) {
-        return report(kCannotEncode, "the text has " + std::to_string(text.size()) +
-                                         " bytes in Shift_JIS; no symbol holds more than " +
-                                         std::to_string(kMaxTextBytes) + "; shorten the text");
-    }
-
     auto state = std::make_unique<EncoderState>();
-    if (!generateSymbol(*state, o.ecLevel, o.version, o.strictVersion ? 0 : 1, o.mask, text.data(),
-                        static_cast<int>(text.size()))) {
-        return report(kCannotEncode, explainFailure(*state, o, text));
-    }
-    if (o.verify) {
-        if (seams.beforeVerify != nullptr) seams.beforeVerify(*state);
-        const Verification v = verifySymbol(*state, text);
-        if (v.outcome != VerifyOutcome::kMatch) {
-            return report(kCannotEncode, "--verify failed: " + describeFailure(v, text) +
-                                             "; nothing was written (this is a fault of "
-                                             "tilemark: please report the text and options)");
-        }
+    std::string text;
+    if (const int status = encodeText(*state, o, input, text, error, seams.beforeVerify)) {
+        return report(status, error);
     }
 
     std::string picture;

@@ -47,9 +47,14 @@ bool writeInPlace(const std::string& path, const void* data, std::size_t size, s
     return ok;
 }
 
+// umask can only be read by setting it, so it is read once: writers on several threads would
+// otherwise see each other's zero.
 mode_t newFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
+    static const mode_t mask = [] {
+        const mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
     return 0666 & ~mask;
 }
 

@@ -1,0 +1,337 @@
+#include "cli/run_batch.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/batch_input.h"
+#include "cli/batch_pattern.h"
+#include "cli/encode_text.h"
+#include "cli/progress_bar.h"
+#include "cli/render_picture.h"
+#include "cli/stop_request.h"
+#include "cli/symbol_info.h"
+#include "output/atomic_file.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr std::size_t kListedFailures = 10;  // record numbers the summary names
+
+std::string recordLabel(const BatchRecord& r) {
+    return "record " + std::to_string(r.number) + " (line " + std::to_string(r.line) + ")";
+}
+
+std::uint64_t hashName(const std::string& s) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// With names from {name} alone, two records of the same name would overwrite each other's
+// file. The input is read once before anything is written, keeping 16 bytes a record, and
+// names whose hashes meet are compared in full on a second reading.
+bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, std::string& error) {
+    std::vector<std::pair<std::uint64_t, long long>> hashes;
+    std::string safe, ignored;
+    {
+        BatchReader reader(fd, o.tsv, o.sjis);
+        BatchRecord r;
+        while (reader.next(r)) {
+            if (r.problem.empty() && sanitiseName(r.name, safe, ignored))
+                hashes.emplace_back(hashName(safe), r.number);
+        }
+        if (!reader.error().empty()) {
+            error = reader.error();
+            return false;
+        }
+    }
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<long long> suspects;  // records whose name's hash another record shares
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        const bool same = (i > 0 && hashes[i - 1].first == hashes[i].first) ||
+                          (i + 1 < hashes.size() && hashes[i + 1].first == hashes[i].first);
+        if (same) suspects.push_back(hashes[i].second);
+    }
+    hashes = {};
+    if (!suspects.empty()) {
+        std::sort(suspects.begin(), suspects.end());
+        if (lseek(fd, 0, SEEK_SET) != 0) {
+            error = std::string("cannot read the records again: ") + std::strerror(errno);
+            return false;
+        }
+        std::vector<std::pair<std::string, long long>> names;
+        BatchReader reader(fd, o.tsv, o.sjis);
+        BatchRecord r;
+        while (reader.next(r)) {
+            if (std::binary_search(suspects.begin(), suspects.end(), r.number) &&
+                sanitiseName(r.name, safe, ignored))
+                names.emplace_back(safe, r.number);
+        }
+        std::sort(names.begin(), names.end());
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            if (names[i - 1].first != names[i].first) continue;
+            error = "records " + std::to_string(names[i - 1].second) + " and " +
+                    std::to_string(names[i].second) + " would both be written to '" +
+                    expandPattern(pattern, 0, 0, names[i].first) +
+                    "'; nothing was written: give every record its own name, or put {n} in "
+                    "the -o pattern";
+            return false;
+        }
+    }
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        error = std::string("cannot read the records again: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// What the workers share. The reader hands records over in input order through a short
+// queue, so memory stays the same whatever the number of records.
+struct Batch {
+    Batch(const Options& o, const BatchPattern& p, void (*verifyHook)(EncoderState&),
+          ProgressBar& progress, std::size_t queueRecords)
+        : options(o), pattern(p), beforeVerify(verifyHook), bar(progress), capacity(queueRecords) {}
+
+    const Options& options;
+    const BatchPattern& pattern;
+    void (*beforeVerify)(EncoderState&);
+    ProgressBar& bar;
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<BatchRecord> queue;
+    std::size_t capacity;
+    bool inputEnded = false;
+    long long taken = 0;  // records handed to a worker: always records 1..taken
+
+    std::atomic<long long> done{0};
+    std::atomic<long long> written{0};
+    long long failed = 0;
+    std::vector<long long> firstFailures;  // the smallest record numbers that failed
+
+    std::mutex messages;  // one message at a time on stderr, the bar out of its way
+
+    void say(const std::string& text) {
+        std::lock_guard<std::mutex> hold(messages);
+        bar.clear();
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
+    }
+
+    void fail(const BatchRecord& r, const std::string& reason) {
+        say("tilemark: " + recordLabel(r) + ": " + reason + "\n");
+        std::lock_guard<std::mutex> hold(lock);
+        ++failed;
+        firstFailures.push_back(r.number);
+        std::sort(firstFailures.begin(), firstFailures.end());
+        if (firstFailures.size() > kListedFailures) firstFailures.pop_back();
+    }
+};
+
+void makeRecord(Batch& b, EncoderState& state, const BatchRecord& r) {
+    const Options& o = b.options;
+    if (!r.problem.empty()) return b.fail(r, r.problem);
+    std::string safeName, error;
+    if (b.pattern.hasName && !sanitiseName(r.name, safeName, error)) return b.fail(r, error);
+    const std::string path = expandPattern(b.pattern, r.number, r.line, safeName);
+    if (r.text.empty()) return b.fail(r, "the text is empty");
+    std::string sjis;
+    if (encodeText(state, o, r.text, sjis, error, b.beforeVerify) != 0) return b.fail(r, error);
+    std::string picture;
+    if (!renderPicture(state, o, picture, error)) return b.fail(r, error);
+    if (o.info) {
+        b.say(recordLabel(r) + ", " + path + ":\n" +
+              formatSymbolInfo(describeSymbol(state, o.mask == -1, sjis)));
+    }
+    if (!writeFileAtomically(path, picture.data(), picture.size(), error)) {
+        return b.fail(r, "cannot write '" + path + "': " + error);
+    }
+    ++b.written;
+}
+
+void work(Batch& b) {
+    auto state = std::make_unique<EncoderState>();
+    for (;;) {
+        BatchRecord r;
+        {
+            std::unique_lock<std::mutex> hold(b.lock);
+            b.changed.wait(hold, [&] { return !b.queue.empty() || b.inputEnded; });
+            // Records still queued when a stop comes are left: the ones taken are 1..taken.
+            if (b.queue.empty() || stopRequested()) return;
+            r = std::move(b.queue.front());
+            b.queue.pop_front();
+            b.taken = r.number;
+        }
+        b.changed.notify_all();
+        makeRecord(b, *state, r);
+        ++b.done;
+    }
+}
+
+int processorCount() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+std::string failureList(const Batch& b) {
+    if (b.failed == 0) return "";
+    std::string list =
+        "; " + std::to_string(b.failed) + " failed: record" + (b.failed > 1 ? "s " : " ");
+    for (std::size_t i = 0; i < b.firstFailures.size(); ++i)
+        list += (i > 0 ? ", " : "") + std::to_string(b.firstFailures[i]);
+    const long long unnamed = b.failed - static_cast<long long>(b.firstFailures.size());
+    if (unnamed > 0) list += " and " + std::to_string(unnamed) + " more";
+    return list;
+}
+
+std::string signalName(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "Ctrl-C";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "signal " + std::to_string(signal);
+    }
+}
+
+}  // namespace
+
+int runBatch(const Options& o, void (*beforeVerify)(EncoderState&)) {
+    BatchPattern pattern;
+    std::string error;
+    if (!parseBatchPattern(o.output, o.tsv, pattern, error)) {
+        std::fprintf(stderr, "tilemark: %s\n", error.c_str());
+        return kUsage;
+    }
+    const bool fromStdin = *o.batch == "-";
+    const int fd = fromStdin ? STDIN_FILENO : open(o.batch->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "tilemark: cannot open the batch file '%s': %s\n", o.batch->c_str(),
+                     std::strerror(errno));
+        return kUsage;
+    }
+    struct FdCloser {
+        int fd;
+        bool owned;
+        ~FdCloser() {
+            if (owned) close(fd);
+        }
+    } closer{fd, !fromStdin};
+    const long long total = countRecords(fd);
+    if (pattern.names == PatternNames::kDistinctByName) {
+        if (total < 0) {
+            std::fputs(
+                "tilemark: the -o pattern names files by {name} alone, so the names are "
+                "checked before anything is written, which needs --batch to be a file; "
+                "give a file, or put {n} in the pattern\n",
+                stderr);
+            return kUsage;
+        }
+        if (!checkNamesDistinct(fd, o, pattern, error)) {
+            std::fprintf(stderr, "tilemark: %s\n", error.c_str());
+            return kUsage;
+        }
+    }
+
+    catchStopSignals();
+    ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
+    const int jobs = o.jobs > 0 ? o.jobs : processorCount();
+    Batch b(o, pattern, beforeVerify, bar, static_cast<std::size_t>(jobs) * 4);
+
+    // The helpers never take the stop signals, so that the reader's read() is the call they
+    // interrupt.
+    sigset_t stops, previous;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < jobs; ++i)
+        workers.emplace_back(work, std::ref(b));
+    std::mutex drawing;
+    std::condition_variable finished;
+    bool allDone = false;
+    std::thread drawer;
+    if (bar.enabled()) {
+        drawer = std::thread([&] {
+            std::unique_lock<std::mutex> hold(drawing);
+            while (
+                !finished.wait_for(hold, std::chrono::milliseconds(100), [&] { return allDone; })) {
+                std::lock_guard<std::mutex> quiet(b.messages);
+                bar.update(b.done.load(), total);
+            }
+        });
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+
+    BatchReader reader(fd, o.tsv, o.sjis, stopRequested);
+    BatchRecord r;
+    while (!stopRequested() && reader.next(r)) {
+        std::unique_lock<std::mutex> hold(b.lock);
+        while (b.queue.size() >= b.capacity && !stopRequested())
+            b.changed.wait_for(hold, std::chrono::milliseconds(50));
+        if (stopRequested()) break;
+        b.queue.push_back(std::move(r));
+        hold.unlock();
+        b.changed.notify_one();
+    }
+    {
+        std::lock_guard<std::mutex> hold(b.lock);
+        b.inputEnded = true;
+    }
+    b.changed.notify_all();
+    for (std::thread& w : workers)
+        w.join();
+    if (drawer.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(drawing);
+            allDone = true;
+        }
+        finished.notify_all();
+        drawer.join();
+    }
+    bar.clear();
+
+    const int signal = stopSignal();
+    const bool readFailed = !reader.error().empty() && signal == 0;
+    if (readFailed) std::fprintf(stderr, "tilemark: %s\n", reader.error().c_str());
+    std::string summary;
+    if (signal != 0 || readFailed) {
+        summary = "stopped by " + (readFailed ? std::string("a read error") : signalName(signal)) +
+                  " after record " + std::to_string(b.taken) +
+                  (total >= 0 ? " of " + std::to_string(total) : std::string()) + ": ";
+    }
+    summary += "wrote " + std::to_string(b.written.load()) + " of " + std::to_string(b.taken) +
+               " files" + failureList(b);
+    std::fprintf(stderr, "%s\n", summary.c_str());
+    if (signal != 0) return 128 + signal;
+    return b.failed > 0 || readFailed ? 1 : 0;
+}
+
+}  // namespace tilemark::cli
