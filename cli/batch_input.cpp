@@ -116,6 +116,8 @@ bool BatchReader::next(BatchRecord& record) {
 long long countRecords(int fd) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const off_t start = lseek(fd, 0, SEEK_CUR);
+    if (start < 0) return -1;
     char buffer[65536];
     long long records = 0;
     bool inLine = false;  // the current line has a byte other than CR
@@ -137,7 +139,7 @@ long long countRecords(int fd) {
         }
     }
     if (inLine && records >= 0) ++records;
-    if (lseek(fd, 0, SEEK_SET) != 0) return -1;
+    if (lseek(fd, start, SEEK_SET) != start) return -1;
     return records;
 }
 

@@ -46,7 +46,8 @@ class BatchReader {
 };
 
 // The number of records in a regular file (its lines that are not empty), for the progress
-// bar's total; -1 when `fd` is not a regular file or cannot be read. Leaves the offset at 0.
+// bar's total; -1 when `fd` is not a regular file or cannot be read. Reads from the file's
+// offset and leaves it where it was.
 long long countRecords(int fd);
 
 }  // namespace tilemark::cli

@@ -109,7 +109,7 @@ bool parseBatchPattern(std::string_view pattern, bool tsv, BatchPattern& result,
         }
     }
     if (result.hasName) {
-        result.names = PatternNames::kDistinctByName;
+        result.names = PatternNames::kCheckedByName;
         return true;
     }
     bool hasNumber = false;

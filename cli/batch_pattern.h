@@ -19,7 +19,7 @@ struct PatternPart {
 // How a pattern keeps names apart.
 enum class PatternNames {
     kDistinctByNumber,  // a number field sits where it can always be read back: never equal
-    kDistinctByName,    // only {name} tells records apart: a repeated name must be caught
+    kCheckedByName,     // {name} tells records apart: the files' names must be compared
 };
 
 struct BatchPattern {

@@ -48,10 +48,12 @@ std::uint64_t hashName(const std::string& s) {
     return h;
 }
 
-// With names from {name} alone, two records of the same name would overwrite each other's
-// file. The input is read once before anything is written, keeping 16 bytes a record, and
-// names whose hashes meet are compared in full on a second reading.
+// When {name} is what keeps the files apart, two records could be given the same file, one
+// overwriting the other. The input is read once before anything is written, keeping 16 bytes a
+// record (a hash of its file name), and the file names whose hashes meet are compared in full
+// on a second reading.
 bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, std::string& error) {
+    const off_t start = lseek(fd, 0, SEEK_CUR);
     std::vector<std::pair<std::uint64_t, long long>> hashes;
     std::string safe, ignored;
     {
@@ -59,7 +61,8 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
         BatchRecord r;
         while (reader.next(r)) {
             if (r.problem.empty() && sanitiseName(r.name, safe, ignored))
-                hashes.emplace_back(hashName(safe), r.number);
+                hashes.emplace_back(hashName(expandPattern(pattern, r.number, r.line, safe)),
+                                    r.number);
         }
         if (!reader.error().empty()) {
             error = reader.error();
@@ -76,7 +79,7 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
     hashes = {};
     if (!suspects.empty()) {
         std::sort(suspects.begin(), suspects.end());
-        if (lseek(fd, 0, SEEK_SET) != 0) {
+        if (lseek(fd, start, SEEK_SET) != start) {
             error = std::string("cannot read the records again: ") + std::strerror(errno);
             return false;
         }
@@ -86,20 +89,20 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
         while (reader.next(r)) {
             if (std::binary_search(suspects.begin(), suspects.end(), r.number) &&
                 sanitiseName(r.name, safe, ignored))
-                names.emplace_back(safe, r.number);
+                names.emplace_back(expandPattern(pattern, r.number, r.line, safe), r.number);
         }
         std::sort(names.begin(), names.end());
         for (std::size_t i = 1; i < names.size(); ++i) {
             if (names[i - 1].first != names[i].first) continue;
             error = "records " + std::to_string(names[i - 1].second) + " and " +
                     std::to_string(names[i].second) + " would both be written to '" +
-                    expandPattern(pattern, 0, 0, names[i].first) +
+                    names[i].first +
                     "'; nothing was written: give every record its own name, or put {n} in "
                     "the -o pattern";
             return false;
         }
     }
-    if (lseek(fd, 0, SEEK_SET) != 0) {
+    if (lseek(fd, start, SEEK_SET) != start) {
         error = std::string("cannot read the records again: ") + std::strerror(errno);
         return false;
     }
@@ -164,7 +167,9 @@ void makeRecord(Batch& b, EncoderState& state, const BatchRecord& r) {
         b.say(recordLabel(r) + ", " + path + ":\n" +
               formatSymbolInfo(describeSymbol(state, o.mask == -1, sjis)));
     }
-    if (!writeFileAtomically(path, picture.data(), picture.size(), error)) {
+    // One flush of the file system at the end costs far less than one a file.
+    if (!writeFileAtomically(path, picture.data(), picture.size(), error,
+                             Durability::kCallerFlushes)) {
         return b.fail(r, "cannot write '" + path + "': " + error);
     }
     ++b.written;
@@ -220,6 +225,37 @@ std::string signalName(int signal) {
     }
 }
 
+// Flushes the written files to disk: the file system of the pattern's folder when fields do
+// not choose the folder, else every file system.
+bool flushFiles(const BatchPattern& pattern, std::string& error) {
+    std::string fixed;  // the pattern's text before its first field
+    bool fieldSeen = false;
+    bool fieldInFolder = false;
+    for (const PatternPart& part : pattern.parts) {
+        if (part.kind != PatternPart::Kind::kLiteral) {
+            fieldSeen = true;
+        } else if (!fieldSeen) {
+            fixed += part.text;
+        } else if (part.text.find('/') != std::string::npos) {
+            fieldInFolder = true;
+        }
+    }
+    if (fieldInFolder) {
+        sync();
+        return true;
+    }
+    const std::size_t slash = fixed.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : fixed.substr(0, slash + 1);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || syncfs(fd) != 0) {
+        error = "cannot flush the files to disk: " + std::string(std::strerror(errno));
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
 }  // namespace
 
 int runBatch(const Options& o, void (*beforeVerify)(EncoderState&)) {
@@ -244,12 +280,12 @@ int runBatch(const Options& o, void (*beforeVerify)(EncoderState&)) {
         }
     } closer{fd, !fromStdin};
     const long long total = countRecords(fd);
-    if (pattern.names == PatternNames::kDistinctByName) {
+    if (pattern.names == PatternNames::kCheckedByName) {
         if (total < 0) {
             std::fputs(
-                "tilemark: the -o pattern names files by {name} alone, so the names are "
-                "checked before anything is written, which needs --batch to be a file; "
-                "give a file, or put {n} in the pattern\n",
+                "tilemark: the file names of the -o pattern depend on {name}, so they are "
+                "checked before anything is written, which needs --batch to be a file; give a "
+                "file, or put {n} in the pattern\n",
                 stderr);
             return kUsage;
         }
@@ -281,11 +317,11 @@ int runBatch(const Options& o, void (*beforeVerify)(EncoderState&)) {
     if (bar.enabled()) {
         drawer = std::thread([&] {
             std::unique_lock<std::mutex> hold(drawing);
-            while (
-                !finished.wait_for(hold, std::chrono::milliseconds(100), [&] { return allDone; })) {
+            do {
                 std::lock_guard<std::mutex> quiet(b.messages);
                 bar.update(b.done.load(), total);
-            }
+            } while (
+                !finished.wait_for(hold, std::chrono::milliseconds(100), [&] { return allDone; }));
         });
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -317,6 +353,10 @@ int runBatch(const Options& o, void (*beforeVerify)(EncoderState&)) {
         drawer.join();
     }
     bar.clear();
+    std::string flushError;
+    if (b.written.load() > 0 && !flushFiles(pattern, flushError)) {
+        std::fprintf(stderr, "tilemark: %s\n", flushError.c_str());
+    }
 
     const int signal = stopSignal();
     const bool readFailed = !reader.error().empty() && signal == 0;
@@ -331,7 +371,7 @@ int runBatch(const Options& o, void (*beforeVerify)(EncoderState&)) {
                " files" + failureList(b);
     std::fprintf(stderr, "%s\n", summary.c_str());
     if (signal != 0) return 128 + signal;
-    return b.failed > 0 || readFailed ? 1 : 0;
+    return b.failed > 0 || readFailed || !flushError.empty() ? 1 : 0;
 }
 
 }  // namespace tilemark::cli

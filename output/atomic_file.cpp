@@ -61,7 +61,7 @@ mode_t newFileMode() {
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string& error) {
+                         std::string& error, Durability durability) {
     if (path.empty()) {
         error = "the file name is empty";
         return false;
@@ -102,7 +102,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         error = reason("cannot set its permissions");
         ok = false;
     }
-    if (ok && fsync(fd) != 0) {
+    if (ok && durability == Durability::kFlushEach && fsync(fd) != 0) {
         error = reason("flush to disk failed");
         ok = false;
     }

@@ -14,7 +14,12 @@ namespace tilemark {
 // be replaced. A file the caller may not write is refused, though its folder would allow the
 // rename. Returns true on success. On failure returns false, sets `error` to the reason
 // (without the path), removes the temporary file and leaves the target as it was.
+// kFlushEach flushes each file to disk before it replaces the target; kCallerFlushes leaves
+// that to the caller, who writes many files and flushes them together (syncfs) before it
+// reports success. Either way a reader never sees a part of a file.
+enum class Durability { kFlushEach, kCallerFlushes };
+
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string& error);
+                         std::string& error, Durability durability = Durability::kFlushEach);
 
 }  // namespace tilemark
