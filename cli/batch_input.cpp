@@ -1,5 +1,6 @@
 #include "cli/batch_input.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,14 +30,18 @@ bool BatchReader::fill() {
     const std::size_t old = buffer_.size();
     buffer_.resize(old + kReadBytes);
     for (;;) {
-        const ssize_t n = read(fd_, buffer_.data() + old, kReadBytes);
-        if (n < 0 && errno == EINTR) {
-            if (stop_ != nullptr && stop_()) {
+        // A pipe may keep the reader waiting; it looks at a stop request ten times a second.
+        if (stop_ != nullptr) {
+            pollfd ready{fd_, POLLIN, 0};
+            const int events = poll(&ready, 1, 100);
+            if (stop_()) {
                 buffer_.resize(old);
                 return false;
             }
-            continue;
+            if (events == 0 || (events < 0 && errno == EINTR)) continue;
         }
+        const ssize_t n = read(fd_, buffer_.data() + old, kReadBytes);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error_ = std::string("cannot read the records: ") + std::strerror(errno);
             buffer_.resize(old);

@@ -19,8 +19,8 @@ struct BatchRecord {
 class BatchReader {
   public:
     // Reads from `fd`, which the caller owns. `sjis` keeps the bytes as they are (no UTF-8
-    // byte-order mark is dropped from the first line). A read interrupted by a signal ends
-    // the input when `stop` (if given) says so.
+    // byte-order mark is dropped from the first line). When `stop` is given, waiting for input
+    // ends as soon as it says so (checked ten times a second), and so does the input.
     BatchReader(int fd, bool tsv, bool sjis, bool (*stop)() = nullptr);
 
     // The next record; false at the end of the input or on a read error (see error()).

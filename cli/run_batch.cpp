@@ -12,7 +12,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -109,25 +108,24 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
     return true;
 }
 
-// What the workers share. The reader hands records over in input order through a short
-// queue, so memory stays the same whatever the number of records.
+// What the workers share. Each takes the next record from the reader itself, so that records
+// pass between no threads and memory stays the same whatever their number.
 struct Batch {
     Batch(const Options& o, const BatchPattern& p, void (*verifyHook)(EncoderState&),
-          ProgressBar& progress, std::size_t queueRecords)
-        : options(o), pattern(p), beforeVerify(verifyHook), bar(progress), capacity(queueRecords) {}
+          ProgressBar& progress, BatchReader& input)
+        : options(o), pattern(p), beforeVerify(verifyHook), bar(progress), reader(input) {}
 
     const Options& options;
     const BatchPattern& pattern;
     void (*beforeVerify)(EncoderState&);
     ProgressBar& bar;
 
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<BatchRecord> queue;
-    std::size_t capacity;
+    std::mutex readLock;  // guards reader, inputEnded and taken
+    BatchReader& reader;
     bool inputEnded = false;
     long long taken = 0;  // records handed to a worker: always records 1..taken
 
+    std::mutex lock;  // guards failed and firstFailures
     std::atomic<long long> done{0};
     std::atomic<long long> written{0};
     long long failed = 0;
@@ -177,18 +175,17 @@ void makeRecord(Batch& b, EncoderState& state, const BatchRecord& r) {
 
 void work(Batch& b) {
     auto state = std::make_unique<EncoderState>();
+    BatchRecord r;
     for (;;) {
-        BatchRecord r;
         {
-            std::unique_lock<std::mutex> hold(b.lock);
-            b.changed.wait(hold, [&] { return !b.queue.empty() || b.inputEnded; });
-            // Records still queued when a stop comes are left: the ones taken are 1..taken.
-            if (b.queue.empty() || stopRequested()) return;
-            r = std::move(b.queue.front());
-            b.queue.pop_front();
+            std::lock_guard<std::mutex> hold(b.readLock);
+            // After a stop no record is taken, and the taken ones are finished.
+            if (b.inputEnded || stopRequested() || !b.reader.next(r)) {
+                b.inputEnded = true;
+                return;
+            }
             b.taken = r.number;
         }
-        b.changed.notify_all();
         makeRecord(b, *state, r);
         ++b.done;
     }
@@ -298,10 +295,11 @@ int runBatch(const Options& o, void (*beforeVerify)(EncoderState&)) {
     catchStopSignals();
     ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
     const int jobs = o.jobs > 0 ? o.jobs : processorCount();
-    Batch b(o, pattern, beforeVerify, bar, static_cast<std::size_t>(jobs) * 4);
+    BatchReader reader(fd, o.tsv, o.sjis, stopRequested);
+    Batch b(o, pattern, beforeVerify, bar, reader);
 
-    // The helpers never take the stop signals, so that the reader's read() is the call they
-    // interrupt.
+    // Only this thread, which waits, takes the stop signals; the reader looks at the request
+    // while it waits for input.
     sigset_t stops, previous;
     sigemptyset(&stops);
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
@@ -326,22 +324,6 @@ int runBatch(const Options& o, void (*beforeVerify)(EncoderState&)) {
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 
-    BatchReader reader(fd, o.tsv, o.sjis, stopRequested);
-    BatchRecord r;
-    while (!stopRequested() && reader.next(r)) {
-        std::unique_lock<std::mutex> hold(b.lock);
-        while (b.queue.size() >= b.capacity && !stopRequested())
-            b.changed.wait_for(hold, std::chrono::milliseconds(50));
-        if (stopRequested()) break;
-        b.queue.push_back(std::move(r));
-        hold.unlock();
-        b.changed.notify_one();
-    }
-    {
-        std::lock_guard<std::mutex> hold(b.lock);
-        b.inputEnded = true;
-    }
-    b.changed.notify_all();
     for (std::thread& w : workers)
         w.join();
     if (drawer.joinable()) {
