@@ -1,4 +1,4 @@
-#include "cli/batch_input.h"
+#include "batch_input.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -7,14 +7,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "encoder/encoder.h"
+#include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
 
 namespace {
 
 // A name, a TAB and more than any symbol holds even as UTF-8: a longer line is no record.
-constexpr std::size_t kMaxLineBytes = 4 * kMaxTextBytes + 512;
+constexpr std::size_t kMaxLineBytes = 4 * TILEMARK_MAX_TEXT_BYTES + 512;
 constexpr std::size_t kReadBytes = 65536;
 
 }  // namespace

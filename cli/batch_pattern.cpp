@@ -1,4 +1,4 @@
-#include "cli/batch_pattern.h"
+#include "batch_pattern.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "cli/decode_symbol.h"
-#include "cli/verify_plugin.h"
+#include "decode_symbol.h"
+#include "verify_plugin.h"
 
 namespace tilemark::cli {
 

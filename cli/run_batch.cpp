@@ -1,4 +1,4 @@
-#include "cli/run_batch.h"
+#include "run_batch.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -14,18 +14,19 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "cli/batch_input.h"
-#include "cli/batch_pattern.h"
-#include "cli/encode_text.h"
-#include "cli/progress_bar.h"
-#include "cli/render_picture.h"
-#include "cli/stop_request.h"
-#include "cli/symbol_info.h"
-#include "output/atomic_file.h"
+#include "atomic_file.h"
+#include "batch_input.h"
+#include "batch_pattern.h"
+#include "encode_text.h"
+#include "progress_bar.h"
+#include "render_picture.h"
+#include "stop_request.h"
+#include "symbol_info.h"
 
 namespace tilemark::cli {
 
@@ -111,13 +112,13 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
 // What the workers share. Each takes the next record from the reader itself, so that records
 // pass between no threads and memory stays the same whatever their number.
 struct Batch {
-    Batch(const Options& o, const BatchPattern& p, void (*verifyHook)(EncoderState&),
-          ProgressBar& progress, BatchReader& input)
+    Batch(const Options& o, const BatchPattern& p, BeforeVerify verifyHook, ProgressBar& progress,
+          BatchReader& input)
         : options(o), pattern(p), beforeVerify(verifyHook), bar(progress), reader(input) {}
 
     const Options& options;
     const BatchPattern& pattern;
-    void (*beforeVerify)(EncoderState&);
+    BeforeVerify beforeVerify;
     ProgressBar& bar;
 
     std::mutex readLock;  // guards reader, inputEnded and taken
@@ -150,7 +151,13 @@ struct Batch {
     }
 };
 
-void makeRecord(Batch& b, EncoderState& state, const BatchRecord& r) {
+// What each worker keeps from record to record.
+struct Workspace {
+    Encoder encoder;
+    SymbolGrid symbol;
+};
+
+void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
     const Options& o = b.options;
     if (!r.problem.empty()) return b.fail(r, r.problem);
     std::string safeName, error;
@@ -158,12 +165,14 @@ void makeRecord(Batch& b, EncoderState& state, const BatchRecord& r) {
     const std::string path = expandPattern(b.pattern, r.number, r.line, safeName);
     if (r.text.empty()) return b.fail(r, "the text is empty");
     std::string sjis;
-    if (encodeText(state, o, r.text, sjis, error, b.beforeVerify) != 0) return b.fail(r, error);
+    std::optional<Result> result;
+    if (encodeText(w.encoder, w.symbol, result, o, r.text, sjis, error, b.beforeVerify) != 0)
+        return b.fail(r, error);
     std::string picture;
-    if (!renderPicture(state, o, picture, error)) return b.fail(r, error);
+    if (!renderPicture(w.symbol, o, picture, error)) return b.fail(r, error);
     if (o.info) {
         b.say(recordLabel(r) + ", " + path + ":\n" +
-              formatSymbolInfo(describeSymbol(state, o.mask == -1, sjis)));
+              formatSymbolInfo(describeSymbol(w.encoder, result->symbol(), o.mask == -1, sjis)));
     }
     // One flush of the file system at the end costs far less than one a file.
     if (!writeFileAtomically(path, picture.data(), picture.size(), error,
@@ -174,7 +183,7 @@ void makeRecord(Batch& b, EncoderState& state, const BatchRecord& r) {
 }
 
 void work(Batch& b) {
-    auto state = std::make_unique<EncoderState>();
+    auto workspace = std::make_unique<Workspace>();
     BatchRecord r;
     for (;;) {
         {
@@ -186,7 +195,7 @@ void work(Batch& b) {
             }
             b.taken = r.number;
         }
-        makeRecord(b, *state, r);
+        makeRecord(b, *workspace, r);
         ++b.done;
     }
 }
@@ -255,7 +264,7 @@ bool flushFiles(const BatchPattern& pattern, std::string& error) {
 
 }  // namespace
 
-int runBatch(const Options& o, void (*beforeVerify)(EncoderState&)) {
+int runBatch(const Options& o, BeforeVerify beforeVerify) {
     BatchPattern pattern;
     std::string error;
     if (!parseBatchPattern(o.output, o.tsv, pattern, error)) {

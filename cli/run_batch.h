@@ -1,8 +1,8 @@
 // Batch mode: one picture file per record of a file or of standard input.
 #pragma once
 
-#include "cli/options.h"
-#include "encoder/encoder_state.h"
+#include "encode_text.h"
+#include "options.h"
 
 namespace tilemark::cli {
 
@@ -12,6 +12,6 @@ namespace tilemark::cli {
 // terminal; the last line is the summary. `beforeVerify` is the test seam of encodeText.
 // Returns 0 when every record was written, 1 when any failed, 2 for a usage error found
 // before anything is written, 128 + N when signal N stopped it.
-int runBatch(const Options& options, void (*beforeVerify)(EncoderState&) = nullptr);
+int runBatch(const Options& options, BeforeVerify beforeVerify = nullptr);
 
 }  // namespace tilemark::cli

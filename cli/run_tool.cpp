@@ -1,5 +1,5 @@
 // The tilemark command, as one call that the tests can also make.
-#include "cli/run_tool.h"
+#include "run_tool.h"
 
 #include <unistd.h>
 
@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "cli/decode_symbol.h"
-#include "cli/encode_text.h"
-#include "cli/options.h"
-#include "cli/render_picture.h"
-#include "cli/run_batch.h"
-#include "cli/symbol_info.h"
-#include "encoder/encoder.h"
-#include "output/atomic_file.h"
+#include "atomic_file.h"
+#include "decode_symbol.h"
+#include "encode_text.h"
+#include "options.h"
+#include "render_picture.h"
+#include "run_batch.h"
+#include "symbol_info.h"
+#include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
 
 namespace {
 
 // More than any symbol holds even as UTF-8; reading stops there.
-constexpr std::size_t kMaxInputBytes = 4 * kMaxTextBytes;
+constexpr std::size_t kMaxInputBytes = 4 * TILEMARK_MAX_TEXT_BYTES;
 
 int report(int status, const std::string& message) {
     std::fprintf(stderr, "tilemark: %s\n", message.c_str());
@@ -44,7 +44,7 @@ bool readStandardInput(std::string& text, std::string& error) {
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > kMaxInputBytes) {
             error = "the text on standard input is longer than any symbol holds (" +
-                    std::to_string(kMaxTextBytes) + " bytes at most)";
+                    std::to_string(TILEMARK_MAX_TEXT_BYTES) + " bytes at most)";
             return false;
         }
     }
@@ -103,16 +103,21 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
     }
-    auto state = std::make_unique<EncoderState>();
+    auto encoder = std::make_unique<Encoder>();
+    auto symbol = std::make_unique<SymbolGrid>();
+    std::optional<Result> result;
     std::string text;
-    if (const int status = encodeText(*state, o, input, text, error, seams.beforeVerify)) {
+    if (const int status =
+            encodeText(*encoder, *symbol, result, o, input, text, error, seams.beforeVerify)) {
         return report(status, error);
     }
 
     std::string picture;
-    if (!renderPicture(*state, o, picture, error)) return report(kCannotWrite, error);
-    if (o.info)
-        std::fputs(formatSymbolInfo(describeSymbol(*state, o.mask == -1, text)).c_str(), stderr);
+    if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
+    if (o.info) {
+        const SymbolInfo info = describeSymbol(*encoder, result->symbol(), o.mask == -1, text);
+        std::fputs(formatSymbolInfo(info).c_str(), stderr);
+    }
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
     } else if (!writeFileAtomically(o.output, picture.data(), picture.size(), error)) {

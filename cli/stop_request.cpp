@@ -1,4 +1,4 @@
-#include "cli/stop_request.h"
+#include "stop_request.h"
 
 #include <signal.h>
 

@@ -1,10 +1,10 @@
 // The --verify plugin: zxing-cpp's reading behind one C entry point.
-#include "cli/verify_plugin.h"
+#include "verify_plugin.h"
 
 #include <algorithm>
 #include <type_traits>
 
-#include "cli/decode_symbol.h"
+#include "decode_symbol.h"
 
 extern "C" __attribute__((visibility("default"))) long tilemark_decode_symbol_v1(
     const std::uint8_t* pixels, int width, int height, char* out, long capacity) {

@@ -12,7 +12,7 @@
 #include <regex>
 #include <thread>
 
-#include "cli/decode_symbol.h"
+#include "decode_symbol.h"
 #include "roundtrip/decoders.h"
 #include "support/picture_fixture.h"
 
