@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -276,6 +277,15 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     if (fd < 0) {
         std::fprintf(stderr, "tilemark: cannot open the batch file '%s': %s\n", o.batch->c_str(),
                      std::strerror(errno));
+        return kUsage;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr,
+                     "tilemark: the batch file '%s' is a folder; give a file of records, "
+                     "one a line, or - for standard input\n",
+                     o.batch->c_str());
+        if (!fromStdin) close(fd);
         return kUsage;
     }
     struct FdCloser {

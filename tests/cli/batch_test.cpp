@@ -94,6 +94,10 @@ TEST(Batch, RefusesCollidingNamesBeforeWriting) {
          "",
          "tilemark: --batch needs -o PATTERN, the name of each record's file (for example -o "
          "'label-{n:05}.png')\n"},
+        {{"--batch", folder.path(), "-o", folder.file("{n}.png")},
+         "",
+         "tilemark: the batch file '" + folder.path() +
+             "' is a folder; give a file of records, one a line, or - for standard input\n"},
         {{"--batch", folder.file("missing"), "-o", folder.file("{n}.png")},
          "",
          "tilemark: cannot open the batch file '" + folder.file("missing") +
@@ -114,14 +118,17 @@ TEST(Batch, TsvNamesStayInTheFolder) {
     test::ScratchFolder folder;
     fs::create_directory(folder.file("out"));
     const std::string records = folder.file("records.tsv");
-    test::writeFile(records, "../x\tup\n/etc/x\tabsolute\n\tnameless\n..\tdots\nok\tfine\n");
-    const test::ProcessResult r =
-        tool({"--batch", records, "--batch-format", "tsv", "-o", folder.file("out/{name}.png")});
+    test::writeFile(records,
+                    "../x\tup\n/etc/x\tabsolute\n\tnameless\n..\tdots\nok\tfine\nno tab\n");
+    const test::ProcessResult r = tool({"--batch", records, "-j", "1", "--batch-format", "tsv",
+                                        "-o", folder.file("out/{name}.png")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err,
               "tilemark: record 3 (line 3): the record's name is empty; give every record a "
               "name before the TAB\n"
-              "wrote 4 of 5 files; 1 failed: record 3\n");
+              "tilemark: record 6 (line 6): the line has no TAB between a name and the text; "
+              "give name<TAB>text\n"
+              "wrote 4 of 6 files; 2 failed: records 3, 6\n");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"out", "records.tsv"}));
     std::vector<std::string> written;
     for (const auto& e : fs::directory_iterator(folder.file("out")))
