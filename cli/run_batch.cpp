@@ -24,9 +24,11 @@
 #include "batch_input.h"
 #include "batch_pattern.h"
 #include "encode_text.h"
+#include "interrupt_cleanup.h"
+#include "misread_characters.h"
+#include "printable_text.h"
 #include "progress_bar.h"
 #include "render_picture.h"
-#include "stop_request.h"
 #include "symbol_info.h"
 
 namespace tilemark::cli {
@@ -35,6 +37,15 @@ namespace {
 
 constexpr int kUsage = 2;
 constexpr std::size_t kListedFailures = 10;  // record numbers the summary names
+
+bool stopAsked() {
+    return interruptSignal() != 0;
+}
+
+// One printable line on stderr, whatever the paths and texts in it hold.
+void complain(const std::string& message) {
+    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
+}
 
 std::string recordLabel(const BatchRecord& r) {
     return "record " + std::to_string(r.number) + " (line " + std::to_string(r.line) + ")";
@@ -142,8 +153,9 @@ struct Batch {
         std::fflush(stderr);
     }
 
+    // Every message is one printable line, whatever the names and texts in it hold.
     void fail(const BatchRecord& r, const std::string& reason) {
-        say("tilemark: " + recordLabel(r) + ": " + reason + "\n");
+        say("tilemark: " + recordLabel(r) + ": " + printable(reason) + "\n");
         std::lock_guard<std::mutex> hold(lock);
         ++failed;
         firstFailures.push_back(r.number);
@@ -172,13 +184,16 @@ void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
     std::string picture;
     if (!renderPicture(w.symbol, o, picture, error)) return b.fail(r, error);
     if (o.info) {
-        b.say(recordLabel(r) + ", " + path + ":\n" +
-              formatSymbolInfo(describeSymbol(w.encoder, result->symbol(), o.mask == -1, sjis)));
+        b.say(recordLabel(r) + ", " + printable(path) + ":\n" +
+              formatSymbolInfo(describeSymbol(w.encoder, result->symbol(), o.mask == -1, sjis)) +
+              describeMisreadCharacters(sjis));
     }
     // One flush of the file system at the end costs far less than one a file.
-    if (!writeFileAtomically(path, picture.data(), picture.size(), error,
-                             Durability::kCallerFlushes)) {
-        return b.fail(r, "cannot write '" + path + "': " + error);
+    FileWriteError failure;
+    if (!writeFile(
+            path, picture.data(), picture.size(), failure,
+            {.refuseTerminal = isBinary(o.type), .durability = Durability::kCallerFlushes})) {
+        return b.fail(r, "cannot write '" + path + "': " + failure.reason + "; " + failure.hint);
     }
     ++b.written;
 }
@@ -190,7 +205,7 @@ void work(Batch& b) {
         {
             std::lock_guard<std::mutex> hold(b.readLock);
             // After a stop no record is taken, and the taken ones are finished.
-            if (b.inputEnded || stopRequested() || !b.reader.next(r)) {
+            if (b.inputEnded || stopAsked() || !b.reader.next(r)) {
                 b.inputEnded = true;
                 return;
             }
@@ -220,16 +235,9 @@ std::string failureList(const Batch& b) {
 }
 
 std::string signalName(int signal) {
-    switch (signal) {
-        case SIGINT:
-            return "Ctrl-C";
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGHUP:
-            return "SIGHUP";
-        default:
-            return "signal " + std::to_string(signal);
-    }
+    return signal == SIGINT    ? "Ctrl-C"
+           : signal == SIGTERM ? "SIGTERM"
+                               : "signal " + std::to_string(signal);
 }
 
 // Flushes the written files to disk: the file system of the pattern's folder when fields do
@@ -269,22 +277,19 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     BatchPattern pattern;
     std::string error;
     if (!parseBatchPattern(o.output, o.tsv, pattern, error)) {
-        std::fprintf(stderr, "tilemark: %s\n", error.c_str());
+        complain(error);
         return kUsage;
     }
     const bool fromStdin = *o.batch == "-";
     const int fd = fromStdin ? STDIN_FILENO : open(o.batch->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        std::fprintf(stderr, "tilemark: cannot open the batch file '%s': %s\n", o.batch->c_str(),
-                     std::strerror(errno));
+        complain("cannot open the batch file '" + *o.batch + "': " + std::strerror(errno));
         return kUsage;
     }
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fprintf(stderr,
-                     "tilemark: the batch file '%s' is a folder; give a file of records, "
-                     "one a line, or - for standard input\n",
-                     o.batch->c_str());
+        complain("the batch file '" + *o.batch +
+                 "' is a folder; give a file of records, one a line, or - for standard input");
         if (!fromStdin) close(fd);
         return kUsage;
     }
@@ -306,22 +311,22 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
             return kUsage;
         }
         if (!checkNamesDistinct(fd, o, pattern, error)) {
-            std::fprintf(stderr, "tilemark: %s\n", error.c_str());
+            complain(error);
             return kUsage;
         }
     }
 
-    catchStopSignals();
+    installInterruptHandlers(InterruptMode::kStopAndReport);
     ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
     const int jobs = o.jobs > 0 ? o.jobs : processorCount();
-    BatchReader reader(fd, o.tsv, o.sjis, stopRequested);
+    BatchReader reader(fd, o.tsv, o.sjis, stopAsked);
     Batch b(o, pattern, beforeVerify, bar, reader);
 
     // Only this thread, which waits, takes the stop signals; the reader looks at the request
     // while it waits for input.
     sigset_t stops, previous;
     sigemptyset(&stops);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (int signal : {SIGINT, SIGTERM})
         sigaddset(&stops, signal);
     pthread_sigmask(SIG_BLOCK, &stops, &previous);
     std::vector<std::thread> workers;
@@ -356,12 +361,12 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     bar.clear();
     std::string flushError;
     if (b.written.load() > 0 && !flushFiles(pattern, flushError)) {
-        std::fprintf(stderr, "tilemark: %s\n", flushError.c_str());
+        complain(flushError);
     }
 
-    const int signal = stopSignal();
+    const int signal = interruptSignal();
     const bool readFailed = !reader.error().empty() && signal == 0;
-    if (readFailed) std::fprintf(stderr, "tilemark: %s\n", reader.error().c_str());
+    if (readFailed) complain(reader.error());
     std::string summary;
     if (signal != 0 || readFailed) {
         summary = "stopped by " + (readFailed ? std::string("a read error") : signalName(signal)) +

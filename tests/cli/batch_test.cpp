@@ -328,26 +328,34 @@ TEST(Batch, InterruptLeavesOnlyWholeFiles) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 130);
 
+    // The summary is the last line; a file being written when the stop came gave up, and its
+    // record is reported as interrupted.
     const std::string err = test::readFile(errPath);
+    const std::string summary = err.substr(err.rfind('\n', err.size() - 2) + 1);
     long long last = 0, written = 0, taken = 0;
-    ASSERT_EQ(std::sscanf(err.c_str(),
+    ASSERT_EQ(std::sscanf(summary.c_str(),
                           "stopped by Ctrl-C after record %lld of 100000: wrote %lld of %lld files",
                           &last, &written, &taken),
               3)
         << err;
     EXPECT_LT(last, kRecords);
-    EXPECT_EQ(written, last);
     EXPECT_EQ(taken, last);
+    EXPECT_GE(written, last - 4);  // at most one interrupted write a job
+    for (std::size_t at = 0, end; (end = err.find('\n', at)) + 1 < err.size(); at = end + 1)
+        EXPECT_NE(err.substr(at, end - at).find(": interrupted; nothing was written"),
+                  std::string::npos)
+            << err;
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder.file("out")))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), static_cast<std::size_t>(last));
-    for (int i = 1; i <= last; ++i) {
-        ASSERT_EQ(names[i - 1], numbered(i));
-        const test::GreyPicture picture = test::readPngAsGrey(folder.file("out/" + names[i - 1]));
-        ASSERT_GT(picture.width, 0) << names[i - 1] << " is not a whole picture";
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(written));
+    for (const std::string& name : names) {
+        ASSERT_LE(name, numbered(static_cast<int>(last))) << name << " is past the stop";
+        const test::GreyPicture picture = test::readPngAsGrey(folder.file("out/" + name));
+        ASSERT_GT(picture.width, 0) << name << " is not a whole picture";
     }
+    last = std::stoll(names.back().substr(0, 5));
     EXPECT_EQ(zbarReads(folder.file("out/" + numbered(static_cast<int>(last)))),
               "https://example.jp/" + std::to_string(last));
 }
