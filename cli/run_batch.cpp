@@ -23,13 +23,11 @@
 #include "atomic_file.h"
 #include "batch_input.h"
 #include "batch_pattern.h"
-#include "encode_text.h"
 #include "interrupt_cleanup.h"
-#include "misread_characters.h"
+#include "make_symbol.h"
 #include "printable_text.h"
 #include "progress_bar.h"
 #include "render_picture.h"
-#include "symbol_info.h"
 
 namespace tilemark::cli {
 
@@ -177,16 +175,15 @@ void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
     if (b.pattern.hasName && !sanitiseName(r.name, safeName, error)) return b.fail(r, error);
     const std::string path = expandPattern(b.pattern, r.number, r.line, safeName);
     if (r.text.empty()) return b.fail(r, "the text is empty");
-    std::string sjis;
     std::optional<Result> result;
-    if (encodeText(w.encoder, w.symbol, result, o, r.text, sjis, error, b.beforeVerify) != 0)
+    EncodedText encoded;
+    if (makeSymbol(w.encoder, w.symbol, result, encoded, o, r.text, error, b.beforeVerify) != 0)
         return b.fail(r, error);
     std::string picture;
     if (!renderPicture(w.symbol, o, picture, error)) return b.fail(r, error);
     if (o.info) {
         b.say(recordLabel(r) + ", " + printable(path) + ":\n" +
-              formatSymbolInfo(describeSymbol(w.encoder, result->symbol(), o.mask == -1, sjis)) +
-              describeMisreadCharacters(sjis));
+              symbolReport(w.encoder, result->symbol(), o, encoded));
     }
     // One flush of the file system at the end costs far less than one a file.
     FileWriteError failure;

@@ -1,7 +1,7 @@
 // Batch mode: one picture file per record of a file or of standard input.
 #pragma once
 
-#include "encode_text.h"
+#include "make_symbol.h"
 #include "options.h"
 
 namespace tilemark::cli {

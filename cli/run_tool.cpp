@@ -1,6 +1,7 @@
 // The tilemark command, as one call that the tests can also make.
 #include "run_tool.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,14 +14,12 @@
 
 #include "atomic_file.h"
 #include "decode_symbol.h"
-#include "encode_text.h"
 #include "interrupt_cleanup.h"
-#include "misread_characters.h"
+#include "make_symbol.h"
 #include "options.h"
 #include "printable_text.h"
 #include "render_picture.h"
 #include "run_batch.h"
-#include "symbol_info.h"
 #include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
@@ -51,23 +50,40 @@ void dropByteOrderMark(std::string& utf8) {
     if (utf8.rfind("\xEF\xBB\xBF", 0) == 0) utf8.erase(0, 3);
 }
 
-bool readStandardInput(std::string& text, std::string& error) {
+// `source` names the input in messages: "standard input" or "'FILE'".
+bool readInput(int fd, const std::string& source, std::string& text, std::string& error) {
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n == 0) return true;
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = std::string("cannot read standard input: ") + std::strerror(errno);
+            error = "cannot read " + source + ": " + std::strerror(errno);
             return false;
         }
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > kMaxInputBytes) {
-            error = "the text on standard input is longer than any symbol holds (" +
+            error = "the text in " + source + " is longer than any symbol holds (" +
                     std::to_string(TILEMARK_MAX_TEXT_BYTES) + " bytes at most)";
             return false;
         }
     }
+}
+
+// The text from -r FILE, or from standard input when there is neither TEXT nor a FILE.
+bool readText(const Options& o, std::string& text, std::string& error) {
+    if (!o.inputFile || *o.inputFile == "-")
+        return readInput(STDIN_FILENO, "standard input", text, error);
+    const std::string source = "'" + printable(*o.inputFile) + "'";
+    const int fd = open(o.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + source + ": " + std::strerror(errno) +
+                "; give -r a file that may be read";
+        return false;
+    }
+    const bool ok = readInput(fd, source, text, error);
+    close(fd);
+    return ok;
 }
 
 bool writeStandardOutput(const std::string& bytes, std::string& error) {
@@ -110,7 +126,7 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     if (o.text) {
         input = *o.text;
     } else {
-        if (!readStandardInput(input, error)) return report(kCannotEncode, error);
+        if (!readText(o, input, error)) return report(kCannotEncode, error);
         // A line of text arrives with its line break; Shift_JIS bytes are taken as they are.
         if (!o.sjis && !input.empty() && input.back() == '\n') {
             input.pop_back();
@@ -125,19 +141,15 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     auto encoder = std::make_unique<Encoder>();
     auto symbol = std::make_unique<SymbolGrid>();
     std::optional<Result> result;
-    std::string text;
-    if (const int status =
-            encodeText(*encoder, *symbol, result, o, input, text, error, seams.beforeVerify)) {
+    EncodedText encoded;
+    if (const int status = makeSymbol(*encoder, *symbol, result, encoded, o, std::move(input),
+                                      error, seams.beforeVerify)) {
         return report(status, error);
     }
 
     std::string picture;
     if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
-    if (o.info) {
-        const SymbolInfo info = describeSymbol(*encoder, result->symbol(), o.mask == -1, text);
-        std::fputs(formatSymbolInfo(info).c_str(), stderr);
-        std::fputs(describeMisreadCharacters(text).c_str(), stderr);
-    }
+    if (o.info) std::fputs(symbolReport(*encoder, result->symbol(), o, encoded).c_str(), stderr);
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
     } else {

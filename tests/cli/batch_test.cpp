@@ -147,8 +147,8 @@ TEST(Batch, ReportsBadRecordsAndWritesTheOthers) {
                                  std::string(3100, '7') + "\n" + std::string(30000, 'x') +
                                  "\nfine\nblocked\nlast\n");
     fs::create_directory(folder.file("7.png"));  // record 7 cannot be written over a folder
-    const test::ProcessResult r =
-        tool({"--batch", records, "-l", "H", "-o", folder.file("{n}.png"), "-j", "3"});
+    const test::ProcessResult r = tool({"--batch", records, "-l", "H", "--encoding", "sjis", "-o",
+                                        folder.file("{n}.png"), "-j", "3"});
     EXPECT_EQ(r.exitCode, 1);
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = r.err.find('\n', at)) != std::string::npos; at = end + 1)

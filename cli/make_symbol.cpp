@@ -1,6 +1,7 @@
-#include "encode_text.h"
+#include "make_symbol.h"
 
-#include "shift_jis.h"
+#include "misread_characters.h"
+#include "symbol_info.h"
 #include "verify_symbol.h"
 
 namespace tilemark::cli {
@@ -8,10 +9,10 @@ namespace tilemark::cli {
 namespace {
 
 // Why a request failed, said with what would make it succeed.
-std::string explainFailure(const Error& e, const Options& o, const std::string& text) {
+std::string explainFailure(const Error& e, const Options& o, const EncodedText& text) {
     constexpr const char* kLevels = "LMQH";
-    const std::string tooLong = "the text (" + std::to_string(text.size()) +
-                                " bytes in Shift_JIS) is too long for version ";
+    const std::string tooLong = "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
+                                streamCharsetName(text) + ") is too long for version ";
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
     switch (e.reason) {
         case Reason::versionTooSmall: {
@@ -37,33 +38,36 @@ std::string explainFailure(const Error& e, const Options& o, const std::string& 
 
 }  // namespace
 
-int encodeText(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& result,
-               const Options& o, const std::string& input, std::string& text, std::string& error,
+int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& result,
+               EncodedText& encoded, const Options& o, std::string input, std::string& error,
                BeforeVerify beforeVerify) {
     if (o.sjis) {
-        text = input;
-    } else if (!utf8ToShiftJis(input, text, error)) {
+        encoded = shiftJisBytes(std::move(input), o.eci);
+    } else if (!encodeText(input, o.encoding, o.eci, encoded, error)) {
         return 1;
     }
+    if (o.optimize) encoded.plan = SegmentPlan::shortest;
+    const std::string& text = encoded.bytes;
     if (text.empty()) {
         error = "the text is empty; give at least one character";
         return 1;
     }
     if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
-        error = "the text has " + std::to_string(text.size()) +
-                " bytes in Shift_JIS; no symbol holds more than " +
+        error = "the text has " + std::to_string(text.size()) + " bytes in " +
+                streamCharsetName(encoded) + "; no symbol holds more than " +
                 std::to_string(TILEMARK_MAX_TEXT_BYTES) + "; shorten the text";
         return 1;
     }
-    result = encoder.encode({
-        .text = text,
-        .level = static_cast<Level>(o.ecLevel),
-        .version = o.version,
-        .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
-        .mask = o.mask,
-    });
+    result = encodeTextSymbol(
+        encoder,
+        {.text = {},
+         .level = static_cast<Level>(o.ecLevel),
+         .version = o.version,
+         .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
+         .mask = o.mask},
+        encoded);
     if (!*result) {
-        error = explainFailure(result->error(), o, text);
+        error = explainFailure(result->error(), o, encoded);
         return 1;
     }
     copySymbol(result->symbol(), symbol);
@@ -78,6 +82,19 @@ int encodeText(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
         }
     }
     return 0;
+}
+
+std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,
+                         const EncodedText& encoded) {
+    SymbolInfo info = describeSymbol(
+        encoder, symbol, o.mask == -1, encoded.bytes,
+        {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
+    info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
+    std::string report = formatSymbolInfo(info);
+    // The notes are about Shift_JIS codes; other character sets are shown as typed.
+    if (encoded.kanji == KanjiMode::shiftJisPairs)
+        report += describeMisreadCharacters(encoded.bytes);
+    return report;
 }
 
 }  // namespace tilemark::cli
