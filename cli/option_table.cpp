@@ -5,6 +5,7 @@ namespace tilemark::cli {
 namespace {
 
 constexpr const char* kLevelNames[] = {"L", "M", "Q", "H"};
+constexpr const char* kBatchFormatNames[] = {"text", "tsv"};
 
 // clang-format off
 constexpr OptionSpec kOptions[] = {
@@ -123,6 +124,25 @@ nothing, the command fails with exit status 1 and writes nothing. A
 .B tilemark
 built without zxing-cpp (Debian package \fIlibzxing-dev\fR) refuses this option with exit
 status 2 and says that it is unavailable.)"},
+    {.id = OptionId::kBatch, .shortName = 0, .longName = "batch", .kind = ValueKind::kText,
+     .subject = "batch file name", .valueName = "FILE",
+     .hint = "a file of records, one a line, or - for standard input",
+     .help = "one picture per line of FILE (\"-\": standard input),\n"
+             "each named by the -o PATTERN, with every other option\n"
+             "applied to each; see BATCH MODE in tilemark(1)",
+     .manual = R"(Make one picture for each line of \fIFILE\fR (\(lq\-\(rq: standard input), named by the
+\fB\-o\fR pattern, with every other option applied to each; see
+.BR "BATCH MODE" .)"},
+    {.id = OptionId::kBatchFormat, .shortName = 0, .longName = "batch-format",
+     .kind = ValueKind::kChoice, .subject = "batch format", .choices = kBatchFormatNames,
+     .help = "a line is the text (default), or name<TAB>text",
+     .manual = R"(With \fBtext\fR (the default) a line is the text; with \fBtsv\fR it is a name, a TAB and
+the text, and the name can be used in the file name as \fB{name}\fR.)"},
+    {.id = OptionId::kJobs, .shortName = 'j', .longName = "jobs", .kind = ValueKind::kNumber,
+     .subject = "number of jobs", .low = 1, .high = 1024, .valueName = "N",
+     .help = "with --batch: records made at once, 1..1024;\ndefault: one per processor",
+     .manual = R"(With \fB\-\-batch\fR, make \fIN\fR pictures at once, {range}. The default is one per
+processor the tool may run on.)"},
     {.id = OptionId::kHelp, .shortName = 'h', .longName = "help", .kind = ValueKind::kNone,
      .subject = nullptr, .help = "this text", .manual = "Show the usage text and exit."},
     {.id = OptionId::kShowVersion, .shortName = 'V', .longName = "version",

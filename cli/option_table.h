@@ -27,6 +27,9 @@ enum class OptionId {
     kSjis,
     kInfo,
     kVerify,
+    kBatch,
+    kBatchFormat,
+    kJobs,
     kHelp,
     kShowVersion,
 };

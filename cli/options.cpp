@@ -81,6 +81,7 @@ struct Parser {
     bool help = false;
     bool showVersion = false;
     bool textSeen = false;
+    bool batchFormatSeen = false;
 
     bool fail(std::string message) {
         result.action = Action::kUsageError;
@@ -170,6 +171,16 @@ struct Parser {
             case OptionId::kInvert:
                 o.invert = true;
                 return true;
+            case OptionId::kBatch:
+                o.batch = text;
+                return true;
+            case OptionId::kBatchFormat:
+                o.tsv = number == 1;
+                batchFormatSeen = true;
+                return true;
+            case OptionId::kJobs:
+                o.jobs = number;
+                return true;
             case OptionId::kHelp:
                 help = true;
                 return true;
@@ -212,6 +223,24 @@ struct Parser {
             o.type = typeFromFileName(o.output).value_or(PictureType::kPng);
         } else {
             o.type = PictureType::kUtf8;
+        }
+        if (o.batch) {
+            if (o.inputFile) {
+                return fail("--batch reads its texts from " + quoted(*o.batch) +
+                            "; give no -r with it");
+            }
+            if (textSeen) {
+                return fail("--batch reads its texts from " + quoted(*o.batch) +
+                            "; give no TEXT argument with it");
+            }
+            if (o.output == "-") {
+                return fail(
+                    "--batch needs -o PATTERN, the name of each record's file (for example -o "
+                    "'label-{n:05}.png')");
+            }
+        } else if (batchFormatSeen || o.jobs != 0) {
+            return fail(std::string(batchFormatSeen ? "--batch-format" : "-j") +
+                        " applies to --batch only");
         }
         if (o.inputFile && o.text) {
             return fail("both -r " + quoted(*o.inputFile) + " and the TEXT " + quoted(*o.text) +

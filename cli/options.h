@@ -31,6 +31,11 @@ struct Options {
     bool info = false;
     bool verify = false;  // read the finished symbol back before anything is written
     bool invert = false;
+    // Batch mode: one picture per line of this file ("-" = standard input), `output` being
+    // the pattern of the file names.
+    std::optional<std::string> batch;
+    bool tsv = false;  // the lines are name<TAB>text
+    int jobs = 0;      // records encoded at once; 0 = one per processor
 };
 
 enum class Action { kEncode, kHelp, kVersion, kUsageError };

@@ -109,6 +109,12 @@ TEST(ParseOptions, FlagsAndActions) {
     EXPECT_TRUE(r.options.sjis);
     EXPECT_TRUE(r.options.info);
     EXPECT_TRUE(r.options.invert);
+    r = parseOptions({"--batch", "-", "--batch-format=TSV", "-j8", "-o", "{name}.svg"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_EQ(r.options.batch, "-");
+    EXPECT_TRUE(r.options.tsv);
+    EXPECT_EQ(r.options.jobs, 8);
+    EXPECT_EQ(r.options.type, PictureType::kSvg);
     EXPECT_EQ(parseOptions({"-h"}).action, Action::kHelp);
     EXPECT_EQ(parseOptions({"x", "--help", "-l", "M"}).action, Action::kHelp);
     EXPECT_EQ(parseOptions({"-V"}).action, Action::kVersion);
@@ -206,6 +212,16 @@ TEST(ParseOptions, RefusesWithAMessage) {
          "level '\xE6\xBC\xA2" + std::string(37, 'x') + "...'"},
         {{"--strict-version", "x"}, "--strict-version needs a symbol version"},
         {{"--invert", "-o", "a.bmp", "x"}, "--invert applies to the types utf8 and ascii only"},
+        {{"--batch", "r.txt", "-o", "{n}.png", "x"},
+         "--batch reads its texts from 'r.txt'; give no TEXT"},
+        {{"--batch", "r.txt"}, "--batch needs -o PATTERN"},
+        {{"--batch", "", "-o", "{n}.png"}, "the batch file name is empty"},
+        {{"-j", "4", "x"}, "-j applies to --batch only"},
+        {{"--batch-format", "tsv", "x"}, "--batch-format applies to --batch only"},
+        {{"--batch", "r", "-o", "{n}.png", "-j", "0"},
+         "number of jobs '0' is not allowed; use 1..1024"},
+        {{"--batch", "r", "-o", "{n}.png", "--batch-format", "csv"},
+         "batch format 'csv' is not allowed; use text or tsv"},
     };
     for (const Refused& c : cases) {
         std::string joined;
