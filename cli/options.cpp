@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "cli/picture_colours.h"
+
 namespace tilemark::cli {
 
 namespace {
@@ -20,6 +22,10 @@ enum class Id {
     kInfo,
     kVerify,
     kInvert,
+    kForeground,
+    kBackground,
+    kDpi,
+    kInvertColours,
     kHelp,
     kShowVersion,
 };
@@ -44,6 +50,10 @@ constexpr OptionDef kOptions[] = {
     {Id::kInfo, 0, "info", false},
     {Id::kVerify, 0, "verify", false},
     {Id::kInvert, 0, "invert", false},
+    {Id::kForeground, 0, "fg", true},
+    {Id::kBackground, 0, "bg", true},
+    {Id::kDpi, 'd', "dpi", true},
+    {Id::kInvertColours, 0, "invert-colours", false},
     {Id::kHelp, 'h', "help", false},
     {Id::kShowVersion, 'V', "version", false},
 };
@@ -54,8 +64,9 @@ struct TypeName {
 };
 
 constexpr TypeName kTypes[] = {
-    {PictureType::kBmp, "bmp"},   {PictureType::kPng, "png"},     {PictureType::kSvg, "svg"},
-    {PictureType::kUtf8, "utf8"}, {PictureType::kAscii, "ascii"}, {PictureType::kGrid, "grid"},
+    {PictureType::kBmp, "bmp"},     {PictureType::kPng, "png"},   {PictureType::kSvg, "svg"},
+    {PictureType::kEps, "eps"},     {PictureType::kPdf, "pdf"},   {PictureType::kUtf8, "utf8"},
+    {PictureType::kAscii, "ascii"}, {PictureType::kGrid, "grid"},
 };
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -96,7 +107,7 @@ std::optional<PictureType> typeFromFileName(std::string_view path) {
         return std::nullopt;
     }
     const std::string_view ext = path.substr(dot + 1);
-    for (const char* name : {"bmp", "png", "svg"}) {
+    for (const char* name : {"bmp", "png", "svg", "eps", "pdf"}) {
         if (equalsIgnoringCase(ext, name)) return typeFromName(name);
     }
     return std::nullopt;
@@ -123,6 +134,8 @@ std::string quoted(std::string_view s) {
 struct Parser {
     ParseResult result;
     std::optional<PictureType> type;
+    std::optional<Colour> foreground;
+    std::optional<Colour> background;
     bool help = false;
     bool showVersion = false;
     bool textSeen = false;
@@ -163,7 +176,7 @@ struct Parser {
                 type = typeFromName(value);
                 if (type) return true;
                 return fail("picture type " + quoted(value) +
-                            " is not allowed; use bmp, png, svg, utf8, ascii or grid");
+                            " is not allowed; use bmp, png, svg, eps, pdf, utf8, ascii or grid");
             case Id::kOutput:
                 if (!value.empty()) {
                     o.output = value;
@@ -172,6 +185,23 @@ struct Parser {
                 return fail(
                     "the output file name is empty; give a file name or - for "
                     "standard output");
+            case Id::kForeground:
+            case Id::kBackground: {
+                std::optional<Colour>& colour =
+                    option.id == Id::kForeground ? foreground : background;
+                colour = parseColour(value);
+                if (colour) return true;
+                return fail(std::string("colour ") + quoted(value) + " of --" + option.longName +
+                            " is not allowed; use RRGGBB or RRGGBBAA in hexadecimal, e.g. "
+                            "1b365d or ffffff00 (transparent)");
+            }
+            case Id::kDpi:
+                if (parseNumber(value, 1, kMaxDotsPerInch, o.style.dotsPerInch)) return true;
+                return fail("resolution " + quoted(value) + " is not allowed; use 1.." +
+                            std::to_string(kMaxDotsPerInch) + " pixels per inch");
+            case Id::kInvertColours:
+                o.invertColours = true;
+                return true;
             case Id::kStrictVersion:
                 o.strictVersion = true;
                 return true;
@@ -217,8 +247,8 @@ struct Parser {
             const std::optional<PictureType> fromName = typeFromFileName(o.output);
             if (!fromName) {
                 return fail("cannot tell the picture type from the file name " + quoted(o.output) +
-                            "; give -t bmp|png|svg|utf8|ascii|grid or a name ending in .bmp, "
-                            ".png or .svg");
+                            "; give -t bmp|png|svg|eps|pdf|utf8|ascii|grid or a name ending in "
+                            ".bmp, .png, .svg, .eps or .pdf");
             }
             o.type = *fromName;
         } else {
@@ -231,7 +261,29 @@ struct Parser {
             return fail(std::string("--invert applies to the types utf8 and ascii only, not to ") +
                         pictureTypeName(o.type));
         }
-        return true;
+        return finishPictureStyle();
+    }
+
+    // The colours and the resolution, for the types that have them.
+    bool finishPictureStyle() {
+        Options& o = result.options;
+        if (!takesColours(o.type)) {
+            const char* given = foreground                 ? "--fg"
+                                : background               ? "--bg"
+                                : o.style.dotsPerInch != 0 ? "--dpi"
+                                : o.invertColours          ? "--invert-colours"
+                                                           : nullptr;
+            if (given == nullptr) return true;
+            return fail(
+                std::string(given) +
+                " applies to the picture types bmp, png, svg, eps and pdf, not to " +
+                pictureTypeName(o.type) +
+                (o.type == PictureType::kGrid ? "" : "; --invert chooses a terminal's colours"));
+        }
+        o.style.dark = foreground.value_or(o.invertColours ? kWhite : kBlack);
+        o.style.light = background.value_or(o.invertColours ? kBlack : kWhite);
+        const std::string problem = checkPictureColours(o.style, o.type, o.invertColours);
+        return problem.empty() || fail(problem);
     }
 };
 
@@ -262,7 +314,12 @@ std::string valueHint(const OptionDef& option) {
         case Id::kMargin:
             return "a number 0..16";
         case Id::kType:
-            return "bmp, png, svg, utf8, ascii or grid";
+            return "bmp, png, svg, eps, pdf, utf8, ascii or grid";
+        case Id::kForeground:
+        case Id::kBackground:
+            return "a colour RRGGBB or RRGGBBAA";
+        case Id::kDpi:
+            return "a number 1.." + std::to_string(kMaxDotsPerInch);
         case Id::kOutput:
             return "a file name or - for standard output";
         default:
@@ -354,15 +411,23 @@ break dropped). Put "--" before a TEXT that begins with "-".
       --strict-version           fail instead of taking a larger version when the text
                                  does not fit N
   -m, --mask N                   mask pattern 0..7; default: chosen by penalty score
-  -s, --cell N                   pixels per module (bmp, png) or units (svg), 1..64,
-                                 default 5
+  -s, --cell N                   pixels per module, 1..64, default 5; without --dpi,
+                                 svg counts CSS pixels (1/96 in), eps and pdf points
       --margin N                 light margin in modules, 0..16, default 4
                                  (2 gives the window's picture)
-  -t, --type bmp|png|svg|utf8|ascii|grid
+  -t, --type bmp|png|svg|eps|pdf|utf8|ascii|grid
                                  default: from the -o file's extension; utf8 without -o
   -o, --output FILE              "-" is standard output (the default)
       --invert                   utf8, ascii: draw the dark modules, for a light terminal
                                  (default: draw the light ones, for a dark terminal)
+      --fg RRGGBB[AA]            bmp, png, svg, eps, pdf: the dark modules' colour,
+                                 default 000000; AA is alpha, 00 transparent to ff opaque
+      --bg RRGGBB[AA]            the light modules' and margin's colour, default ffffff;
+                                 transparent in png, svg, pdf and (alpha 00 only) eps
+  -d, --dpi N                    1..10000 pixels per inch: recorded in png and bmp, and
+                                 the printed size of svg, eps and pdf: a module is cell/N in
+      --invert-colours           a reversed symbol, dark modules lighter than light ones
+                                 (default ffffff on 000000), for readers that read it
       --sjis                     the input is already Shift_JIS bytes, taken unchanged
       --info                     on stderr: version, level, mask, each segment (mode,
                                  bytes, bits), data bits used of the capacity, the
@@ -374,6 +439,9 @@ break dropped). Put "--" before a TEXT that begins with "-".
                                  is written (exit 1)
   -h, --help                     this text
   -V, --version                  the tool's version
+
+Colours are refused when the light modules are not lighter than the dark ones (darker
+with --invert-colours) by a symbol contrast (luminance difference) of at least 40 %.
 
 Exit status: 0 written, 1 the text cannot be encoded or --verify failed,
 2 usage error, 3 the output cannot be written.

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "output/bmp_writer.h"
+#include "output/eps_writer.h"
 #include "output/grid_text.h"
+#include "output/pdf_writer.h"
 #include "output/png_writer.h"
 #include "output/svg_writer.h"
 #include "output/terminal_writer.h"
@@ -18,7 +20,8 @@ bool renderBmp(const EncoderState& state, const Options& o, std::string& bytes) 
     const long long side = pictureSide(state.size, o.cell, o.margin);
     bytes.resize(static_cast<std::size_t>(bmpFileBytes(side)));
     return buildBmp(state.grid, state.size, o.cell, o.margin,
-                    reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()) == bytes.size();
+                    reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size(),
+                    o.style) == bytes.size();
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ bool renderPicture(const EncoderState& state, const Options& o, std::string& byt
                 return false;
             case PictureType::kPng: {
                 std::vector<std::uint8_t> png;
-                if (!buildPng(state.grid, state.size, o.cell, o.margin, png, error)) {
+                if (!buildPng(state.grid, state.size, o.cell, o.margin, png, error, o.style)) {
                     error = "the PNG picture could not be made: " + error;
                     return false;
                 }
@@ -43,8 +46,16 @@ bool renderPicture(const EncoderState& state, const Options& o, std::string& byt
                 return true;
             }
             case PictureType::kSvg:
-                bytes = buildSvg(state.grid, state.size, o.cell, o.margin);
+                bytes = buildSvg(state.grid, state.size, o.cell, o.margin, o.style);
                 return true;
+            case PictureType::kEps:
+                bytes = buildEps(state.grid, state.size, o.cell, o.margin, o.style);
+                return true;
+            case PictureType::kPdf:
+                if (buildPdf(state.grid, state.size, o.cell, o.margin, bytes, error, o.style))
+                    return true;
+                error = "the PDF picture could not be made: " + error;
+                return false;
             case PictureType::kUtf8:
                 bytes = buildUtf8Picture(state.grid, state.size, o.margin, colours);
                 return true;

@@ -121,7 +121,7 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"-s", "65"}, "cell size '65' is not allowed; use 1..64"},
         {{"--margin", "17"}, "margin '17' is not allowed; use 0..16"},
         {{"-t", "jpg"},
-         "picture type 'jpg' is not allowed; use bmp, png, svg, utf8, ascii or grid"},
+         "picture type 'jpg' is not allowed; use bmp, png, svg, eps, pdf, utf8, ascii or grid"},
         {{"-o", ""}, "the output file name is empty"},
         {{"-o", "out.jpg", "x"}, "cannot tell the picture type from the file name 'out.jpg'"},
         {{"-o", "out", "x"}, "cannot tell the picture type from the file name 'out'"},

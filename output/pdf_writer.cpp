@@ -1,0 +1,123 @@
+#include "output/pdf_writer.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "output/module_outline.h"
+#include "output/vector_units.h"
+
+namespace tilemark {
+
+namespace {
+
+std::string rgb(Colour c) {
+    return decimalText(c.red / 255.0) + " " + decimalText(c.green / 255.0) + " " +
+           decimalText(c.blue / 255.0) + " rg\n";
+}
+
+// Whether a fill needs an opacity other than 1.
+bool hasOpacity(const PictureStyle& style) {
+    return style.dark.alpha != 255 || (style.light.alpha != 255 && style.light.alpha != 0);
+}
+
+// The content stream, in module units with y downwards after its one transformation.
+std::string pageContent(const ModuleGrid& grid, int size, int margin, const PictureStyle& style,
+                        double unitsPerModule) {
+    const int modules = size + 2 * margin;
+    const std::string scale = decimalText(unitsPerModule);
+    std::string content =
+        scale + " 0 0 -" + scale + " 0 " + decimalText(modules * unitsPerModule) + " cm\n";
+    // Each fill sets its opacity when either is translucent: a graphics state lasts.
+    const bool translucent = hasOpacity(style);
+    if (style.light.alpha != 0) {
+        if (translucent) content += "/Light gs\n";
+        content += rgb(style.light) + "0 0 " + std::to_string(modules) + " " +
+                   std::to_string(modules) + " re f\n";
+    }
+    if (translucent) content += "/Dark gs\n";
+    content += rgb(style.dark);
+    for (const std::vector<OutlineCorner>& loop : darkModuleOutline(grid, size)) {
+        const char* op = " m";
+        for (const OutlineCorner& c : loop) {
+            content += std::to_string(c.x + margin) + " " + std::to_string(c.y + margin) + op;
+            content += ' ';
+            op = " l";
+        }
+        content += "h\n";
+    }
+    content += "f\n";
+    return content;
+}
+
+bool deflate(const std::string& in, std::string& out) {
+    uLongf length = compressBound(static_cast<uLong>(in.size()));
+    out.resize(length);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length,
+                  reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        return false;
+    }
+    out.resize(length);
+    return true;
+}
+
+// A PDF file built object by object, with the cross-reference table at the end.
+class PdfFile {
+  public:
+    explicit PdfFile(std::string& out) : out_(out) {
+        // The comment of bytes above 127 marks the file as binary for transfer programs.
+        out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    }
+
+    void add(const std::string& body) {
+        offsets_.push_back(out_.size());
+        out_ += std::to_string(offsets_.size()) + " 0 obj\n" + body + "\nendobj\n";
+    }
+
+    void finish() {
+        const std::size_t xref = out_.size();
+        out_ += "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f\r\n";
+        for (std::size_t offset : offsets_) {
+            char entry[21];
+            std::snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", offset);
+            out_ += entry;
+        }
+        out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) +
+                " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    }
+
+  private:
+    std::string& out_;
+    std::vector<std::size_t> offsets_;
+};
+
+}  // namespace
+
+bool buildPdf(const ModuleGrid& grid, int size, int cell, int margin, std::string& out,
+              std::string& error, const PictureStyle& style) {
+    const double unit = unitsPerModule(cell, style.dotsPerInch, kPointsPerInch);
+    const std::string side = decimalText((size + 2 * margin) * unit);
+    std::string stream;
+    if (!deflate(pageContent(grid, size, margin, style, unit), stream)) {
+        out.clear();
+        error = "zlib could not compress the page";
+        return false;
+    }
+    const std::string states = hasOpacity(style) ? " /Light 5 0 R /Dark 6 0 R" : "";
+
+    PdfFile pdf(out);
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + side + " " + side +
+            "] /Resources << /ExtGState <<" + states + " >> >> /Contents 4 0 R >>");
+    pdf.add("<< /Length " + std::to_string(stream.size()) + " /Filter /FlateDecode >>\nstream\n" +
+            stream + "\nendstream");
+    pdf.add("<< /Type /ExtGState /ca " + decimalText(style.light.alpha / 255.0) + " >>");
+    pdf.add("<< /Type /ExtGState /ca " + decimalText(style.dark.alpha / 255.0) + " >>");
+    pdf.finish();
+    return true;
+}
+
+}  // namespace tilemark
