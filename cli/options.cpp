@@ -413,6 +413,7 @@ break dropped). Put "--" before a TEXT that begins with "-".
   -m, --mask N                   mask pattern 0..7; default: chosen by penalty score
   -s, --cell N                   pixels per module, 1..64, default 5; without --dpi,
                                  svg counts CSS pixels (1/96 in), eps and pdf points
+                                 (1/72 in)
       --margin N                 light margin in modules, 0..16, default 4
                                  (2 gives the window's picture)
   -t, --type bmp|png|svg|eps|pdf|utf8|ascii|grid

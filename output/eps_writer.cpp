@@ -1,7 +1,5 @@
 #include "output/eps_writer.h"
 
-#include <cmath>
-
 #include "output/module_outline.h"
 #include "output/vector_units.h"
 
@@ -22,10 +20,11 @@ std::string rgb(Colour c) {
 std::string buildEps(const ModuleGrid& grid, int size, int cell, int margin,
                      const PictureStyle& style) {
     const int modules = size + 2 * margin;
-    const double unit = unitsPerModule(cell, style.dotsPerInch, kPointsPerInch);
-    const std::string side = decimalText(modules * unit);
-    const std::string box =
-        std::to_string(static_cast<long long>(std::ceil(modules * unit - 1e-9)));
+    const Length sideLength =
+        pixelLength(static_cast<long long>(modules) * cell, style.dotsPerInch, kPointsPerInch);
+    const std::string side = lengthText(sideLength);
+    const std::string box = std::to_string(wholeUnitsAbove(sideLength));
+    const std::string unit = lengthText(pixelLength(cell, style.dotsPerInch, kPointsPerInch));
     const std::string count = std::to_string(modules);
     std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: tilemark\n%%BoundingBox: 0 0 " + box +
                       " " + box + "\n%%HiResBoundingBox: 0 0 " + side + " " + side +
@@ -36,7 +35,7 @@ std::string buildEps(const ModuleGrid& grid, int size, int cell, int margin,
                       "/M {moveto} bind def\n/H {0 rlineto} bind def\n/V {0 exch rlineto} bind "
                       "def\n/Z {closepath} bind def\n";
     // Module units with y downwards, as the outline counts.
-    eps += "0 " + side + " translate\n" + decimalText(unit) + " -" + decimalText(unit) + " scale\n";
+    eps += "0 " + side + " translate\n" + unit + " -" + unit + " scale\n";
     if (style.light.alpha != 0)
         eps += rgb(style.light) + "0 0 " + count + " " + count + " rectfill\n";
     // Over an opaque light colour a translucent dark one is a colour of its own.

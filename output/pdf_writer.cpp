@@ -24,11 +24,9 @@ bool hasOpacity(const PictureStyle& style) {
 
 // The content stream, in module units with y downwards after its one transformation.
 std::string pageContent(const ModuleGrid& grid, int size, int margin, const PictureStyle& style,
-                        double unitsPerModule) {
+                        const std::string& unit, const std::string& side) {
     const int modules = size + 2 * margin;
-    const std::string scale = decimalText(unitsPerModule);
-    std::string content =
-        scale + " 0 0 -" + scale + " 0 " + decimalText(modules * unitsPerModule) + " cm\n";
+    std::string content = unit + " 0 0 -" + unit + " 0 " + side + " cm\n";
     // Each fill sets its opacity when either is translucent: a graphics state lasts.
     const bool translucent = hasOpacity(style);
     if (style.light.alpha != 0) {
@@ -97,10 +95,11 @@ class PdfFile {
 
 bool buildPdf(const ModuleGrid& grid, int size, int cell, int margin, std::string& out,
               std::string& error, const PictureStyle& style) {
-    const double unit = unitsPerModule(cell, style.dotsPerInch, kPointsPerInch);
-    const std::string side = decimalText((size + 2 * margin) * unit);
+    const std::string unit = lengthText(pixelLength(cell, style.dotsPerInch, kPointsPerInch));
+    const std::string side = lengthText(pixelLength(
+        static_cast<long long>(size + 2 * margin) * cell, style.dotsPerInch, kPointsPerInch));
     std::string stream;
-    if (!deflate(pageContent(grid, size, margin, style, unit), stream)) {
+    if (!deflate(pageContent(grid, size, margin, style, unit, side), stream)) {
         out.clear();
         error = "zlib could not compress the page";
         return false;

@@ -30,10 +30,13 @@ std::string buildSvg(const ModuleGrid& grid, int size, int cell, int margin,
                      const PictureStyle& style) {
     const int modules = size + 2 * margin;
     const std::string count = std::to_string(modules);
+    // Printed sizes in points, whose decimals end for the common resolutions (1/300 inch is
+    // 0.24 points).
+    const long long pixels = static_cast<long long>(modules) * cell;
     const std::string side =
         style.dotsPerInch == 0
-            ? std::to_string(static_cast<long long>(modules) * cell)
-            : decimalText(static_cast<double>(modules) * cell / style.dotsPerInch) + "in";
+            ? std::to_string(pixels)
+            : lengthText(pixelLength(pixels, style.dotsPerInch, kPointsPerInch)) + "pt";
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +

@@ -1,20 +1,32 @@
-// Numbers of the vector pictures (SVG, EPS, PDF): the length of a module in the format's own
-// unit, and decimals written the same way whatever the locale.
+// Numbers of the vector pictures (SVG, EPS, PDF): lengths in the format's own unit, kept as
+// exact fractions, and decimals written the same way whatever the locale.
 #pragma once
 
 #include <string>
 
 namespace tilemark {
 
-inline constexpr int kCssPixelsPerInch = 96;
 inline constexpr int kPointsPerInch = 72;
 
-// Units of one module at `cell` pixels per module: `cell` itself when dotsPerInch is 0,
-// otherwise cell pixels at dotsPerInch, in a unit of which unitsPerInch make an inch.
-double unitsPerModule(int cell, int dotsPerInch, int unitsPerInch);
+// A length as numerator / denominator units, denominator > 0.
+struct Length {
+    long long numerator;
+    long long denominator;
+};
+
+// The length of `pixels` pixels: `pixels` units when dotsPerInch is 0, otherwise the pixels
+// at dotsPerInch in a unit of which unitsPerInch make an inch.
+Length pixelLength(long long pixels, int dotsPerInch, int unitsPerInch);
+
+// The length in decimals, exact when it has at most six, else cut after the sixth (so that a
+// renderer that rounds a size up never gains a pixel); no trailing zeros: "34.8", "145".
+std::string lengthText(Length length);
+
+// The length raised to whole units.
+long long wholeUnitsAbove(Length length);
 
 // `value` with at most `places` decimals, rounded, with no trailing zeros and no point when
-// it is whole: "1.2", "0.50196", "145".
+// it is whole: "0.50196", "1".
 std::string decimalText(double value, int places = 5);
 
 }  // namespace tilemark
