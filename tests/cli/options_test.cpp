@@ -210,8 +210,7 @@ TEST(ParseOptions, ColoursAndResolution) {
         EXPECT_EQ(r.options.style.dotsPerInch, c.dotsPerInch);
         EXPECT_EQ(r.options.invertColours, c.invertColours);
     }
-    EXPECT_NE(parseOptions({"--fg"}).error.find("option --fg needs a value: a colour RRGGBB or "
-                                                "RRGGBBAA"),
+    EXPECT_NE(parseOptions({"--fg"}).error.find("option --fg needs a value: RRGGBB or RRGGBBAA"),
               std::string::npos);
     EXPECT_NE(parseOptions({"-d"}).error.find("option -d needs a value: a number 1..10000"),
               std::string::npos);
