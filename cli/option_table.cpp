@@ -1,6 +1,6 @@
-#include "cli/option_table.h"
+#include "option_table.h"
 
-#include "output/picture_style.h"
+#include "picture_style.h"
 
 namespace tilemark::cli {
 

@@ -1,11 +1,11 @@
-#include "cli/options.h"
+#include "options.h"
 
 #include <cctype>
 #include <iterator>
 #include <string_view>
 
-#include "cli/option_table.h"
-#include "cli/picture_colours.h"
+#include "option_table.h"
+#include "picture_colours.h"
 
 namespace tilemark::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "output/picture_style.h"
+#include "picture_style.h"
 
 namespace tilemark::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/picture_colours.h"
+#include "picture_colours.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/options.h"
-#include "output/picture_style.h"
+#include "options.h"
+#include "picture_style.h"
 
 namespace tilemark::cli {
 

@@ -1,9 +1,9 @@
-#include "cli/verify_symbol.h"
+#include "verify_symbol.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "cli/decode_symbol.h"
+#include "decode_symbol.h"
 
 namespace tilemark::cli {
 
@@ -15,15 +15,15 @@ constexpr int kQuietZoneModules = 4;
 
 }  // namespace
 
-Verification verifySymbol(const EncoderState& state, const std::string& sjis) {
+Verification verifySymbol(const SymbolGrid& symbol, const std::string& sjis) {
     Verification v;
     if (!decoderAvailable()) return v;
-    const int modules = state.size + 2 * kQuietZoneModules;
+    const int modules = symbol.size + 2 * kQuietZoneModules;
     const int side = modules * kPixelsPerModule;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side, 255);
-    for (int y = 0; y < state.size; ++y) {
-        for (int x = 0; x < state.size; ++x) {
-            if (!state.grid.at(x, y)) continue;
+    for (int y = 0; y < symbol.size; ++y) {
+        for (int x = 0; x < symbol.size; ++x) {
+            if (!symbol.grid.at(x, y)) continue;
             const int left = (x + kQuietZoneModules) * kPixelsPerModule;
             const int top = (y + kQuietZoneModules) * kPixelsPerModule;
             for (int row = top; row < top + kPixelsPerModule; ++row) {

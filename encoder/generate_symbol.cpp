@@ -1,11 +1,11 @@
-#include "encoder/generate_symbol.h"
+#include "generate_symbol.h"
 
-#include "encoder/assemble_codewords.h"
-#include "encoder/bit_stream.h"
-#include "encoder/build_grid.h"
-#include "encoder/characters.h"
-#include "encoder/encode_segments.h"
-#include "encoder/version_table.h"
+#include "assemble_codewords.h"
+#include "bit_stream.h"
+#include "build_grid.h"
+#include "characters.h"
+#include "encode_segments.h"
+#include "version_table.h"
 
 namespace tilemark {
 
@@ -90,16 +90,17 @@ int selectVersion(EncoderState& state, int requestedVersion, const char* text, i
     return 0;
 }
 
-int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                   int mask, const char* text, int length) {
+EncodeOutcome encodeSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                           int mask, const char* text, int length) {
     state.ecLevel = ecLevel;
     state.mask = mask;
     length = textLength(text, length);
+    if (length == 0) return {Refusal::kEmptyText, 0};
     // Longer texts fit no symbol, and refusing them keeps one segment per byte in bounds.
-    if (length == 0 || length > kMaxTextBytes) return 0;
+    if (length > kMaxTextBytes) return {Refusal::kTooLong, 0};
 
     const int smallest = selectVersion(state, requestedVersion, text, length);
-    if (smallest == 0) return 0;
+    if (smallest == 0) return {Refusal::kTooLong, 0};
     int version;
     if (requestedVersion == 0) {
         version = smallest;
@@ -108,7 +109,7 @@ int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int a
     } else if (allowLarger != 0) {
         version = smallest;
     } else {
-        return 0;
+        return {Refusal::kVersionTooSmall, smallest};
     }
     state.version = version;
 
@@ -116,7 +117,15 @@ int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int a
     assembleCodewords(state);
     state.size = 4 * version + 17;
     buildGrid(state);
-    return 1;
+    return {Refusal::kNone, version};
+}
+
+int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                   int mask, const char* text, int length) {
+    return encodeSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length)
+                       .refusal == Refusal::kNone
+               ? 1
+               : 0;
 }
 
 }  // namespace tilemark

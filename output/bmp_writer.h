@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "encoder/encoder_state.h"
-#include "output/picture_style.h"
+#include "encoder_state.h"
+#include "picture_style.h"
 
 namespace tilemark {
 

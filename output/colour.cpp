@@ -1,4 +1,4 @@
-#include "output/colour.h"
+#include "colour.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "output/eps_writer.h"
+#include "eps_writer.h"
 
-#include "output/module_outline.h"
-#include "output/vector_units.h"
+#include "module_outline.h"
+#include "vector_units.h"
 
 namespace tilemark {
 

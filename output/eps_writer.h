@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "encoder/encoder_state.h"
-#include "output/picture_style.h"
+#include "encoder_state.h"
+#include "picture_style.h"
 
 namespace tilemark {
 

@@ -1,4 +1,4 @@
-#include "output/module_outline.h"
+#include "module_outline.h"
 
 #include <cstdint>
 

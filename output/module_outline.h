@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -2,7 +2,7 @@
 // pictures draw.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

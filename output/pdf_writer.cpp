@@ -1,12 +1,12 @@
-#include "output/pdf_writer.h"
+#include "pdf_writer.h"
 
 #include <zlib.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "output/module_outline.h"
-#include "output/vector_units.h"
+#include "module_outline.h"
+#include "vector_units.h"
 
 namespace tilemark {
 

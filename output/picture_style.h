@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "output/colour.h"
+#include "colour.h"
 
 namespace tilemark {
 

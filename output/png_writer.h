@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder_state.h"
-#include "output/picture_style.h"
+#include "encoder_state.h"
+#include "picture_style.h"
 
 namespace tilemark {
 

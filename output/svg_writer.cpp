@@ -1,55 +1,81 @@
-#include "output/svg_writer.h"
+#include "svg_writer.h"
 
-#include "output/module_runs.h"
-#include "output/vector_units.h"
+#include "module_runs.h"
+#include "vector_units.h"
 
+// Text is appended piece by piece: no temporaries, and no "literal" + string, which GCC 12 at
+// -O3 wrongly reports as an overlapping copy (-Wrestrict).
 namespace tilemark {
 
 namespace {
 
 // The fill attributes of a colour: black and white in their short forms.
-std::string fill(Colour c) {
+void appendFill(std::string& svg, Colour c) {
     constexpr char kHex[] = "0123456789abcdef";
-    std::string text = " fill=\"#";
+    svg += " fill=\"#";
     if (c.red == c.green && c.green == c.blue && (c.red == 0 || c.red == 255)) {
-        text += c.red == 0 ? "000" : "fff";
+        svg += c.red == 0 ? "000" : "fff";
     } else {
         for (std::uint8_t v : {c.red, c.green, c.blue}) {
-            text += kHex[v >> 4];
-            text += kHex[v & 15];
+            svg += kHex[v >> 4];
+            svg += kHex[v & 15];
         }
     }
-    text += '"';
-    if (c.alpha != 255) text += " fill-opacity=\"" + decimalText(c.alpha / 255.0) + "\"";
-    return text;
+    svg += '"';
+    if (c.alpha != 255) {
+        svg += " fill-opacity=\"";
+        svg += decimalText(c.alpha / 255.0);
+        svg += '"';
+    }
 }
 
 }  // namespace
 
 std::string buildSvg(const ModuleGrid& grid, int size, int cell, int margin,
                      const PictureStyle& style) {
-    const int modules = size + 2 * margin;
-    const std::string count = std::to_string(modules);
+    const std::string modules = std::to_string(size + 2 * margin);
     // Printed sizes in points, whose decimals end for the common resolutions (1/300 inch is
     // 0.24 points).
-    const long long pixels = static_cast<long long>(modules) * cell;
-    const std::string side =
-        style.dotsPerInch == 0
-            ? std::to_string(pixels)
-            : lengthText(pixelLength(pixels, style.dotsPerInch, kPointsPerInch)) + "pt";
+    const long long pixels = static_cast<long long>(size + 2 * margin) * cell;
+    std::string side = std::to_string(pixels);
+    if (style.dotsPerInch != 0) {
+        side = lengthText(pixelLength(pixels, style.dotsPerInch, kPointsPerInch));
+        side += "pt";
+    }
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-        side + "\" height=\"" + side + "\" viewBox=\"0 0 " + count + " " + count + "\">\n";
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    svg += side;
+    svg += "\" height=\"";
+    svg += side;
+    svg += "\" viewBox=\"0 0 ";
+    svg += modules;
+    svg += ' ';
+    svg += modules;
+    svg += "\">\n";
     if (style.light.alpha != 0) {
-        svg +=
-            "<rect width=\"" + count + "\" height=\"" + count + "\"" + fill(style.light) + "/>\n";
+        svg += "<rect width=\"";
+        svg += modules;
+        svg += "\" height=\"";
+        svg += modules;
+        svg += '"';
+        appendFill(svg, style.light);
+        svg += "/>\n";
     }
-    svg += "<path shape-rendering=\"crispEdges\"" + fill(style.dark) + " d=\"";
+    svg += "<path shape-rendering=\"crispEdges\"";
+    appendFill(svg, style.dark);
+    svg += " d=\"";
     forEachDarkRun(grid, size, [&](int x, int y, int length) {
         const std::string len = std::to_string(length);
-        svg += "M" + std::to_string(x + margin) + "," + std::to_string(y + margin) + "h" + len +
-               "v1h-" + len + "z";
+        svg += 'M';
+        svg += std::to_string(x + margin);
+        svg += ',';
+        svg += std::to_string(y + margin);
+        svg += 'h';
+        svg += len;
+        svg += "v1h-";
+        svg += len;
+        svg += 'z';
     });
     svg += "\"/>\n</svg>\n";
     return svg;

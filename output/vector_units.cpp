@@ -1,4 +1,4 @@
-#include "output/vector_units.h"
+#include "vector_units.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "output/eps_writer.h"
+#include "eps_writer.h"
 
 #include <gtest/gtest.h>
 

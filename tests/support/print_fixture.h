@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "output/colour.h"
+#include "colour.h"
+#include "roundtrip/decoders.h"
 #include "support/picture_fixture.h"
-#include "tests/roundtrip/decoders.h"
 
 namespace tilemark::test {
 
