@@ -198,7 +198,8 @@ std::string optionSynopsis(const OptionSpec& option) {
     s += " --";
     s += option.longName;
     if (option.kind == ValueKind::kChoice) {
-        s += " " + joined(option.choices, "|", "|");
+        s += ' ';
+        s += joined(option.choices, "|", "|");
     } else if (option.kind != ValueKind::kNone) {
         s += " ";
         s += option.valueName;
@@ -214,9 +215,12 @@ std::string manualOptionList() {
         tag += bold(std::string("--") + option.longName);
         if (option.kind == ValueKind::kChoice) {
             std::string words;
-            for (const char* word : option.choices)
-                words += (words.empty() ? "" : "|") + bold(word);
-            tag += " " + words;
+            for (const char* word : option.choices) {
+                if (!words.empty()) words += '|';
+                words += bold(word);
+            }
+            tag += ' ';
+            tag += words;
         } else if (option.kind != ValueKind::kNone) {
             tag += std::string(" \\fI") + option.valueName + "\\fR";
         }

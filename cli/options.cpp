@@ -38,8 +38,10 @@ bool parseNumber(std::string_view s, int low, int high, int& value) {
 // "bmp|png|svg|...": the picture types for a message.
 std::string typeNames(const char* between) {
     std::string names;
-    for (const char* name : kPictureTypeNames)
-        names += (names.empty() ? "" : between) + std::string(name);
+    for (const char* name : kPictureTypeNames) {
+        if (!names.empty()) names += between;
+        names += name;
+    }
     return names;
 }
 

@@ -12,9 +12,9 @@ namespace tilemark {
 
 namespace {
 
-std::string rgb(Colour c) {
-    return decimalText(c.red / 255.0) + " " + decimalText(c.green / 255.0) + " " +
-           decimalText(c.blue / 255.0) + " rg\n";
+void appendColour(std::string& content, Colour c) {
+    appendText(content, decimalText(c.red / 255.0), " ", decimalText(c.green / 255.0), " ",
+               decimalText(c.blue / 255.0), " rg\n");
 }
 
 // Whether a fill needs an opacity other than 1.
@@ -26,21 +26,23 @@ bool hasOpacity(const PictureStyle& style) {
 std::string pageContent(const ModuleGrid& grid, int size, int margin, const PictureStyle& style,
                         const std::string& unit, const std::string& side) {
     const int modules = size + 2 * margin;
-    std::string content = unit + " 0 0 -" + unit + " 0 " + side + " cm\n";
+    std::string content;
+    appendText(content, unit, " 0 0 -", unit, " 0 ", side, " cm\n");
     // Each fill sets its opacity when either is translucent: a graphics state lasts.
     const bool translucent = hasOpacity(style);
     if (style.light.alpha != 0) {
         if (translucent) content += "/Light gs\n";
-        content += rgb(style.light) + "0 0 " + std::to_string(modules) + " " +
-                   std::to_string(modules) + " re f\n";
+        appendColour(content, style.light);
+        const std::string count = std::to_string(modules);
+        appendText(content, "0 0 ", count, " ", count, " re f\n");
     }
     if (translucent) content += "/Dark gs\n";
-    content += rgb(style.dark);
+    appendColour(content, style.dark);
     for (const std::vector<OutlineCorner>& loop : darkModuleOutline(grid, size)) {
         const char* op = " m";
         for (const OutlineCorner& c : loop) {
-            content += std::to_string(c.x + margin) + " " + std::to_string(c.y + margin) + op;
-            content += ' ';
+            appendText(content, std::to_string(c.x + margin), " ", std::to_string(c.y + margin), op,
+                       " ");
             op = " l";
         }
         content += "h\n";
@@ -71,21 +73,24 @@ class PdfFile {
         out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     }
 
-    void add(const std::string& body) {
+    // The next object, numbered from 1, its body given in pieces.
+    template <class... Pieces>
+    void add(const Pieces&... body) {
         offsets_.push_back(out_.size());
-        out_ += std::to_string(offsets_.size()) + " 0 obj\n" + body + "\nendobj\n";
+        appendText(out_, std::to_string(offsets_.size()), " 0 obj\n", body..., "\nendobj\n");
     }
 
     void finish() {
         const std::size_t xref = out_.size();
-        out_ += "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f\r\n";
+        const std::string count = std::to_string(offsets_.size() + 1);
+        appendText(out_, "xref\n0 ", count, "\n0000000000 65535 f\r\n");
         for (std::size_t offset : offsets_) {
             char entry[21];
             std::snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", offset);
             out_ += entry;
         }
-        out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) +
-                " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        appendText(out_, "trailer\n<< /Size ", count, " /Root 1 0 R >>\nstartxref\n",
+                   std::to_string(xref), "\n%%EOF\n");
     }
 
   private:
@@ -111,12 +116,12 @@ bool buildPdf(const ModuleGrid& grid, int size, int cell, int margin, std::strin
     PdfFile pdf(out);
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + side + " " + side +
-            "] /Resources << /ExtGState <<" + states + " >> >> /Contents 4 0 R >>");
-    pdf.add("<< /Length " + std::to_string(stream.size()) + " /Filter /FlateDecode >>\nstream\n" +
-            stream + "\nendstream");
-    pdf.add("<< /Type /ExtGState /ca " + decimalText(style.light.alpha / 255.0) + " >>");
-    pdf.add("<< /Type /ExtGState /ca " + decimalText(style.dark.alpha / 255.0) + " >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ", side, " ", side,
+            "] /Resources << /ExtGState <<", states, " >> >> /Contents 4 0 R >>");
+    pdf.add("<< /Length ", std::to_string(stream.size()), " /Filter /FlateDecode >>\nstream\n",
+            stream, "\nendstream");
+    pdf.add("<< /Type /ExtGState /ca ", decimalText(style.light.alpha / 255.0), " >>");
+    pdf.add("<< /Type /ExtGState /ca ", decimalText(style.dark.alpha / 255.0), " >>");
     pdf.finish();
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tilemark {
 
@@ -28,5 +29,12 @@ long long wholeUnitsAbove(Length length);
 // `value` with at most `places` decimals, rounded, with no trailing zeros and no point when
 // it is whole: "0.50196", "1".
 std::string decimalText(double value, int places = 5);
+
+// Appends each piece to `out` in turn: no temporaries, and no "literal" + string, which
+// GCC 12 at -O3 wrongly reports as an overlapping copy (-Wrestrict).
+template <class... Pieces>
+void appendText(std::string& out, const Pieces&... pieces) {
+    (out.append(std::string_view(pieces)), ...);
+}
 
 }  // namespace tilemark
