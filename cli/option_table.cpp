@@ -148,9 +148,13 @@ std::string replaced(std::string text, std::string_view from, const std::string&
     return text;
 }
 
-// Roff for a literal name: "\fB\-\-level\fR".
+// Roff for a literal name: "\fB\-\-level\fR". Appended piece by piece: "literal" + string
+// trips a false -Wrestrict of GCC 12 at -O3.
 std::string bold(std::string_view name) {
-    return "\\fB" + replaced(std::string(name), "-", "\\-") + "\\fR";
+    std::string roff = "\\fB";
+    roff += replaced(std::string(name), "-", "\\-");
+    roff += "\\fR";
+    return roff;
 }
 
 }  // namespace
@@ -216,11 +220,10 @@ std::string manualOptionList() {
         if (option.kind == ValueKind::kChoice) {
             std::string words;
             for (const char* word : option.choices) {
-                if (!words.empty()) words += '|';
+                words += words.empty() ? "" : "|";
                 words += bold(word);
             }
-            tag += ' ';
-            tag += words;
+            tag += " " + words;
         } else if (option.kind != ValueKind::kNone) {
             tag += std::string(" \\fI") + option.valueName + "\\fR";
         }

@@ -6,6 +6,7 @@
 
 #include "option_table.h"
 #include "picture_colours.h"
+#include "printable_text.h"
 
 namespace tilemark::cli {
 
@@ -22,14 +23,16 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Plain decimal digits only: no sign, no spaces, no suffix.
+// Plain decimal digits only: no sign, no spaces, no suffix. Leading zeros are allowed in any
+// number, so only the digits after them can make a value too large.
 bool parseNumber(std::string_view s, int low, int high, int& value) {
-    if (s.empty() || s.size() > 9) return false;
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const std::size_t first = s.find_first_not_of('0');
+    const std::string_view digits = first == std::string_view::npos ? "0" : s.substr(first);
+    if (digits.size() > 9) return false;
     int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
+    for (char c : digits)
         v = v * 10 + (c - '0');
-    }
     if (v < low || v > high) return false;
     value = v;
     return true;
@@ -39,7 +42,7 @@ bool parseNumber(std::string_view s, int low, int high, int& value) {
 std::string typeNames(const char* between) {
     std::string names;
     for (const char* name : kPictureTypeNames) {
-        if (!names.empty()) names += between;
+        names += names.empty() ? "" : between;
         names += name;
     }
     return names;
@@ -67,8 +70,8 @@ std::optional<PictureType> typeFromFileName(std::string_view path) {
     return std::nullopt;
 }
 
-// A user's word for a one-line message: at most 40 bytes, cut between UTF-8 characters, and
-// control characters shown as '?'.
+// A user's word for a one-line message: at most 40 bytes, cut between UTF-8 characters, with
+// control and invisible characters shown escaped.
 std::string quoted(std::string_view s) {
     constexpr std::size_t kShown = 40;
     std::string out = "'";
@@ -78,12 +81,11 @@ std::string quoted(std::string_view s) {
         while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
             --end;
     }
-    for (std::size_t i = 0; i < end; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        out += c < 0x20 || c == 0x7F ? '?' : s[i];
-    }
-    return out + (end < s.size() ? "...'" : "'");
+    return out + printable(s.substr(0, end)) + (end < s.size() ? "...'" : "'");
 }
+
+// What a TEXT of "-" means.
+enum class Dash { kStandardInput, kText };
 
 struct Parser {
     ParseResult result;
@@ -128,8 +130,7 @@ struct Parser {
         }
         if (option.id == OptionId::kForeground) foreground = colour;
         if (option.id == OptionId::kBackground) background = colour;
-        store(option.id, number, value);
-        return true;
+        return store(option.id, number, value);
     }
 
     bool refuse(const OptionSpec& option, const std::string& value) {
@@ -137,78 +138,91 @@ struct Parser {
                     allowedValues(option));
     }
 
-    // `number` is a number's value or a choice's index; `text` the value as given.
-    void store(OptionId id, int number, const std::string& text) {
+    // `number` is a number's value or a choice's index; `text` the value as given. A value
+    // that needs more checking than its row gives may still fail here.
+    bool store(OptionId id, int number, const std::string& text) {
         Options& o = result.options;
         switch (id) {
             case OptionId::kLevel:
                 o.ecLevel = number;
-                break;
+                return true;
             case OptionId::kVersion:
                 o.version = number;
-                break;
+                return true;
             case OptionId::kMask:
                 o.mask = number;
-                break;
+                return true;
             case OptionId::kCell:
                 o.cell = number;
-                break;
+                return true;
             case OptionId::kMargin:
                 o.margin = number;
-                break;
+                return true;
             case OptionId::kType:
                 type = static_cast<PictureType>(number);
-                break;
+                return true;
             case OptionId::kOutput:
                 o.output = text;
-                break;
+                return true;
             case OptionId::kStrictVersion:
                 o.strictVersion = true;
-                break;
+                return true;
             case OptionId::kSjis:
                 o.sjis = true;
-                break;
+                return true;
             case OptionId::kInfo:
                 o.info = true;
-                break;
+                return true;
             case OptionId::kVerify:
                 o.verify = true;
-                break;
+                return true;
             case OptionId::kInvert:
                 o.invert = true;
-                break;
+                return true;
             case OptionId::kForeground:
             case OptionId::kBackground:
-                break;  // kept as `foreground` and `background` until the type is known
+                return true;  // kept as `foreground` and `background` until the type is known
             case OptionId::kDpi:
                 o.style.dotsPerInch = number;
-                break;
+                return true;
             case OptionId::kInvertColours:
                 o.invertColours = true;
-                break;
+                return true;
             case OptionId::kHelp:
                 help = true;
-                break;
+                return true;
             case OptionId::kShowVersion:
                 showVersion = true;
-                break;
+                return true;
         }
+        return true;
     }
 
-    bool takeText(const std::string& arg) {
+    // After "--" a "-" is the text "-"; before, it means standard input.
+    bool takeText(const std::string& arg, Dash dash) {
         Options& o = result.options;
         if (textSeen) {
             return fail("more than one TEXT argument (" + quoted(o.text.value_or("-")) + " and " +
                         quoted(arg) + "); quote a text with spaces as one argument");
         }
         textSeen = true;
-        if (arg != "-") o.text = arg;
+        if (arg != "-" || dash == Dash::kText) o.text = arg;
         return true;
     }
 
     // Fills in the type and checks the options against each other.
     bool finish() {
         Options& o = result.options;
+        if (type && o.output != "-") {
+            const std::optional<PictureType> fromName = typeFromFileName(o.output);
+            if (fromName && *fromName != *type) {
+                return fail(std::string("-t ") + pictureTypeName(*type) +
+                            " contradicts the extension of the file name " + quoted(o.output) +
+                            " (" + pictureTypeName(*fromName) + "); give -t " +
+                            pictureTypeName(*fromName) + ", a name with another extension, or " +
+                            "leave out -t");
+            }
+        }
         if (type) {
             o.type = *type;
         } else if (o.output != "-") {
@@ -223,7 +237,8 @@ struct Parser {
             o.type = PictureType::kUtf8;
         }
         if (o.strictVersion && o.version == 0) {
-            return fail("--strict-version needs a symbol version; give -v N with N in 1..40");
+            return fail("--strict-version needs a symbol version; give -v N with N in " +
+                        allowedValues(*findLongOption("symbol-version")));
         }
         if (o.invert && o.type != PictureType::kUtf8 && o.type != PictureType::kAscii) {
             return fail(std::string("--invert applies to the types utf8 and ascii only, not to ") +
@@ -268,7 +283,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            if (!p.takeText(arg)) return p.result;
+            if (!p.takeText(arg, optionsEnded ? Dash::kText : Dash::kStandardInput))
+                return p.result;
             continue;
         }
         if (arg == "--") {
@@ -282,6 +298,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             const std::size_t eq = arg.find('=');
             written = arg.substr(0, eq);
             option = findLongOption(std::string_view(written).substr(2));
+            if (eq == 2) written = arg;  // "--=x" has no name to show
             if (eq != std::string::npos) value = arg.substr(eq + 1);
         } else {
             written = arg.substr(0, 2);
