@@ -257,11 +257,13 @@ struct Parser {
                                 : o.invertColours          ? "--invert-colours"
                                                            : nullptr;
             if (given == nullptr) return true;
-            return fail(
-                std::string(given) +
-                " applies to the picture types bmp, png, svg, eps and pdf, not to " +
-                pictureTypeName(o.type) +
-                (o.type == PictureType::kGrid ? "" : "; --invert chooses a terminal's colours"));
+            std::string message = given;
+            message += " applies to the picture types bmp, png, svg, eps and pdf, not to ";
+            message += pictureTypeName(o.type);
+            const bool colours = std::string_view(given) != "--dpi";
+            if (colours && o.type != PictureType::kGrid)
+                message += "; --invert chooses a terminal's colours";
+            return fail(message);
         }
         o.style.dark = foreground.value_or(o.invertColours ? kWhite : kBlack);
         o.style.light = background.value_or(o.invertColours ? kBlack : kWhite);
