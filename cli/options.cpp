@@ -38,16 +38,6 @@ bool parseNumber(std::string_view s, int low, int high, int& value) {
     return true;
 }
 
-// "bmp|png|svg|...": the picture types for a message.
-std::string typeNames(const char* between) {
-    std::string names;
-    for (const char* name : kPictureTypeNames) {
-        names += names.empty() ? "" : between;
-        names += name;
-    }
-    return names;
-}
-
 // The index of `word` among an option's choices, in either case, or -1.
 int choiceIndex(const OptionSpec& option, std::string_view word) {
     for (std::size_t i = 0; i < option.choices.size(); ++i) {
@@ -164,6 +154,18 @@ struct Parser {
             case OptionId::kOutput:
                 o.output = text;
                 return true;
+            case OptionId::kReadFrom:
+                o.inputFile = text;
+                return true;
+            case OptionId::kEncoding:
+                o.encoding = static_cast<TextEncoding>(number);
+                return true;
+            case OptionId::kEci:
+                o.eci = true;
+                return true;
+            case OptionId::kOptimize:
+                o.optimize = true;
+                return true;
             case OptionId::kStrictVersion:
                 o.strictVersion = true;
                 return true;
@@ -226,15 +228,19 @@ struct Parser {
         if (type) {
             o.type = *type;
         } else if (o.output != "-") {
-            const std::optional<PictureType> fromName = typeFromFileName(o.output);
-            if (!fromName) {
-                return fail("cannot tell the picture type from the file name " + quoted(o.output) +
-                            "; give -t " + typeNames("|") +
-                            " or a name ending in .bmp, .png, .svg, .eps or .pdf");
-            }
-            o.type = *fromName;
+            // As qrencode does: a file name that names no type gets a PNG picture.
+            o.type = typeFromFileName(o.output).value_or(PictureType::kPng);
         } else {
             o.type = PictureType::kUtf8;
+        }
+        if (o.inputFile && o.text) {
+            return fail("both -r " + quoted(*o.inputFile) + " and the TEXT " + quoted(*o.text) +
+                        " give the text; give one of them");
+        }
+        if (o.sjis && o.encoding != TextEncoding::kAuto && o.encoding != TextEncoding::kShiftJis) {
+            return fail(std::string("--sjis takes Shift_JIS bytes as they are and cannot go with "
+                                    "--encoding ") +
+                        textEncodingName(o.encoding) + "; leave out one of them");
         }
         if (o.strictVersion && o.version == 0) {
             return fail("--strict-version needs a symbol version; give -v N with N in " +

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "picture_style.h"
+#include "text_encoding.h"
 
 namespace tilemark::cli {
 
@@ -20,9 +21,14 @@ struct Options {
     int cell = 5;   // pixels (bmp, png, or with --dpi any type) or units (svg, eps, pdf) per module
     int margin = 4;  // light modules on every side, 0..16
     PictureType type = PictureType::kUtf8;
-    std::string output = "-";         // "-" = standard output
-    std::optional<std::string> text;  // absent = read standard input
+    std::string output = "-";              // "-" = standard output
+    std::optional<std::string> text;       // absent = read standard input or inputFile
+    std::optional<std::string> inputFile;  // -r: the text is this file's content
     bool sjis = false;
+    TextEncoding encoding = TextEncoding::kAuto;
+    bool eci = false;
+    bool optimize = false;  // the shortest segmentation instead of the window's plan  // an ECI
+                            // header also for the character sets readers assume without one
     bool info = false;
     bool verify = false;  // read the finished symbol back before anything is written
     bool invert = false;

@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "build_grid.h"
+#include "eci_header.h"
 #include "encode_segments.h"
 #include "generate_symbol.h"
-#include "version_table.h"
 #include "tilemark/tilemark.h"
+#include "version_table.h"
 
 namespace tilemark {
 namespace {
@@ -22,6 +24,7 @@ struct LibraryState {
     int neededVersion;
     int fittingLevel;
     tilemark_argument argument;
+    int eci;  // of the symbol's stream, or kNoEciHeader
 };
 
 static_assert(sizeof(LibraryState) <= TILEMARK_STATE_SIZE, "TILEMARK_STATE_SIZE is too small");
@@ -30,8 +33,12 @@ static_assert(TILEMARK_MAX_TEXT_BYTES == kMaxTextBytes);
 // tilemark_new relies on malloc's alignment.
 static_assert(alignof(std::max_align_t) >= TILEMARK_STATE_ALIGN);
 
-// The one request layout this library knows.
+// The request layouts this library knows: today's, and the first one, which ended before
+// the character set fields (a caller built with that header gets their defaults).
 constexpr std::size_t kRequestSize = sizeof(tilemark_request);
+constexpr std::size_t kFirstRequestSize =
+    (offsetof(tilemark_request, eci) + alignof(tilemark_request) - 1) / alignof(tilemark_request) *
+    alignof(tilemark_request);
 
 LibraryState* library(tilemark_state* state) {
     return reinterpret_cast<LibraryState*>(state);
@@ -104,9 +111,12 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
     s.neededVersion = 0;
     s.fittingLevel = -1;
     s.argument = TILEMARK_ARGUMENT_NONE;
-    if (request == nullptr || request->struct_size != tilemark::kRequestSize)
+    if (request == nullptr || (request->struct_size != tilemark::kRequestSize &&
+                               request->struct_size != tilemark::kFirstRequestSize))
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
-    const tilemark_request& r = *request;
+    tilemark_request r;
+    tilemark_request_init(&r);
+    std::memcpy(&r, request, request->struct_size);
     if (r.text == nullptr && r.length != 0)
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_TEXT);
     if (r.level < TILEMARK_LEVEL_L || r.level > TILEMARK_LEVEL_H)
@@ -116,6 +126,16 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
     if (r.strict_version != 0 && r.strict_version != 1)
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_STRICT);
     if (r.mask < -1 || r.mask > 7) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_MASK);
+    if (r.eci < -1 || r.eci > tilemark::kMaxEciDesignator)
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_ECI);
+    if (r.kanji != 0 && r.kanji != 1) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_KANJI);
+    if (r.optimize != 0 && r.optimize != 1)
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_OPTIMIZE);
+    tilemark::StreamOptions stream;
+    stream.eci = r.eci;
+    stream.kanji = r.kanji == 1 ? tilemark::KanjiPairs::kKanjiMode : tilemark::KanjiPairs::kAsBytes;
+    stream.planner =
+        r.optimize == 1 ? tilemark::SegmentPlanner::kShortest : tilemark::SegmentPlanner::kGreedy;
     // The encoder reads a length of 0 as a zero-terminated text.
     if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
     if (r.length > static_cast<size_t>(tilemark::kMaxTextBytes))
@@ -123,10 +143,11 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
 
     const tilemark::EncodeOutcome outcome =
         tilemark::encodeSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-                               r.text, static_cast<int>(r.length));
+                               r.text, static_cast<int>(r.length), stream);
     switch (outcome.refusal) {
         case tilemark::Refusal::kNone:
             s.hasSymbol = true;
+            s.eci = r.eci;
             s.status = TILEMARK_OK;
             return TILEMARK_OK;
         case tilemark::Refusal::kEmptyText:
@@ -227,11 +248,16 @@ int tilemark_segment_at(const tilemark_state* state, int i, tilemark_segment* ou
     return 1;
 }
 
+int tilemark_eci(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->eci : -1;
+}
+
 int tilemark_data_bits(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
     const int group = tilemark::versionGroup(s->encoder.version);
-    int bits = 0;
+    int bits = tilemark::eciHeaderBits(s->eci);
     for (int i = 0; i < s->encoder.segments.count; ++i)
         bits += tilemark::segmentBitCost(s->encoder.segments.modes[i],
                                          s->encoder.segments.lengths[i], group);
