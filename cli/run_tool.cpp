@@ -188,7 +188,8 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     auto encoder = std::make_unique<Encoder>();
     const Result result = encodeTextSymbol(
         *encoder,
-        {.level = static_cast<Level>(o.ecLevel),
+        {.text = {},
+         .level = static_cast<Level>(o.ecLevel),
          .version = o.version,
          .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
          .mask = o.mask},
@@ -209,9 +210,9 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     std::string picture;
     if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
     if (o.info) {
-        SymbolInfo info =
-            describeSymbol(*encoder, result.symbol(), o.mask == -1, text,
-                           {.eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
+        SymbolInfo info = describeSymbol(
+            *encoder, result.symbol(), o.mask == -1, text,
+            {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
         info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
         std::fputs(formatSymbolInfo(info).c_str(), stderr);
         // The notes are about Shift_JIS codes; other character sets are shown as typed.

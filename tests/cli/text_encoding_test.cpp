@@ -107,7 +107,7 @@ TEST(EncodeTextSymbol, AddsEci20WhereAByteSegmentHoldsShiftJis) {
         EncodedText text;
         std::string error;
         ASSERT_TRUE(encodeText(c.utf8, TextEncoding::kAuto, false, text, error)) << error;
-        const Result result = encodeTextSymbol(*encoder, {.level = Level::M}, text);
+        const Result result = encodeTextSymbol(*encoder, {.text = {}, .level = Level::M}, text);
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(text.eci, c.eci);
         EXPECT_EQ(encoder->eci(), c.eci);

@@ -44,7 +44,7 @@ std::unique_ptr<EncoderState> stateOf(const Symbol& symbol) {
     }
     auto encoder = std::make_unique<Encoder>();
     const Result result =
-        cli::encodeTextSymbol(*encoder, {.level = static_cast<Level>(level)}, text);
+        cli::encodeTextSymbol(*encoder, {.text = {}, .level = static_cast<Level>(level)}, text);
     if (!result) return ::testing::AssertionFailure() << "no symbol: " << result.error().text();
     const auto state = stateOf(result.symbol());
     const Picture picture = drawSymbol(*state);

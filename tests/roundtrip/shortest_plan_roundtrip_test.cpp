@@ -58,7 +58,8 @@ TEST(ShortestPlanRoundTrip, TypedTextsReadBackAsTyped) {
         std::string error;
         ASSERT_TRUE(cli::encodeText(utf8, cli::TextEncoding::kAuto, false, text, error)) << error;
         text.plan = SegmentPlan::shortest;
-        const Result result = cli::encodeTextSymbol(*encoder, {.level = Level::M}, text);
+        const Result result =
+            cli::encodeTextSymbol(*encoder, {.text = {}, .level = Level::M}, text);
         ASSERT_TRUE(result.ok());
         // The same symbol from the encoder's own entry, for the pictures.
         const StreamOptions stream{
