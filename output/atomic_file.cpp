@@ -411,34 +411,24 @@ enum class NewFile { kWritten, kNotNew };
 // The common case made cheap: a name that does not exist yet gets a nameless file in its folder
 // (O_TMPFILE), written whole and then given the name, which fails if anything holds the name
 // already. The folder is locked once instead of three times, which is what lets many writers
-// share one folder, and an interrupted process leaves nothing behind. Anything else (a link, an
-// existing file, a file system without nameless files, any error) is left to the general way,
-// which also says what went wrong.
-NewFile writeNewFile(const std::string& path, const char* data, std::size_t size,
-                     const FileWriteOptions& options) {
+// share one folder, and an interrupted process leaves nothing behind. Like cp, it is not flushed
+// to disk: no earlier content depends on it. Anything else (a link, an existing file, a file
+// system without nameless files, any error) is left to the general way, which also says what
+// went wrong.
+bool writeNewFile(const std::string& path, const char* data, std::size_t size) {
 #ifdef O_TMPFILE
     const int fd = open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) return NewFile::kNotNew;
+    if (fd < 0) return false;
     int code = 0;
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    const bool flush = options.durability == Durability::kFlushEach;
     const bool written = writeAll(fd, data, size, Stop::kOnRequest, code) &&
-                         (!flush || fsync(fd) == 0) &&
                          linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
     close(fd);
-    if (!written) return NewFile::kNotNew;
-    if (flush) {
-        const int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            fsync(folder);  // the new name on disk too
-            close(folder);
-        }
-    }
-    return NewFile::kWritten;
+    return written;
 #else
-    (void)path, (void)data, (void)size, (void)options;
-    return NewFile::kNotNew;
+    (void)path, (void)data, (void)size;
+    return false;
 #endif
 }
 
@@ -450,8 +440,13 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
         error = {"the file name is empty", "give a file name", ENOENT};
         return false;
     }
+    // One writer of one file looks first, as a name that exists needs the general way; a batch
+    // of new names skips the look, which would lock the folder once more for each file.
+    struct stat existing {};
     if (ownDescriptor(path) < 0 &&
-        writeNewFile(path, static_cast<const char*>(data), size, options) == NewFile::kWritten) {
+        (options.durability == Durability::kCallerFlushes ||
+         (lstat(path.c_str(), &existing) != 0 && errno == ENOENT)) &&
+        writeNewFile(path, static_cast<const char*>(data), size)) {
         return true;
     }
     Target target;

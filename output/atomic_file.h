@@ -5,9 +5,12 @@
 // The ways a path is written:
 // - Symbolic links are followed to the final target, also when that does not exist yet (it is
 //   created there and the link kept); more than 40 links in a row are a loop.
-// - A new file, or a regular file that a rename can replace keeping its owner, group, mode and
-//   extended attributes: the bytes go to a temporary file in the same folder (".tmk" and 8
-//   letters), which is flushed to disk and renamed over the target.
+// - A new file: the bytes go to a nameless file in the folder (O_TMPFILE), which is then linked
+//   under the name; like cp it is not flushed to disk, since nothing earlier is at stake. Where
+//   the file system has no nameless files, it is written as a replaced file is.
+// - A regular file that a rename can replace keeping its owner, group, mode and extended
+//   attributes: the bytes go to a temporary file in the same folder (".tmk" and 8 letters),
+//   which is flushed to disk and renamed over the target.
 // - A regular file whose identity a rename cannot keep (several hard links, an owner or group
 //   the writer may not give, attributes it may not set): written in place, from the finished
 //   picture in memory, with the interrupt signals held off until it is whole.

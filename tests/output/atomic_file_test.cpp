@@ -54,6 +54,33 @@ TEST(AtomicFile, ReplacesTheFileALinkNames) {
     EXPECT_EQ(test::readFile(folder.file("real.svg")), "new");
 }
 
+// A batch writes without looking first: a name that turns out to be taken (a file, a link to a
+// file not there yet) still goes the general way, keeping the link and the file's mode, and a
+// new file gets the mode the umask allows.
+TEST(AtomicFile, BatchWritesTellNewNamesFromTakenOnes) {
+    test::ScratchFolder folder;
+    test::writeFile(folder.file("old.png"), "old");
+    ASSERT_EQ(chmod(folder.file("old.png").c_str(), 0604), 0);
+    std::filesystem::create_symlink("target.png", folder.file("link.png"));
+    const mode_t previous = umask(027);
+    const FileWriteOptions batch{.durability = Durability::kCallerFlushes};
+    for (const char* name : {"new.png", "old.png", "link.png"}) {
+        FileWriteError error;
+        EXPECT_TRUE(writeFile(folder.file(name), "new", 3, error, batch)) << name << error.reason;
+    }
+    umask(previous);
+    struct stat st {};
+    ASSERT_EQ(stat(folder.file("new.png").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(stat(folder.file("old.png").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.png")));
+    for (const char* name : {"new.png", "old.png", "target.png"})
+        EXPECT_EQ(test::readFile(folder.file(name)), "new") << name;
+    EXPECT_EQ(folder.entries(),
+              (std::vector<std::string>{"link.png", "new.png", "old.png", "target.png"}));
+}
+
 // A failure reports a reason, leaves the target as it was and no temporary file behind.
 TEST(AtomicFile, FailuresLeaveTheTargetUntouched) {
     test::ScratchFolder folder;
