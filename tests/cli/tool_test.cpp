@@ -379,7 +379,7 @@ TEST(Tool, VerifyPluginLoadedOnlyWhenAsked) {
     if (!cli::decoderAvailable()) GTEST_SKIP() << "built without zxing-cpp";
     const test::ProcessResult needed = test::runProcess({"readelf", "-d", TILEMARK_TOOL});
     ASSERT_EQ(needed.exitCode, 0) << needed.err;
-    EXPECT_NE(needed.out.find("libpng"), std::string::npos) << needed.out;
+    EXPECT_NE(needed.out.find("libtilemark.so"), std::string::npos) << needed.out;
     EXPECT_EQ(needed.out.find("ZXing"), std::string::npos) << needed.out;
 
     test::ScratchFolder folder;
