@@ -7,7 +7,7 @@ Usage: process_bench.py TILEMARK WORK_FOLDER
    turns, the file size, and callgrind's instructions with the dynamic loader's share.
 2. 100,000 short URLs to PNG files: tilemark --batch on all processors and with -j 1,
    zint --batch, and a shell loop of qrencode over the first 2,000 (scaled up): files per
-   second, ratios and peak memory.
+   second, ratios and peak memory; tilemark's two runs again on tmpfs (/dev/shm).
 3. A million records streamed through tilemark --batch: peak memory.
 """
 import os
@@ -74,13 +74,25 @@ def single(tilemark, work):
     picture = os.path.join(work, "one.png")
     tools = {
         "tilemark": [tilemark, "-o", picture, URL],
+        # Replacing a file that exists: a temporary file, flushed to disk, renamed over it.
+        "tilemark=": [tilemark, "-o", picture, URL],
         # The same picture through standard output: no temporary file, rename or flush.
         "tilemark>": [tilemark, "-t", "png", URL],
         "qrencode": ["qrencode", "-o", picture, URL],
         "zint": ["zint", "-b", "58", "--filetype=png", "-o", picture, "-d", URL],
         "segno": ["/usr/bin/python3", "-m", "segno.cli", "-o", picture, URL],
+        # The floor: a process that starts and ends.
+        "true": ["/bin/true"],
     }
+    def prepare(name):
+        # Each tool makes a new file, but for the row that replaces one.
+        if name.endswith("="):
+            open(picture, "ab").close()
+        elif os.path.exists(picture):
+            os.unlink(picture)
+
     def once(name, argv):
+        prepare(name)
         if not name.endswith(">"):
             return run(argv)
         with open(picture, "wb") as f:
@@ -93,7 +105,7 @@ def single(tilemark, work):
     sizes = {}
     for name, argv in tools.items():
         once(name, argv)
-        sizes[name] = os.path.getsize(picture)
+        sizes[name] = os.path.getsize(picture) if os.path.exists(picture) else 0
     print(f"One short URL ({URL}) to PNG, one process each: median CPU time (user + system) of "
           f"{ROUNDS} runs in turns, and callgrind")
     print(f"{'tool':10} {'CPU µs':>8} {'× qrencode':>11} {'instructions':>13} {'loader':>7} "
@@ -101,11 +113,12 @@ def single(tilemark, work):
     base = statistics.median(cpu["qrencode"])
     for name, argv in tools.items():
         median = statistics.median(cpu[name])
+        prepare(name)
         instructions, loader = callgrind(argv, work)
         print(f"{name:10} {median * 1e6:8.0f} {median / base:11.2f} {instructions:13,} "
               f"{loader * 100:6.1f}% {sizes[name]:10}")
-    print("(tilemark> is tilemark -t png URL > FILE: the same picture without -o's temporary "
-          "file, rename and flush to disk)")
+    print("(every tool writes a new file; tilemark= replaces an existing one, flushed to disk "
+          "first; tilemark> is tilemark -t png URL > FILE)")
     print("(default picture sizes differ: tilemark 5 px a module with a 4-module margin, "
           "qrencode 3 px, zint 2 px without margin, segno 1 px with a 4-module border)")
     print()
@@ -160,6 +173,18 @@ def batch(tilemark, work):
         rates[name] = files / wall
         results.append((name, wall * scale, files / wall, cpu * scale, peak / 1024,
                         average_size(out)))
+    # The same two runs on tmpfs, where no disk is behind the folder.
+    shm = "/dev/shm"
+    if os.path.isdir(shm) and os.access(shm, os.W_OK):
+        memory = os.path.join(shm, f"tilemark-bench-{os.getpid()}")
+        for name, argv, files, scale in runs[:2]:
+            clean(memory)
+            argv = argv[:-1] + [memory + "/{n}.png"]
+            wall, cpu, peak = run(argv, peak_file=os.path.join(work, "peak"))
+            rates[name + " tmpfs"] = files / wall
+            results.append((name + " tmpfs", wall, files / wall, cpu, peak / 1024,
+                            average_size(memory)))
+        shutil.rmtree(memory, ignore_errors=True)
     zint = rates["zint --batch"]
     for name, wall, rate, cpu, peak, size in results:
         print(f"{name:34} {wall:8.2f} {rate:9.0f} {rate / zint:7.2f} {cpu:8.2f} {peak:8.1f} "
@@ -168,6 +193,11 @@ def batch(tilemark, work):
     print(f"goals: -j 1 against zint --batch {rates['tilemark --batch -j 1'] / zint:.2f}x "
           f"(goal 5x); all processors against -j 1 {parallel:.2f}x = {parallel / cores:.2f} of "
           f"{cores} processors (goal 0.7)")
+    if "tilemark --batch -j 1 tmpfs" in rates:
+        parallel = (rates[f"tilemark --batch (-j {cores}) tmpfs"] /
+                    rates["tilemark --batch -j 1 tmpfs"])
+        print(f"on tmpfs: all processors against -j 1 {parallel:.2f}x = {parallel / cores:.2f} "
+              f"of {cores} processors")
     clean(out)
     print()
 
