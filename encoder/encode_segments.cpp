@@ -4,6 +4,7 @@
 
 #include "encoder/characters.h"
 #include "encoder/plan_segments.h"
+#include "encoder/structured_append.h"
 #include "encoder/version_table.h"
 
 namespace tilemark {
@@ -165,7 +166,8 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group)
     std::memset(bits.bytes, 0, sizeof bits.bytes);
     // The planned segments' costs are the stream's exact length, so a stream that would
     // overflow the buffer is known before a bit is written.
-    int total = 0;
+    const bool sequence = state.sequenceHeader != 0;
+    int total = sequence ? kSequenceHeaderBits : 0;
     for (int k = 0; k < list.count; ++k)
         total += segmentBitCost(list.modes[k], list.lengths[k], group);
     if (total > kMaxDataBits) {
@@ -173,6 +175,10 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group)
         return 0;
     }
     StreamWriter out{bits.bytes};
+    if (sequence) {
+        out.put(state.sequenceHeader >> 10, 10);
+        out.put(state.sequenceHeader & 0x3FF, 10);
+    }
     int offset = 0;
     for (int k = 0; k < list.count; ++k) {
         SegmentMode mode = list.modes[k];

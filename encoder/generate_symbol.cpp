@@ -92,6 +92,12 @@ int selectVersion(EncoderState& state, int requestedVersion, const char* text, i
 
 int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
                    int mask, const char* text, int length) {
+    state.sequenceHeader = 0;
+    return buildSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length);
+}
+
+int buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger, int mask,
+                const char* text, int length) {
     state.ecLevel = ecLevel;
     state.mask = mask;
     length = textLength(text, length);
@@ -111,6 +117,7 @@ int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int a
         return 0;
     }
     state.version = version;
+    state.micro = 0;
 
     addTerminatorAndPadding(state);
     assembleCodewords(state);

@@ -10,4 +10,8 @@ namespace tilemark {
 // Leaves state.segments and state.dataBits holding the stream of the last group encoded.
 int selectVersion(EncoderState& state, int requestedVersion, const char* text, int length);
 
+// generateSymbol with the stream starting with state.sequenceHeader (0 for none) as it is.
+int buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger, int mask,
+                const char* text, int length);
+
 }  // namespace tilemark

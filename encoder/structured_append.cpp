@@ -1,0 +1,150 @@
+#include "encoder/structured_append.h"
+
+#include "encoder/generate_symbol.h"
+
+namespace tilemark {
+
+namespace {
+
+// The byte after a Shift_JIS lead byte belongs to it.
+bool isLeadByte(std::uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+int nextBoundary(const std::uint8_t* text, int i, int length) {
+    return isLeadByte(text[i]) && i + 1 < length ? i + 2 : i + 1;
+}
+
+// The last character boundary at or before `end`, scanning from the boundary `start`.
+int boundaryAtOrBefore(const std::uint8_t* text, int start, int end, int length) {
+    int i = start;
+    while (i < length && nextBoundary(text, i, length) <= end)
+        i = nextBoundary(text, i, length);
+    return i;
+}
+
+// The last boundary from `start` on that leaves at least `reserve` characters after it
+// (reserve <= 16): the boundaries are kept in a ring as the scan passes them.
+int latestCut(const std::uint8_t* text, int start, int length, int reserve) {
+    if (reserve == 0) return length;
+    int ring[kMaxSequenceSymbols + 1];
+    int seen = 0;
+    for (int i = start;; i = nextBoundary(text, i, length)) {
+        ring[seen % (reserve + 1)] = i;
+        ++seen;
+        if (i >= length) break;
+    }
+    // ring holds the last reserve + 1 boundaries, `length` the newest.
+    return seen > reserve ? ring[(seen - 1 - reserve) % (reserve + 1)] : start;
+}
+
+// The smallest version, 0 when none up to 40, of text[start .. end) with a header.
+int partVersion(EncoderState& state, int ecLevel, const char* text, int start, int end) {
+    if (end - start > kMaxTextBytes) return 0;
+    state.ecLevel = ecLevel;
+    state.sequenceHeader = sequenceHeader(0, 2, 0);  // any header: only its length counts
+    return selectVersion(state, 0, text + start, end - start);
+}
+
+// The longest part from the boundary `start` that fits `version` and leaves at least
+// `reserve` characters after it; `start` itself when not even one character fits.
+int longestPart(EncoderState& state, int ecLevel, int version, const char* text, int length,
+                int start, int reserve) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+    auto fits = [&](int end) {
+        const int v = partVersion(state, ecLevel, text, start, end);
+        return v != 0 && v <= version;
+    };
+    int limit = latestCut(bytes, start, length, reserve);
+    if (limit - start > kMaxTextBytes) limit = start + kMaxTextBytes;
+    // lo fits (start: the empty part), hi is the longest candidate or does not fit.
+    int lo = start;
+    int hi = boundaryAtOrBefore(bytes, start, limit, length);
+    if (hi == start || fits(hi)) return hi;
+    for (;;) {
+        int mid = boundaryAtOrBefore(bytes, lo, lo + (hi - lo) / 2, length);
+        if (mid <= lo) mid = nextBoundary(bytes, lo, length);
+        if (mid >= hi) return lo;
+        if (fits(mid)) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+}
+
+// Greedy parts of `version`; returns how many, stopping at limit + 1.
+int countParts(EncoderState& state, int ecLevel, int version, const char* text, int length,
+               int limit) {
+    int parts = 0;
+    for (int start = 0; start < length;) {
+        if (++parts > limit) return parts;
+        const int end = longestPart(state, ecLevel, version, text, length, start, 0);
+        if (end == start) return limit + 1;
+        start = end;
+    }
+    return parts;
+}
+
+int characterCount(const std::uint8_t* text, int length) {
+    int n = 0;
+    for (int i = 0; i < length; i += isLeadByte(text[i]) && i + 1 < length ? 2 : 1)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+std::uint8_t sequenceParity(const char* text, int length) {
+    std::uint8_t parity = 0;
+    for (int i = 0; i < length; ++i)
+        parity ^= static_cast<std::uint8_t>(text[i]);
+    return parity;
+}
+
+int planSequence(EncoderState& state, SequencePlan& plan, int ecLevel, int maxVersion,
+                 int requestedCount, const char* text, int length) {
+    plan.count = 0;
+    if (text == nullptr || length <= 0 || length > kMaxSequenceTextBytes) return 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+    const int limit = requestedCount == 0 ? kMaxSequenceSymbols : requestedCount;
+    const int fewest = countParts(state, ecLevel, maxVersion, text, length, limit);
+    if (fewest > limit) return 0;
+    const int count = requestedCount == 0 ? fewest : requestedCount;
+    if (characterCount(bytes, length) < count) return 0;
+
+    // The parts' counts only fall as the version grows, so the first version that keeps the
+    // count is the smallest.
+    int version = 1;
+    while (version < maxVersion && countParts(state, ecLevel, version, text, length, count) > count)
+        ++version;
+
+    // Filled in order, each leaving at least one byte for every part after it.
+    int start = 0;
+    for (int k = 0; k < count; ++k) {
+        plan.starts[k] = start;
+        start = k == count - 1
+                    ? length
+                    : longestPart(state, ecLevel, version, text, length, start, count - 1 - k);
+    }
+    plan.starts[count] = length;
+    plan.count = count;
+    plan.parity = sequenceParity(text, length);
+    plan.version = version;
+    return count;
+}
+
+int generateSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index, int ecLevel,
+                           int requestedVersion, int allowLarger, int mask, const char* text) {
+    if (index < 0 || index >= plan.count) return 0;
+    const int start = plan.starts[index];
+    const int length = plan.starts[index + 1] - start;
+    if (length <= 0) return 0;
+    state.sequenceHeader = plan.count == 1 ? 0 : sequenceHeader(index, plan.count, plan.parity);
+    const int made =
+        buildSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text + start, length);
+    state.sequenceHeader = 0;
+    return made;
+}
+
+}  // namespace tilemark
