@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include "app/choose_save_file.h"
+#include "app/image_rect.h"
 #include "app/settings.h"
 #include "encoder/encoder_state.h"
-#include "output/image_rect.h"
 
 namespace tilemark {
 

@@ -1,11 +1,11 @@
 #include "app/main_window.h"
 
 #include "app/app_state.h"
+#include "app/copy_to_clipboard.h"
 #include "app/help_window.h"
-#include "output/copy_to_clipboard.h"
-#include "output/render_request.h"
-#include "output/render_symbol.h"
-#include "output/save_bitmap_file.h"
+#include "app/render_request.h"
+#include "app/render_symbol.h"
+#include "app/save_bitmap_file.h"
 #include "resources/resource.h"
 #include "resources/texts.h"
 

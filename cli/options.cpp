@@ -1,62 +1,14 @@
 #include "cli/options.h"
 
 #include <cctype>
+#include <iterator>
 #include <string_view>
+
+#include "cli/option_table.h"
 
 namespace tilemark::cli {
 
 namespace {
-
-enum class Id {
-    kLevel,
-    kVersion,
-    kStrictVersion,
-    kMask,
-    kCell,
-    kMargin,
-    kType,
-    kOutput,
-    kSjis,
-    kInfo,
-    kVerify,
-    kInvert,
-    kHelp,
-    kShowVersion,
-};
-
-struct OptionDef {
-    Id id;
-    char shortName;  // 0 when there is none
-    const char* longName;
-    bool takesValue;
-};
-
-constexpr OptionDef kOptions[] = {
-    {Id::kLevel, 'l', "level", true},
-    {Id::kVersion, 'v', "symbol-version", true},
-    {Id::kStrictVersion, 0, "strict-version", false},
-    {Id::kMask, 'm', "mask", true},
-    {Id::kCell, 's', "cell", true},
-    {Id::kMargin, 0, "margin", true},
-    {Id::kType, 't', "type", true},
-    {Id::kOutput, 'o', "output", true},
-    {Id::kSjis, 0, "sjis", false},
-    {Id::kInfo, 0, "info", false},
-    {Id::kVerify, 0, "verify", false},
-    {Id::kInvert, 0, "invert", false},
-    {Id::kHelp, 'h', "help", false},
-    {Id::kShowVersion, 'V', "version", false},
-};
-
-struct TypeName {
-    PictureType type;
-    const char* name;
-};
-
-constexpr TypeName kTypes[] = {
-    {PictureType::kBmp, "bmp"},   {PictureType::kPng, "png"},     {PictureType::kSvg, "svg"},
-    {PictureType::kUtf8, "utf8"}, {PictureType::kAscii, "ascii"}, {PictureType::kGrid, "grid"},
-};
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -82,11 +34,20 @@ bool parseNumber(std::string_view s, int low, int high, int& value) {
     return true;
 }
 
-std::optional<PictureType> typeFromName(std::string_view name) {
-    for (const TypeName& t : kTypes) {
-        if (equalsIgnoringCase(name, t.name)) return t.type;
+// "bmp|png|svg|...": the picture types for a message.
+std::string typeNames(const char* between) {
+    std::string names;
+    for (const char* name : kPictureTypeNames)
+        names += (names.empty() ? "" : between) + std::string(name);
+    return names;
+}
+
+// The index of `word` among an option's choices, in either case, or -1.
+int choiceIndex(const OptionSpec& option, std::string_view word) {
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+        if (equalsIgnoringCase(word, option.choices[i])) return static_cast<int>(i);
     }
-    return std::nullopt;
+    return -1;
 }
 
 std::optional<PictureType> typeFromFileName(std::string_view path) {
@@ -96,8 +57,8 @@ std::optional<PictureType> typeFromFileName(std::string_view path) {
         return std::nullopt;
     }
     const std::string_view ext = path.substr(dot + 1);
-    for (const char* name : {"bmp", "png", "svg"}) {
-        if (equalsIgnoringCase(ext, name)) return typeFromName(name);
+    for (PictureType type : {PictureType::kBmp, PictureType::kPng, PictureType::kSvg}) {
+        if (equalsIgnoringCase(ext, pictureTypeName(type))) return type;
     }
     return std::nullopt;
 }
@@ -133,68 +94,83 @@ struct Parser {
         return false;
     }
 
-    bool apply(const OptionDef& option, const std::string& value) {
-        Options& o = result.options;
-        switch (option.id) {
-            case Id::kLevel: {
-                constexpr const char* kLevels[] = {"L", "M", "Q", "H"};
-                for (int i = 0; i < 4; ++i) {
-                    if (equalsIgnoringCase(value, kLevels[i])) {
-                        o.ecLevel = i;
-                        return true;
-                    }
+    // Checks the value against the option's row, then stores it.
+    bool apply(const OptionSpec& option, const std::string& value) {
+        int number = 0;
+        switch (option.kind) {
+            case ValueKind::kNumber:
+                if (!parseNumber(value, option.low, option.high, number))
+                    return refuse(option, value);
+                break;
+            case ValueKind::kChoice:
+                number = choiceIndex(option, value);
+                if (number < 0) return refuse(option, value);
+                break;
+            case ValueKind::kText:
+                if (value.empty()) {
+                    return fail(std::string("the ") + option.subject + " is empty; give " +
+                                option.hint);
                 }
-                return fail("error-correction level " + quoted(value) +
-                            " is not allowed; use L, M, Q or H");
-            }
-            case Id::kVersion:
-                if (parseNumber(value, 1, 40, o.version)) return true;
-                return fail("symbol version " + quoted(value) + " is not allowed; use 1..40");
-            case Id::kMask:
-                if (parseNumber(value, 0, 7, o.mask)) return true;
-                return fail("mask " + quoted(value) + " is not allowed; use 0..7");
-            case Id::kCell:
-                if (parseNumber(value, 1, 64, o.cell)) return true;
-                return fail("cell size " + quoted(value) + " is not allowed; use 1..64");
-            case Id::kMargin:
-                if (parseNumber(value, 0, 16, o.margin)) return true;
-                return fail("margin " + quoted(value) + " is not allowed; use 0..16");
-            case Id::kType:
-                type = typeFromName(value);
-                if (type) return true;
-                return fail("picture type " + quoted(value) +
-                            " is not allowed; use bmp, png, svg, utf8, ascii or grid");
-            case Id::kOutput:
-                if (!value.empty()) {
-                    o.output = value;
-                    return true;
-                }
-                return fail(
-                    "the output file name is empty; give a file name or - for "
-                    "standard output");
-            case Id::kStrictVersion:
-                o.strictVersion = true;
-                return true;
-            case Id::kSjis:
-                o.sjis = true;
-                return true;
-            case Id::kInfo:
-                o.info = true;
-                return true;
-            case Id::kVerify:
-                o.verify = true;
-                return true;
-            case Id::kInvert:
-                o.invert = true;
-                return true;
-            case Id::kHelp:
-                help = true;
-                return true;
-            case Id::kShowVersion:
-                showVersion = true;
-                return true;
+                break;
+            case ValueKind::kNone:
+                break;
         }
+        store(option.id, number, value);
         return true;
+    }
+
+    bool refuse(const OptionSpec& option, const std::string& value) {
+        return fail(std::string(option.subject) + " " + quoted(value) + " is not allowed; use " +
+                    allowedValues(option));
+    }
+
+    // `number` is a number's value or a choice's index; `text` the value as given.
+    void store(OptionId id, int number, const std::string& text) {
+        Options& o = result.options;
+        switch (id) {
+            case OptionId::kLevel:
+                o.ecLevel = number;
+                break;
+            case OptionId::kVersion:
+                o.version = number;
+                break;
+            case OptionId::kMask:
+                o.mask = number;
+                break;
+            case OptionId::kCell:
+                o.cell = number;
+                break;
+            case OptionId::kMargin:
+                o.margin = number;
+                break;
+            case OptionId::kType:
+                type = static_cast<PictureType>(number);
+                break;
+            case OptionId::kOutput:
+                o.output = text;
+                break;
+            case OptionId::kStrictVersion:
+                o.strictVersion = true;
+                break;
+            case OptionId::kSjis:
+                o.sjis = true;
+                break;
+            case OptionId::kInfo:
+                o.info = true;
+                break;
+            case OptionId::kVerify:
+                o.verify = true;
+                break;
+            case OptionId::kInvert:
+                o.invert = true;
+                break;
+            case OptionId::kHelp:
+                help = true;
+                break;
+            case OptionId::kShowVersion:
+                showVersion = true;
+                break;
+        }
     }
 
     bool takeText(const std::string& arg) {
@@ -217,8 +193,8 @@ struct Parser {
             const std::optional<PictureType> fromName = typeFromFileName(o.output);
             if (!fromName) {
                 return fail("cannot tell the picture type from the file name " + quoted(o.output) +
-                            "; give -t bmp|png|svg|utf8|ascii|grid or a name ending in .bmp, "
-                            ".png or .svg");
+                            "; give -t " + typeNames("|") +
+                            " or a name ending in .bmp, .png or .svg");
             }
             o.type = *fromName;
         } else {
@@ -235,48 +211,11 @@ struct Parser {
     }
 };
 
-const OptionDef* findLong(std::string_view name) {
-    for (const OptionDef& option : kOptions) {
-        if (name == option.longName) return &option;
-    }
-    return nullptr;
-}
-
-const OptionDef* findShort(char name) {
-    for (const OptionDef& option : kOptions) {
-        if (option.shortName != 0 && option.shortName == name) return &option;
-    }
-    return nullptr;
-}
-
-std::string valueHint(const OptionDef& option) {
-    switch (option.id) {
-        case Id::kLevel:
-            return "L, M, Q or H";
-        case Id::kVersion:
-            return "a number 1..40";
-        case Id::kMask:
-            return "a number 0..7";
-        case Id::kCell:
-            return "a number 1..64";
-        case Id::kMargin:
-            return "a number 0..16";
-        case Id::kType:
-            return "bmp, png, svg, utf8, ascii or grid";
-        case Id::kOutput:
-            return "a file name or - for standard output";
-        default:
-            return "";
-    }
-}
-
 }  // namespace
 
 const char* pictureTypeName(PictureType type) {
-    for (const TypeName& t : kTypes) {
-        if (t.type == type) return t.name;
-    }
-    return "?";
+    const auto index = static_cast<std::size_t>(type);
+    return index < std::size(kPictureTypeNames) ? kPictureTypeNames[index] : "?";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -292,19 +231,19 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        const OptionDef* option;
+        const OptionSpec* option;
         std::string written;  // the option as the user spelled it, for the messages
         std::optional<std::string> value;
         if (arg[1] == '-') {
             const std::size_t eq = arg.find('=');
             written = arg.substr(0, eq);
-            option = findLong(std::string_view(written).substr(2));
+            option = findLongOption(std::string_view(written).substr(2));
             if (eq != std::string::npos) value = arg.substr(eq + 1);
         } else {
             written = arg.substr(0, 2);
-            option = findShort(arg[1]);
+            option = findShortOption(arg[1]);
             if (option != nullptr && arg.size() > 2) {
-                if (option->takesValue) {
+                if (option->kind != ValueKind::kNone) {
                     value = arg.substr(2);
                 } else {
                     option = nullptr;  // no bundled flags: "-hV" is unknown
@@ -317,11 +256,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                    "; see tilemark --help for the options (names are matched exactly)");
             return p.result;
         }
-        if (!option->takesValue && value) {
+        if (option->kind == ValueKind::kNone && value) {
             p.fail("option " + written + " takes no value");
             return p.result;
         }
-        if (option->takesValue && !value) {
+        if ((option->kind != ValueKind::kNone) && !value) {
             if (i + 1 >= args.size()) {
                 p.fail("option " + written + " needs a value: " + valueHint(*option));
                 return p.result;
@@ -340,45 +279,6 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     p.finish();
     return p.result;
-}
-
-const char* usageText() {
-    return R"(Usage: tilemark [OPTIONS] [TEXT]
-Encodes TEXT as a QR Code symbol and writes it as a picture.
-TEXT is UTF-8 and is converted to Shift_JIS (code page 932), so Kanji use the Kanji mode.
-Without TEXT, or with TEXT "-", the text is read from standard input (one final line
-break dropped). Put "--" before a TEXT that begins with "-".
-
-  -l, --level L|M|Q|H            error-correction level (default L)
-  -v, --symbol-version N         1..40; default: the smallest that holds the text
-      --strict-version           fail instead of taking a larger version when the text
-                                 does not fit N
-  -m, --mask N                   mask pattern 0..7; default: chosen by penalty score
-  -s, --cell N                   pixels per module (bmp, png) or units (svg), 1..64,
-                                 default 5
-      --margin N                 light margin in modules, 0..16, default 4
-                                 (2 gives the window's picture)
-  -t, --type bmp|png|svg|utf8|ascii|grid
-                                 default: from the -o file's extension; utf8 without -o
-  -o, --output FILE              "-" is standard output (the default)
-      --invert                   utf8, ascii: draw the dark modules, for a light terminal
-                                 (default: draw the light ones, for a dark terminal)
-      --sjis                     the input is already Shift_JIS bytes, taken unchanged
-      --info                     on stderr: version, level, mask, each segment (mode,
-                                 bytes, bits), data bits used of the capacity, the
-                                 penalty score of all eight masks, and for each level
-                                 the smallest version that holds the text and the data
-                                 bits left
-      --verify                   read the finished symbol back with zxing-cpp and
-                                 compare its bytes with the text; on a mismatch nothing
-                                 is written (exit 1)
-  -h, --help                     this text
-  -V, --version                  the tool's version
-
-Exit status: 0 written, 1 the text cannot be encoded or --verify failed,
-2 usage error, 3 the output cannot be written.
-See tilemark(1) for the details and examples.
-)";
 }
 
 }  // namespace tilemark::cli

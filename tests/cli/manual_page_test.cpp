@@ -1,6 +1,6 @@
-// The manual page and --help describe the same tool: the same options with the same values in
-// the same order, the same exit statuses, the tool's own version; every option they list is
-// one the parser knows, and the page is well-formed roff.
+// The manual page and --help describe the same tool (both are made from the option table): the
+// same options with the same values in the same order, the same exit statuses, the tool's own
+// version; every option they list is one the parser knows, and the page is well-formed roff.
 #include <gtest/gtest.h>
 
 #include <sstream>

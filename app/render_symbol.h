@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
+#include "app/image_rect.h"
 #include "encoder/encoder_state.h"
-#include "output/image_rect.h"
 
 namespace tilemark {
 

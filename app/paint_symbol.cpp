@@ -1,7 +1,7 @@
-#include "output/paint_symbol.h"
+#include "app/paint_symbol.h"
 
+#include "app/render_request.h"
 #include "output/bmp_writer.h"
-#include "output/render_request.h"
 
 namespace tilemark {
 

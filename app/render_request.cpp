@@ -1,4 +1,4 @@
-#include "output/render_request.h"
+#include "app/render_request.h"
 
 #include "encoder/encoder_state.h"
 

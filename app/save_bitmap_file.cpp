@@ -1,4 +1,4 @@
-#include "output/save_bitmap_file.h"
+#include "app/save_bitmap_file.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "app/render_request.h"
 #include "output/bmp_writer.h"
-#include "output/render_request.h"
 
 namespace tilemark {
 

@@ -1,11 +1,11 @@
-#include "output/render_symbol.h"
+#include "app/render_symbol.h"
 
 #include <cstring>
 
+#include "app/paint_symbol.h"
+#include "app/render_request.h"
 #include "encoder/encoder.h"
 #include "output/bmp_writer.h"
-#include "output/paint_symbol.h"
-#include "output/render_request.h"
 #include "resources/texts.h"
 
 namespace tilemark {

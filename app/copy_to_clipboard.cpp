@@ -1,8 +1,8 @@
-#include "output/copy_to_clipboard.h"
+#include "app/copy_to_clipboard.h"
 
+#include "app/paint_symbol.h"
+#include "app/render_request.h"
 #include "output/bmp_writer.h"
-#include "output/paint_symbol.h"
-#include "output/render_request.h"
 
 namespace tilemark {
 

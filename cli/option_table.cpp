@@ -1,0 +1,189 @@
+#include "cli/option_table.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+constexpr const char* kLevelNames[] = {"L", "M", "Q", "H"};
+
+// clang-format off
+constexpr OptionSpec kOptions[] = {
+    {.id = OptionId::kLevel, .shortName = 'l', .longName = "level", .kind = ValueKind::kChoice,
+     .subject = "error-correction level", .choices = kLevelNames,
+     .help = "error-correction level (default L)",
+     .manual = R"(The error-correction level: L restores 7\ %, M 15\ %, Q 25\ % and H 30\ % of the
+codewords. The default is L.)"},
+    {.id = OptionId::kVersion, .shortName = 'v', .longName = "symbol-version",
+     .kind = ValueKind::kNumber, .subject = "symbol version", .low = 1, .high = 40,
+     .valueName = "N",
+     .help = "1..40; default: the smallest that holds the text",
+     .manual = R"(The symbol version, {range} (a symbol of version \fIN\fR has 4\fIN\fR+17 modules a side).
+The default is the smallest version that holds the text. A text that does not fit version
+\fIN\fR gets a larger version.)"},
+    {.id = OptionId::kStrictVersion, .shortName = 0, .longName = "strict-version",
+     .kind = ValueKind::kNone, .subject = nullptr,
+     .help = "fail instead of taking a larger version when the text\ndoes not fit N",
+     .manual = R"(With \fB\-v\fR: fail with exit status 1 instead of taking a larger version when the text
+does not fit.)"},
+    {.id = OptionId::kMask, .shortName = 'm', .longName = "mask", .kind = ValueKind::kNumber,
+     .subject = "mask", .low = 0, .high = 7, .valueName = "N",
+     .help = "mask pattern 0..7; default: chosen by penalty score",
+     .manual = R"(The mask pattern, {range}. The default is the mask with the lowest penalty score.)"},
+    {.id = OptionId::kCell, .shortName = 's', .longName = "cell", .kind = ValueKind::kNumber,
+     .subject = "cell size", .low = 1, .high = 64, .valueName = "N",
+     .help = "pixels per module (bmp, png) or units (svg), 1..64,\ndefault 5",
+     .manual = R"(Pixels per module in BMP and PNG pictures, user units per module in SVG pictures; {range}.
+The default is 5.)"},
+    {.id = OptionId::kMargin, .shortName = 0, .longName = "margin", .kind = ValueKind::kNumber,
+     .subject = "margin", .low = 0, .high = 16, .valueName = "N",
+     .help = "light margin in modules, 0..16, default 4\n(2 gives the window's picture)",
+     .manual = R"(The light margin on every side, in modules; {range}. The default is 4, the quiet zone that
+the standard asks for. \fB\-\-margin 2\fR gives the picture of the Windows program.)"},
+    {.id = OptionId::kType, .shortName = 't', .longName = "type", .kind = ValueKind::kChoice,
+     .subject = "picture type", .choices = kPictureTypeNames,
+     .help = "default: from the -o file's extension; utf8 without -o",
+     .manual = R"(What to write; see
+.BR "PICTURE TYPES" .
+The default is taken from the extension of the \fB\-o\fR file (\fI.bmp\fR, \fI.png\fR,
+\fI.svg\fR); without \fB\-o\fR it is \fButf8\fR.)"},
+    {.id = OptionId::kOutput, .shortName = 'o', .longName = "output", .kind = ValueKind::kText,
+     .subject = "output file name", .valueName = "FILE",
+     .hint = "a file name or - for standard output",
+     .help = R"("-" is standard output (the default))",
+     .manual = R"(Where to write. \(lq\-\(rq, the default, is standard output. A BMP or PNG picture is not
+sent to a terminal.)"},
+    {.id = OptionId::kInvert, .shortName = 0, .longName = "invert", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "utf8, ascii: draw the dark modules, for a light terminal\n"
+             "(default: draw the light ones, for a dark terminal)",
+     .manual = R"(For \fButf8\fR and \fBascii\fR: draw the dark modules, for a light terminal or paper. By
+default the light modules are drawn, for a dark terminal.)"},
+    {.id = OptionId::kSjis, .shortName = 0, .longName = "sjis", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "the input is already Shift_JIS bytes, taken unchanged",
+     .manual = R"(The input is already Shift_JIS bytes: they are encoded unchanged, also a final line break
+on standard input.)"},
+    {.id = OptionId::kInfo, .shortName = 0, .longName = "info", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "on stderr: version, level, mask, each segment (mode,\n"
+             "bytes, bits), data bits used of the capacity, the\n"
+             "penalty score of all eight masks, and for each level\n"
+             "the smallest version that holds the text and the data\n"
+             "bits left",
+     .manual = R"(Report on standard error how the symbol was built: its version, level and mask, each
+segment (mode, bytes, bits), the data bits used of the capacity, the penalty score of all
+eight masks, and for each level L, M, Q and H the smallest version that would hold the text
+and how many data bits would be left there.)"},
+    {.id = OptionId::kVerify, .shortName = 0, .longName = "verify", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "read the finished symbol back with zxing-cpp and\n"
+             "compare its bytes with the text; on a mismatch nothing\n"
+             "is written (exit 1)",
+     .manual = R"(Before anything is written, read the finished symbol back with an independent decoder
+(zxing-cpp) and compare its bytes with the text. When the decoder reads other bytes, or
+nothing, the command fails with exit status 1 and writes nothing. A
+.B tilemark
+built without zxing-cpp (Debian package \fIlibzxing-dev\fR) refuses this option with exit
+status 2 and says that it is unavailable.)"},
+    {.id = OptionId::kHelp, .shortName = 'h', .longName = "help", .kind = ValueKind::kNone,
+     .subject = nullptr, .help = "this text", .manual = "Show the usage text and exit."},
+    {.id = OptionId::kShowVersion, .shortName = 'V', .longName = "version",
+     .kind = ValueKind::kNone, .subject = nullptr, .help = "the tool's version",
+     .manual = "Show the version of the tool and exit."},
+};
+// clang-format on
+
+std::string joined(std::span<const char* const> words, const char* between, const char* last) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) out += i + 1 == words.size() ? last : between;
+        out += words[i];
+    }
+    return out;
+}
+
+std::string replaced(std::string text, std::string_view from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// Roff for a literal name: "\fB\-\-level\fR".
+std::string bold(std::string_view name) {
+    return "\\fB" + replaced(std::string(name), "-", "\\-") + "\\fR";
+}
+
+}  // namespace
+
+std::span<const OptionSpec> optionTable() {
+    return kOptions;
+}
+
+const OptionSpec* findLongOption(std::string_view name) {
+    for (const OptionSpec& option : kOptions) {
+        if (name == option.longName) return &option;
+    }
+    return nullptr;
+}
+
+const OptionSpec* findShortOption(char name) {
+    for (const OptionSpec& option : kOptions) {
+        if (option.shortName != 0 && option.shortName == name) return &option;
+    }
+    return nullptr;
+}
+
+std::string allowedValues(const OptionSpec& option) {
+    switch (option.kind) {
+        case ValueKind::kNumber:
+            return std::to_string(option.low) + ".." + std::to_string(option.high);
+        case ValueKind::kChoice:
+            return joined(option.choices, ", ", " or ");
+        case ValueKind::kText:
+            return option.hint;
+        case ValueKind::kNone:
+            break;
+    }
+    return "";
+}
+
+std::string valueHint(const OptionSpec& option) {
+    return (option.kind == ValueKind::kNumber ? "a number " : "") + allowedValues(option);
+}
+
+std::string optionSynopsis(const OptionSpec& option) {
+    std::string s = option.shortName != 0 ? std::string{'-', option.shortName, ','} : "   ";
+    s += " --";
+    s += option.longName;
+    if (option.kind == ValueKind::kChoice) {
+        s += " " + joined(option.choices, "|", "|");
+    } else if (option.kind != ValueKind::kNone) {
+        s += " ";
+        s += option.valueName;
+    }
+    return s;
+}
+
+std::string manualOptionList() {
+    std::string page;
+    for (const OptionSpec& option : kOptions) {
+        std::string tag;
+        if (option.shortName != 0) tag = bold(std::string{'-', option.shortName}) + ", ";
+        tag += bold(std::string("--") + option.longName);
+        if (option.kind == ValueKind::kChoice) {
+            std::string words;
+            for (const char* word : option.choices)
+                words += (words.empty() ? "" : "|") + bold(word);
+            tag += " " + words;
+        } else if (option.kind != ValueKind::kNone) {
+            tag += std::string(" \\fI") + option.valueName + "\\fR";
+        }
+        const std::string range = std::to_string(option.low) + " to " + std::to_string(option.high);
+        page += ".TP\n" + tag + "\n" + replaced(option.manual, "{range}", range) + "\n";
+    }
+    return page;
+}
+
+}  // namespace tilemark::cli

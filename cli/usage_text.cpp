@@ -1,0 +1,53 @@
+// The --help text: a fixed head and tail around the option table's lines.
+#include <algorithm>
+#include <string>
+
+#include "cli/option_table.h"
+#include "cli/options.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+// Where the help of each option starts; a longer synopsis puts it on the next line.
+constexpr std::size_t kHelpColumn = 33;
+
+std::string buildUsageText() {
+    std::string text = R"(Usage: tilemark [OPTIONS] [TEXT]
+Encodes TEXT as a QR Code symbol and writes it as a picture.
+TEXT is UTF-8 and is converted to Shift_JIS (code page 932), so Kanji use the Kanji mode.
+Without TEXT, or with TEXT "-", the text is read from standard input (one final line
+break dropped). Put "--" before a TEXT that begins with "-".
+
+)";
+    for (const OptionSpec& option : optionTable()) {
+        std::string line = "  " + optionSynopsis(option);
+        const std::string help = option.help;
+        for (std::size_t start = 0; start <= help.size();) {
+            const std::size_t end = std::min(help.find('\n', start), help.size());
+            if (line.size() + 2 > kHelpColumn) {
+                text += line + "\n";
+                line.clear();
+            }
+            line.resize(kHelpColumn, ' ');
+            text += line + help.substr(start, end - start) + "\n";
+            line.clear();
+            start = end + 1;
+        }
+    }
+    text += R"(
+Exit status: 0 written, 1 the text cannot be encoded or --verify failed,
+2 usage error, 3 the output cannot be written.
+See tilemark(1) for the details and examples.
+)";
+    return text;
+}
+
+}  // namespace
+
+const char* usageText() {
+    static const std::string text = buildUsageText();
+    return text.c_str();
+}
+
+}  // namespace tilemark::cli
