@@ -7,7 +7,7 @@ bool decoderAvailable() {
     return false;
 }
 
-std::optional<std::string> decodeSymbol(const std::uint8_t*, int, int) {
+std::optional<std::string> decodeSymbol(const std::uint8_t*, int, int, bool) {
     return std::nullopt;
 }
 

@@ -23,6 +23,8 @@ enum class OptionId {
     kSjis,
     kInfo,
     kVerify,
+    kMicro,
+    kSplit,
     kHelp,
     kShowVersion,
 };

@@ -12,7 +12,7 @@ enum class PictureType { kBmp, kPng, kSvg, kUtf8, kAscii, kGrid };
 // A request as the command line gives it, every value already in range.
 struct Options {
     int ecLevel = 0;  // 0..3 = L, M, Q, H
-    int version = 0;  // 0 = smallest that holds the text, else 1..40
+    int version = 0;  // 0 = smallest that holds the text, else 1..40 (Micro QR: 1..4 = M1..M4)
     bool strictVersion = false;
     int mask = -1;   // -1 = chosen by penalty score, else 0..7
     int cell = 5;    // pixels (bmp, png) or user units (svg) per module, 1..64
@@ -24,6 +24,8 @@ struct Options {
     bool info = false;
     bool verify = false;  // read the finished symbol back before anything is written
     bool invert = false;
+    bool micro = false;  // a Micro QR symbol (M1..M4)
+    int split = 0;       // Structured Append: 0 = one symbol, -1 = as few as hold the text, 2..16
 };
 
 enum class Action { kEncode, kHelp, kVersion, kUsageError };

@@ -11,27 +11,33 @@
 #include <vector>
 
 #include "cli/decode_symbol.h"
+#include "cli/explain_micro_failure.h"
+#include "cli/micro_symbol_info.h"
 #include "cli/options.h"
 #include "cli/render_picture.h"
+#include "cli/run_sequence.h"
 #include "cli/shift_jis.h"
 #include "cli/symbol_info.h"
 #include "cli/verify_symbol.h"
 #include "encoder/encoder.h"
+#include "encoder/micro_symbol.h"
+#include "encoder/structured_append.h"
 #include "output/atomic_file.h"
 
 namespace tilemark::cli {
 
 namespace {
 
-// More than any symbol holds even as UTF-8; reading stops there.
+// More than any symbol (any set of 16 with --split) holds even as UTF-8; reading stops there.
 constexpr std::size_t kMaxInputBytes = 4 * kMaxTextBytes;
+constexpr std::size_t kMaxSequenceInputBytes = 4 * kMaxSequenceTextBytes;
 
 int report(int status, const std::string& message) {
     std::fprintf(stderr, "tilemark: %s\n", message.c_str());
     return status;
 }
 
-bool readStandardInput(std::string& text, std::string& error) {
+bool readStandardInput(std::string& text, std::size_t limit, std::string& error) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -42,9 +48,11 @@ bool readStandardInput(std::string& text, std::string& error) {
             return false;
         }
         text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxInputBytes) {
-            error = "the text on standard input is longer than any symbol holds (" +
-                    std::to_string(kMaxTextBytes) + " bytes at most)";
+        if (text.size() > limit) {
+            error =
+                "the text on standard input is longer than any symbol holds (" +
+                std::to_string(limit == kMaxInputBytes ? kMaxTextBytes : kMaxSequenceTextBytes) +
+                " bytes at most)";
             return false;
         }
     }
@@ -114,7 +122,9 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     if (o.text) {
         input = *o.text;
     } else {
-        if (!readStandardInput(input, error)) return report(kCannotEncode, error);
+        if (!readStandardInput(input, o.split != 0 ? kMaxSequenceInputBytes : kMaxInputBytes,
+                               error))
+            return report(kCannotEncode, error);
         // A line of text arrives with its line break; Shift_JIS bytes are taken as they are.
         if (!o.sjis && !input.empty() && input.back() == '\n') {
             input.pop_back();
@@ -131,6 +141,7 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
     }
+    if (o.split != 0) return runSequence(o, text, seams);
 
     if (text.size() > static_cast<std::size_t>(kMaxTextBytes)) {
         return report(kCannotEncode, "the text has " + std::to_string(text.size()) +
@@ -139,8 +150,13 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     }
 
     auto state = std::make_unique<EncoderState>();
-    if (!generateSymbol(*state, o.ecLevel, o.version, o.strictVersion ? 0 : 1, o.mask, text.data(),
-                        static_cast<int>(text.size()))) {
+    if (o.micro) {
+        if (!generateMicroSymbol(*state, o.ecLevel, o.version, o.strictVersion ? 0 : 1, o.mask,
+                                 text.data(), static_cast<int>(text.size()))) {
+            return report(kCannotEncode, explainMicroFailure(*state, o, text));
+        }
+    } else if (!generateSymbol(*state, o.ecLevel, o.version, o.strictVersion ? 0 : 1, o.mask,
+                               text.data(), static_cast<int>(text.size()))) {
         return report(kCannotEncode, explainFailure(*state, o, text));
     }
     if (o.verify) {
@@ -155,8 +171,12 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
 
     std::string picture;
     if (!renderPicture(*state, o, picture, error)) return report(kCannotWrite, error);
-    if (o.info)
-        std::fputs(formatSymbolInfo(describeSymbol(*state, o.mask == -1, text)).c_str(), stderr);
+    if (o.info) {
+        const std::string info = o.micro
+                                     ? describeMicroSymbol(*state, o.mask == -1, text)
+                                     : formatSymbolInfo(describeSymbol(*state, o.mask == -1, text));
+        std::fputs(info.c_str(), stderr);
+    }
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
     } else if (!writeFileAtomically(o.output, picture.data(), picture.size(), error)) {

@@ -34,7 +34,7 @@ void writeHeaders(std::uint8_t* out, std::uint32_t side, std::uint32_t fileBytes
 
 std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std::uint8_t* out,
                      std::size_t capacity) {
-    if (size < 21 || size > kMaxModules || cell < 1 || cell > 0xFFFF || margin < 0 ||
+    if (size < 11 || size > kMaxModules || cell < 1 || cell > 0xFFFF || margin < 0 ||
         margin > 0xFFFF) {
         return 0;
     }

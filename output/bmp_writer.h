@@ -31,8 +31,9 @@ constexpr long long bmpFileBytes(long long side) {
 
 // Writes the BMP file of grid's size x size square (cells non-zero = dark) into out[0 ..
 // bmpFileBytes(pictureSide(size, cell, margin)) - 1] and returns that number of bytes.
-// Returns 0 and writes nothing when size is not 21..177, cell is not 1..65535, margin is not
-// 0..65535, the file would not fit the 32-bit size field, or `capacity` is smaller than the file.
+// Returns 0 and writes nothing when size is not 11..177 (Micro QR M1 to version 40), cell is
+// not 1..65535, margin is not 0..65535, the file would not fit the 32-bit size field, or `capacity`
+// is smaller than the file.
 std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std::uint8_t* out,
                      std::size_t capacity);
 

@@ -12,8 +12,8 @@ namespace tilemark {
 
 // Replaces `out` with the PNG file of grid's size x size square (cells non-zero = dark),
 // `cell` pixels per module and `margin` light modules on every side. Returns false with
-// `error` set when size, cell or margin is out of range (21..177, 1..65535, 0..65535) or the
-// encoder library fails; `out` is then empty.
+// `error` set when size, cell or margin is out of range (11..177: Micro QR M1 to version
+// 40; 1..65535; 0..65535) or the encoder library fails; `out` is then empty.
 bool buildPng(const ModuleGrid& grid, int size, int cell, int margin,
               std::vector<std::uint8_t>& out, std::string& error);
 

@@ -47,6 +47,14 @@ std::string readmeNames(const OptionSpec& option) {
     return names + "`--" + option.longName + "`";
 }
 
+// "N|auto" reads "N or auto" in the README, whose cells are split at every '|'.
+std::string barsAsOr(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '|' ? std::string(" or ") : std::string(1, c);
+    return out;
+}
+
 std::string readmeValues(const OptionSpec& option) {
     switch (option.kind) {
         case ValueKind::kNone:
@@ -60,7 +68,9 @@ std::string readmeValues(const OptionSpec& option) {
             return words;
         }
         case ValueKind::kText:
-            return std::string(option.valueName) + " or `-`";
+            // Only the output may be "-".
+            if (option.id == OptionId::kOutput) return std::string(option.valueName) + " or `-`";
+            return barsAsOr(option.valueName);
     }
     return "?";
 }

@@ -1,0 +1,17 @@
+// --split: one text as a Structured Append set of QR Code symbols, each in its own picture.
+#pragma once
+
+#include <string>
+
+#include "cli/options.h"
+#include "cli/run_tool.h"
+
+namespace tilemark::cli {
+
+// Plans, builds, verifies (with options.verify) and renders every symbol of the set for the
+// Shift_JIS `sjis` before anything is written, then writes them: to the files that the -o
+// pattern names, or one after another to standard output. Returns the exit status, with the
+// one-line message on stderr already given for any failure.
+int runSequence(const Options& options, const std::string& sjis, const ToolSeams& seams);
+
+}  // namespace tilemark::cli
