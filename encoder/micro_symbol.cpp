@@ -110,6 +110,8 @@ constexpr std::uint8_t kFunction = 2;  // in the working grid: 2 + colour for fu
 // Finder, separator, timing along row 0 and column 0, and the format cells (reserved here,
 // written with the mask).
 void drawMicroFunctionPatterns(std::uint8_t work[kMaxMicroModules][kMaxMicroModules], int n) {
+    // n is 11..17; said here so that no compiler sees a way past the array.
+    if (n > kMaxMicroModules) n = kMaxMicroModules;
     for (int x = 0; x < n; ++x) {
         for (int y = 0; y < n; ++y)
             work[x][y] = 0;
