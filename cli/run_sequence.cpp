@@ -51,9 +51,12 @@ std::string explainNoPlan(EncoderState& state, const Options& o, const std::stri
                std::to_string(fewest) + " or more, or --split auto" +
                (o.version != 0 ? ", or a larger -v" : "");
     }
+    std::string remedies;
+    if (o.version != 0 && o.version < 40) remedies += "give a larger -v, ";
+    if (o.ecLevel > 0) remedies += "give a lower level, ";
     return "the text (" + std::to_string(sjis.size()) + " bytes in Shift_JIS) does not fit 16 " +
-           symbols + "; give " + (o.version != 0 && o.version < 40 ? "a larger -v, " : "") +
-           (o.ecLevel > 0 ? "a lower level, " : "") + "or shorten the text";
+           symbols + "; " + remedies +
+           (remedies.empty() ? "shorten the text" : "or shorten the text");
 }
 
 }  // namespace

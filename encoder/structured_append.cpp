@@ -113,11 +113,17 @@ int planSequence(EncoderState& state, SequencePlan& plan, int ecLevel, int maxVe
     const int count = requestedCount == 0 ? fewest : requestedCount;
     if (characterCount(bytes, length) < count) return 0;
 
-    // The parts' counts only fall as the version grows, so the first version that keeps the
-    // count is the smallest.
-    int version = 1;
-    while (version < maxVersion && countParts(state, ecLevel, version, text, length, count) > count)
-        ++version;
+    // The parts' counts only fall as the version grows: a binary search finds the smallest
+    // version that keeps the count (maxVersion does).
+    int low = 1, version = maxVersion;
+    while (low < version) {
+        const int mid = low + (version - low) / 2;
+        if (countParts(state, ecLevel, mid, text, length, count) <= count) {
+            version = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
 
     // Filled in order, each leaving at least one byte for every part after it.
     int start = 0;

@@ -168,7 +168,7 @@ TEST(SplitTool, RefusalsSayWhatIsAllowed) {
          "the text needs 4 symbols of version 1 at level L; give --split 4 or more"},
         {{"--split", "auto", "-l", "H", "-o", folder.file("{i}.svg"), repeated("a", 1300 * 16)},
          1,
-         "does not fit 16 symbols of version 40 at level H; give a lower level"},
+         "does not fit 16 symbols of version 40 at level H; give a lower level, or shorten"},
     };
     for (const Refusal& c : cases) {
         const test::ProcessResult r = tool(c.args);
