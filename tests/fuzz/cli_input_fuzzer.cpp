@@ -108,6 +108,10 @@ void checkOptions(const std::vector<std::string>& args) {
     FUZZ_CHECK(o.margin >= 0 && o.margin <= 16);
     FUZZ_CHECK(!o.output.empty());
     if (result.action == Action::kEncode && o.strictVersion) FUZZ_CHECK(o.version != 0);
+    FUZZ_CHECK(o.split == 0 || o.split == -1 || (o.split >= 2 && o.split <= 16));
+    if (result.action == Action::kEncode && o.micro) {
+        FUZZ_CHECK(o.version <= 4 && o.ecLevel <= 2 && o.mask <= 3 && o.split == 0);
+    }
     // Names match exactly: a first argument that only begins a long option name is refused.
     if (!args.empty() && args[0].size() > 2 && args[0].compare(0, 2, "--") == 0 &&
         args[0].find('=') == std::string::npos) {
