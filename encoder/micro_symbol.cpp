@@ -97,11 +97,8 @@ void addTerminatorAndPadding(EncoderState& state, const MicroSymbolRecord& symbo
 void assembleMicroCodewords(EncoderState& state, const MicroSymbolRecord& symbol) {
     const int d = symbol.dataCodewords;
     const int e = symbol.ecCodewords;
-    std::uint8_t work[kMaxBlockCodewords] = {};
-    std::memcpy(work, state.dataBits.bytes, static_cast<std::size_t>(d));
     std::memcpy(state.codewords, state.dataBits.bytes, static_cast<std::size_t>(d));
-    rsEncodeBlock(work, d, e);
-    std::memcpy(state.codewords + d, work, static_cast<std::size_t>(e));
+    rsRemainder(state.dataBits.bytes, d, e, nullptr, state.codewords + d);
     state.totalCodewords = d + e;
 }
 
