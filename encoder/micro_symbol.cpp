@@ -181,6 +181,65 @@ int scoreWithMask(const std::uint8_t work[kMaxMicroModules][kMaxMicroModules], i
     return edgeScore(sum1, sum2);
 }
 
+// The symbol number of the smallest version from requestedVersion (1 when 0) on that offers
+// the level and whose modes and capacity hold the text, leaving its segments in
+// state.segments; -1 when none does, or the requested one does not while allowLarger is 0.
+int selectMicroSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                      const char* text, int length) {
+    for (int v = requestedVersion == 0 ? 1 : requestedVersion; v <= kMaxMicroVersion; ++v) {
+        const int number = microSymbolNumber(v, ecLevel);
+        if (number < 0) {
+            if (v == requestedVersion) return -1;  // M1 at M, say: no such symbol
+            continue;
+        }
+        const int bits = planMicroSegments(state.segments, text, length, v);
+        if (bits >= 0 && bits <= microSymbolTable[number].dataBits) return number;
+        if (requestedVersion != 0 && allowLarger == 0) return -1;
+    }
+    return -1;
+}
+
+// Scores the four candidates in ascending order; an equal score keeps the lower mask.
+int chooseMicroMask(const std::uint8_t work[kMaxMicroModules][kMaxMicroModules], int n) {
+    int chosen = 0;
+    int best = -1;
+    for (int m = 0; m < 4; ++m) {
+        const int score = scoreWithMask(work, n, m);
+        if (score > best) {
+            best = score;
+            chosen = m;
+        }
+    }
+    return chosen;
+}
+
+// The whole grid: function cells as drawn, data cells masked, 0 outside the symbol.
+void storeMaskedGrid(EncoderState& state,
+                     const std::uint8_t work[kMaxMicroModules][kMaxMicroModules], int n, int mask) {
+    std::memset(state.grid.cells, 0, sizeof state.grid.cells);
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            const std::uint8_t cell = work[x][y];
+            state.grid.at(x, y) =
+                cell >= kFunction ? static_cast<std::uint8_t>(cell - kFunction)
+                                  : static_cast<std::uint8_t>(cell ^ microMaskInverts(mask, x, y));
+        }
+    }
+}
+
+// Bits 14..7 along row 8 from column 1, bits 6..0 up column 8 from row 7 to row 1.
+void writeMicroFormatInfo(EncoderState& state, int symbolNumber, int mask) {
+    const unsigned format = microFormatWord(symbolNumber, mask);
+    for (int k = 0; k < 15; ++k) {
+        const auto dark = static_cast<std::uint8_t>((format >> k) & 1);
+        if (k >= 7) {
+            state.grid.at(15 - k, 8) = dark;
+        } else {
+            state.grid.at(8, k + 1) = dark;
+        }
+    }
+}
+
 }  // namespace
 
 int generateMicroSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
@@ -191,66 +250,24 @@ int generateMicroSymbol(EncoderState& state, int ecLevel, int requestedVersion, 
         mask < -1 || mask > 3) {
         return 0;
     }
-    int symbolNumber = -1;
-    for (int v = requestedVersion == 0 ? 1 : requestedVersion; v <= kMaxMicroVersion; ++v) {
-        const int number = microSymbolNumber(v, ecLevel);
-        if (number < 0) {
-            if (v == requestedVersion) return 0;  // M1 at M, say: no such symbol
-            continue;
-        }
-        const int bits = planMicroSegments(state.segments, text, length, v);
-        if (bits >= 0 && bits <= microSymbolTable[number].dataBits) {
-            symbolNumber = number;
-            break;
-        }
-        if (requestedVersion != 0 && allowLarger == 0) return 0;
-    }
+    const int symbolNumber =
+        selectMicroSymbol(state, ecLevel, requestedVersion, allowLarger, text, length);
     if (symbolNumber < 0) return 0;
     const MicroSymbolRecord& symbol = microSymbolTable[symbolNumber];
-    const int version = symbol.version;
+    const int n = microVersionTable[symbol.version].size;
 
-    writeSegments(state, text, version);
+    writeSegments(state, text, symbol.version);
     addTerminatorAndPadding(state, symbol);
     assembleMicroCodewords(state, symbol);
-
-    const int n = microVersionTable[version].size;
     std::uint8_t work[kMaxMicroModules][kMaxMicroModules];
     drawMicroFunctionPatterns(work, n);
     placeMicroCodewords(work, n, state, symbol);
-    if (mask == -1) {
-        // Ascending; an equal score keeps the lower mask.
-        int best = -1;
-        for (int m = 0; m < 4; ++m) {
-            const int score = scoreWithMask(work, n, m);
-            if (score > best) {
-                best = score;
-                mask = m;
-            }
-        }
-    }
-
-    std::memset(state.grid.cells, 0, sizeof state.grid.cells);
-    for (int x = 0; x < n; ++x) {
-        for (int y = 0; y < n; ++y) {
-            const std::uint8_t cell = work[x][y];
-            state.grid.at(x, y) =
-                cell >= kFunction ? static_cast<std::uint8_t>(cell - kFunction)
-                                  : static_cast<std::uint8_t>(cell ^ microMaskInverts(mask, x, y));
-        }
-    }
-    // Bits 14..7 along row 8 from column 1, bits 6..0 up column 8 from row 7 to row 1.
-    const unsigned format = microFormatWord(symbolNumber, mask);
-    for (int k = 0; k < 15; ++k) {
-        const auto dark = static_cast<std::uint8_t>((format >> k) & 1);
-        if (k >= 7) {
-            state.grid.at(15 - k, 8) = dark;
-        } else {
-            state.grid.at(8, k + 1) = dark;
-        }
-    }
+    if (mask == -1) mask = chooseMicroMask(work, n);
+    storeMaskedGrid(state, work, n, mask);
+    writeMicroFormatInfo(state, symbolNumber, mask);
 
     state.ecLevel = ecLevel;
-    state.version = version;
+    state.version = symbol.version;
     state.size = n;
     state.mask = mask;
     state.micro = 1;
