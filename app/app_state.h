@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include "app/choose_save_file.h"
-#include "app/image_rect.h"
-#include "app/settings.h"
-#include "encoder/encoder_state.h"
+#include "choose_save_file.h"
+#include "image_rect.h"
+#include "settings.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

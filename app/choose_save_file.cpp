@@ -1,11 +1,11 @@
-#include "app/choose_save_file.h"
+#include "choose_save_file.h"
 
 #include <commdlg.h>
 
 #include <cwchar>
 
-#include "app/shift_jis.h"
-#include "resources/texts.h"
+#include "shift_jis.h"
+#include "texts.h"
 
 namespace tilemark {
 

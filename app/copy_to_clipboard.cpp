@@ -1,8 +1,8 @@
-#include "app/copy_to_clipboard.h"
+#include "copy_to_clipboard.h"
 
-#include "app/paint_symbol.h"
-#include "app/render_request.h"
-#include "output/bmp_writer.h"
+#include "paint_symbol.h"
+#include "render_request.h"
+#include "bmp_writer.h"
 
 namespace tilemark {
 

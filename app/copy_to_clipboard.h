@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,6 +1,6 @@
-#include "app/help_window.h"
+#include "help_window.h"
 
-#include "resources/resource.h"
+#include "resource.h"
 
 namespace tilemark {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/main_window.h"
-#include "resources/resource.h"
+#include "app_state.h"
+#include "main_window.h"
+#include "resource.h"
 
 namespace {
 

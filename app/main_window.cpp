@@ -1,13 +1,13 @@
-#include "app/main_window.h"
+#include "main_window.h"
 
-#include "app/app_state.h"
-#include "app/copy_to_clipboard.h"
-#include "app/help_window.h"
-#include "app/render_request.h"
-#include "app/render_symbol.h"
-#include "app/save_bitmap_file.h"
-#include "resources/resource.h"
-#include "resources/texts.h"
+#include "app_state.h"
+#include "copy_to_clipboard.h"
+#include "help_window.h"
+#include "render_request.h"
+#include "render_symbol.h"
+#include "save_bitmap_file.h"
+#include "resource.h"
+#include "texts.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
-#include "app/paint_symbol.h"
+#include "paint_symbol.h"
 
-#include "app/render_request.h"
-#include "output/bmp_writer.h"
+#include "render_request.h"
+#include "bmp_writer.h"
 
 namespace tilemark {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,6 +1,6 @@
-#include "app/render_request.h"
+#include "render_request.h"
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,12 +1,12 @@
-#include "app/render_symbol.h"
+#include "render_symbol.h"
 
 #include <cstring>
 
-#include "app/paint_symbol.h"
-#include "app/render_request.h"
-#include "encoder/encoder.h"
-#include "output/bmp_writer.h"
-#include "resources/texts.h"
+#include "paint_symbol.h"
+#include "render_request.h"
+#include "encoder.h"
+#include "bmp_writer.h"
+#include "texts.h"
 
 namespace tilemark {
 

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "app/image_rect.h"
-#include "encoder/encoder_state.h"
+#include "image_rect.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

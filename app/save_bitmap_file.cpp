@@ -1,4 +1,4 @@
-#include "app/save_bitmap_file.h"
+#include "save_bitmap_file.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "app/render_request.h"
-#include "output/bmp_writer.h"
+#include "render_request.h"
+#include "bmp_writer.h"
 
 namespace tilemark {
 

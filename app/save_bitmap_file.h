@@ -1,7 +1,7 @@
 // The Windows program's BMP file: made from the finished grid, written whole or not at all.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

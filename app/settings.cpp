@@ -1,8 +1,8 @@
-#include "app/settings.h"
+#include "settings.h"
 
-#include "app/shift_jis.h"
-#include "resources/resource.h"
-#include "resources/texts.h"
+#include "shift_jis.h"
+#include "resource.h"
+#include "texts.h"
 
 namespace tilemark {
 

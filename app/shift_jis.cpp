@@ -1,4 +1,4 @@
-#include "app/shift_jis.h"
+#include "shift_jis.h"
 
 #include <windows.h>
 

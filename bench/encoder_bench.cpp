@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder.h"
-#include "encoder/function_patterns.h"
+#include "encoder.h"
+#include "function_patterns.h"
 #include "peers.h"
 
 namespace tilemark::bench {

@@ -1,5 +1,5 @@
 // decodeSymbol for a build without a decoder: --verify then says it is unavailable.
-#include "cli/decode_symbol.h"
+#include "decode_symbol.h"
 
 namespace tilemark::cli {
 

@@ -1,7 +1,7 @@
 // decodeSymbol through zxing-cpp.
 #include <ZXing/ReadBarcode.h>
 
-#include "cli/decode_symbol.h"
+#include "decode_symbol.h"
 
 namespace tilemark::cli {
 

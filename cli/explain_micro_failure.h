@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "cli/options.h"
-#include "encoder/encoder_state.h"
+#include "options.h"
+#include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
 
-// One line for a text that generateMicroSymbol refused under `options`; uses state as scratch.
-std::string explainMicroFailure(EncoderState& state, const Options& options,
+// One line for the refusal `error` of a Micro QR request for `sjis` under `options`.
+std::string explainMicroFailure(const Error& error, const Options& options,
                                 const std::string& sjis);
 
 }  // namespace tilemark::cli

@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "encoder/encoder_state.h"
+#include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
 
-// The report for the Micro QR symbol that a successful generateMicroSymbol left in `state`
+// The report for the Micro QR `symbol` that the last successful encode left in `encoder`,
 // for `sjis`: version, level, mask, segments, data bits, the evaluation score of each of the
 // four masks, and for each level the smallest version that holds the text. Several lines,
 // each ending in '\n'.
-std::string describeMicroSymbol(const EncoderState& state, bool maskChosen,
+std::string describeMicroSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
                                 const std::string& sjis);
 
 }  // namespace tilemark::cli

@@ -1,4 +1,4 @@
-#include "cli/option_table.h"
+#include "option_table.h"
 
 namespace tilemark::cli {
 

@@ -1,10 +1,10 @@
-#include "cli/options.h"
+#include "options.h"
 
 #include <cctype>
 #include <iterator>
 #include <string_view>
 
-#include "cli/option_table.h"
+#include "option_table.h"
 
 namespace tilemark::cli {
 

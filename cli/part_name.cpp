@@ -1,4 +1,4 @@
-#include "cli/part_name.h"
+#include "part_name.h"
 
 namespace tilemark::cli {
 

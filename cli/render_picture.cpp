@@ -1,41 +1,41 @@
-#include "cli/render_picture.h"
+#include "render_picture.h"
 
 #include <cstdint>
 #include <new>
 #include <vector>
 
-#include "output/bmp_writer.h"
-#include "output/grid_text.h"
-#include "output/png_writer.h"
-#include "output/svg_writer.h"
-#include "output/terminal_writer.h"
+#include "bmp_writer.h"
+#include "grid_text.h"
+#include "png_writer.h"
+#include "svg_writer.h"
+#include "terminal_writer.h"
 
 namespace tilemark::cli {
 
 namespace {
 
-bool renderBmp(const EncoderState& state, const Options& o, std::string& bytes) {
-    const long long side = pictureSide(state.size, o.cell, o.margin);
+bool renderBmp(const SymbolGrid& symbol, const Options& o, std::string& bytes) {
+    const long long side = pictureSide(symbol.size, o.cell, o.margin);
     bytes.resize(static_cast<std::size_t>(bmpFileBytes(side)));
-    return buildBmp(state.grid, state.size, o.cell, o.margin,
+    return buildBmp(symbol.grid, symbol.size, o.cell, o.margin,
                     reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()) == bytes.size();
 }
 
 }  // namespace
 
-bool renderPicture(const EncoderState& state, const Options& o, std::string& bytes,
+bool renderPicture(const SymbolGrid& symbol, const Options& o, std::string& bytes,
                    std::string& error) {
     const TerminalColours colours =
         o.invert ? TerminalColours::kDarkOnLight : TerminalColours::kLightOnDark;
     try {
         switch (o.type) {
             case PictureType::kBmp:
-                if (renderBmp(state, o, bytes)) return true;
+                if (renderBmp(symbol, o, bytes)) return true;
                 error = "the BMP picture could not be made";
                 return false;
             case PictureType::kPng: {
                 std::vector<std::uint8_t> png;
-                if (!buildPng(state.grid, state.size, o.cell, o.margin, png, error)) {
+                if (!buildPng(symbol.grid, symbol.size, o.cell, o.margin, png, error)) {
                     error = "the PNG picture could not be made: " + error;
                     return false;
                 }
@@ -43,20 +43,20 @@ bool renderPicture(const EncoderState& state, const Options& o, std::string& byt
                 return true;
             }
             case PictureType::kSvg:
-                bytes = buildSvg(state.grid, state.size, o.cell, o.margin);
+                bytes = buildSvg(symbol.grid, symbol.size, o.cell, o.margin);
                 return true;
             case PictureType::kUtf8:
-                bytes = buildUtf8Picture(state.grid, state.size, o.margin, colours);
+                bytes = buildUtf8Picture(symbol.grid, symbol.size, o.margin, colours);
                 return true;
             case PictureType::kAscii:
-                bytes = buildAsciiPicture(state.grid, state.size, o.margin, colours);
+                bytes = buildAsciiPicture(symbol.grid, symbol.size, o.margin, colours);
                 return true;
             case PictureType::kGrid:
-                bytes = buildGridText(state.grid, state.size);
+                bytes = buildGridText(symbol.grid, symbol.size);
                 return true;
         }
     } catch (const std::bad_alloc&) {
-        const long long side = pictureSide(state.size, o.cell, o.margin);
+        const long long side = pictureSide(symbol.size, o.cell, o.margin);
         error = "not enough memory for a picture of " + std::to_string(side) + " x " +
                 std::to_string(side) + " pixels; choose a smaller cell size (-s)";
         return false;

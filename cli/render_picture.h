@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "cli/options.h"
-#include "encoder/encoder_state.h"
+#include "options.h"
+#include "symbol_grid.h"
 
 namespace tilemark::cli {
 
-// Fills `bytes` with the picture of state's grid in options.type at options.cell and
+// Fills `bytes` with the picture of the symbol's grid in options.type at options.cell and
 // options.margin. Returns false with `error` set (what failed and what to do) when the
 // picture cannot be made, e.g. too large for memory.
-bool renderPicture(const EncoderState& state, const Options& options, std::string& bytes,
+bool renderPicture(const SymbolGrid& symbol, const Options& options, std::string& bytes,
                    std::string& error);
 
 }  // namespace tilemark::cli

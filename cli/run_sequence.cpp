@@ -1,4 +1,4 @@
-#include "cli/run_sequence.h"
+#include "run_sequence.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "cli/part_name.h"
-#include "cli/render_picture.h"
-#include "cli/symbol_info.h"
-#include "cli/verify_symbol.h"
-#include "encoder/structured_append.h"
-#include "output/atomic_file.h"
+#include "atomic_file.h"
+#include "part_name.h"
+#include "render_picture.h"
+#include "symbol_grid.h"
+#include "symbol_info.h"
+#include "verify_symbol.h"
 
 namespace tilemark::cli {
 
@@ -32,24 +32,30 @@ int characterCount(const std::string& sjis) {
     return n;
 }
 
+Request requestOf(const Options& o, const std::string& sjis) {
+    return {.text = sjis,
+            .level = static_cast<Level>(o.ecLevel),
+            .version = o.version,
+            .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
+            .mask = o.mask};
+}
+
 // Why no plan was found, said with what would make one.
-std::string explainNoPlan(EncoderState& state, const Options& o, const std::string& sjis) {
+std::string explainNoPlan(Encoder& encoder, const Options& o, const std::string& sjis) {
     constexpr const char* kLevels = "LMQH";
     const int maxVersion = o.version != 0 ? o.version : 40;
     const std::string symbols =
         "symbols of version " + std::to_string(maxVersion) + " at level " + kLevels[o.ecLevel];
-    SequencePlan plan;
-    const int length = static_cast<int>(sjis.size());
     if (o.split > 0 && characterCount(sjis) < o.split) {
         return "the text has " + std::to_string(characterCount(sjis)) +
                " characters, too few for " + std::to_string(o.split) +
                " symbols; give --split with a smaller number or auto";
     }
-    const int fewest = planSequence(state, plan, o.ecLevel, maxVersion, 0, sjis.data(), length);
-    if (fewest != 0) {
-        return "the text needs " + std::to_string(fewest) + " " + symbols + "; give --split " +
-               std::to_string(fewest) + " or more, or --split auto" +
-               (o.version != 0 ? ", or a larger -v" : "");
+    const SequenceResult fewest = encoder.planSequence(requestOf(o, sjis));
+    if (fewest) {
+        return "the text needs " + std::to_string(fewest.sequence->count) + " " + symbols +
+               "; give --split " + std::to_string(fewest.sequence->count) +
+               " or more, or --split auto" + (o.version != 0 ? ", or a larger -v" : "");
     }
     std::string remedies;
     if (o.version != 0 && o.version < 40) remedies += "give a larger -v, ";
@@ -62,36 +68,37 @@ std::string explainNoPlan(EncoderState& state, const Options& o, const std::stri
 }  // namespace
 
 int runSequence(const Options& o, const std::string& sjis, const ToolSeams& seams) {
-    if (sjis.size() > static_cast<std::size_t>(kMaxSequenceTextBytes)) {
+    if (sjis.size() > static_cast<std::size_t>(TILEMARK_MAX_SEQUENCE_TEXT_BYTES)) {
         return report(kCannotEncode, "the text has " + std::to_string(sjis.size()) +
                                          " bytes in Shift_JIS; 16 symbols hold at most " +
-                                         std::to_string(kMaxSequenceTextBytes) +
+                                         std::to_string(TILEMARK_MAX_SEQUENCE_TEXT_BYTES) +
                                          "; shorten the text");
     }
-    auto state = std::make_unique<EncoderState>();
-    SequencePlan plan;
-    const int maxVersion = o.version != 0 ? o.version : 40;
-    const int count = planSequence(*state, plan, o.ecLevel, maxVersion, o.split > 0 ? o.split : 0,
-                                   sjis.data(), static_cast<int>(sjis.size()));
-    if (count == 0) return report(kCannotEncode, explainNoPlan(*state, o, sjis));
+    auto encoder = std::make_unique<Encoder>();
+    const Request request = requestOf(o, sjis);
+    const SequenceResult planned = encoder->planSequence(request, o.split > 0 ? o.split : 0);
+    if (!planned) return report(kCannotEncode, explainNoPlan(*encoder, o, sjis));
+    const Sequence& plan = *planned.sequence;
+    const int count = plan.count;
 
     std::vector<std::string> pictures(static_cast<std::size_t>(count));
     std::string error;
+    auto symbol = std::make_unique<SymbolGrid>();
     for (int k = 0; k < count; ++k) {
-        const std::string part =
-            sjis.substr(static_cast<std::size_t>(plan.starts[k]),
-                        static_cast<std::size_t>(plan.starts[k + 1] - plan.starts[k]));
+        const std::string part(plan.part(sjis, k));
         // With -v every symbol is that version: each part fits it by the plan.
-        if (!generateSequenceSymbol(*state, plan, k, o.ecLevel, o.version, 1, o.mask,
-                                    sjis.data())) {
+        const Result result = encoder->encodePart(request, plan, k);
+        if (!result) {
             return report(kCannotEncode, "symbol " + std::to_string(k + 1) + " of " +
                                              std::to_string(count) +
-                                             " could not be built (this is a fault of "
-                                             "tilemark: please report the text and options)");
+                                             " could not be built: " + result.error().text() +
+                                             " (this is a fault of tilemark: please report the "
+                                             "text and options)");
         }
+        copySymbol(result.symbol(), *symbol);
         if (o.verify) {
-            if (seams.beforeVerify != nullptr) seams.beforeVerify(*state);
-            const Verification v = verifySymbol(*state, part);
+            if (seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
+            const Verification v = verifySymbol(*symbol, part);
             if (v.outcome != VerifyOutcome::kMatch) {
                 return report(kCannotEncode,
                               "--verify failed on symbol " + std::to_string(k + 1) + " of " +
@@ -100,7 +107,7 @@ int runSequence(const Options& o, const std::string& sjis, const ToolSeams& seam
                                   "report the text and options)");
             }
         }
-        if (!renderPicture(*state, o, pictures[static_cast<std::size_t>(k)], error)) {
+        if (!renderPicture(*symbol, o, pictures[static_cast<std::size_t>(k)], error)) {
             return report(kCannotWrite, error);
         }
         if (o.info) {
@@ -113,9 +120,8 @@ int runSequence(const Options& o, const std::string& sjis, const ToolSeams& seam
                                                std::to_string(plan.starts[k] + 1) + ".." +
                                                std::to_string(plan.starts[k + 1]) + ", parity " +
                                                parity + " (a 20-bit header before the segments)\n";
-            std::fputs(
-                (head + formatSymbolInfo(describeSymbol(*state, o.mask == -1, part))).c_str(),
-                stderr);
+            const SymbolInfo info = describeSymbol(*encoder, result.symbol(), o.mask == -1, part);
+            std::fputs((head + formatSymbolInfo(info)).c_str(), stderr);
         }
     }
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "cli/options.h"
-#include "cli/run_tool.h"
+#include "options.h"
+#include "run_tool.h"
 
 namespace tilemark::cli {
 

@@ -1,5 +1,5 @@
 // The tilemark command, as one call that the tests can also make.
-#include "cli/run_tool.h"
+#include "run_tool.h"
 
 #include <unistd.h>
 
@@ -10,27 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "cli/decode_symbol.h"
-#include "cli/explain_micro_failure.h"
-#include "cli/micro_symbol_info.h"
-#include "cli/options.h"
-#include "cli/render_picture.h"
-#include "cli/run_sequence.h"
-#include "cli/shift_jis.h"
-#include "cli/symbol_info.h"
-#include "cli/verify_symbol.h"
-#include "encoder/encoder.h"
-#include "encoder/micro_symbol.h"
-#include "encoder/structured_append.h"
-#include "output/atomic_file.h"
+#include "atomic_file.h"
+#include "decode_symbol.h"
+#include "explain_micro_failure.h"
+#include "micro_symbol_info.h"
+#include "options.h"
+#include "render_picture.h"
+#include "run_sequence.h"
+#include "shift_jis.h"
+#include "symbol_info.h"
+#include "tilemark/tilemark.hpp"
+#include "verify_symbol.h"
 
 namespace tilemark::cli {
 
 namespace {
 
 // More than any symbol (any set of 16 with --split) holds even as UTF-8; reading stops there.
-constexpr std::size_t kMaxInputBytes = 4 * kMaxTextBytes;
-constexpr std::size_t kMaxSequenceInputBytes = 4 * kMaxSequenceTextBytes;
+constexpr std::size_t kMaxInputBytes = 4 * TILEMARK_MAX_TEXT_BYTES;
+constexpr std::size_t kMaxSequenceInputBytes = 4 * TILEMARK_MAX_SEQUENCE_TEXT_BYTES;
 
 int report(int status, const std::string& message) {
     std::fprintf(stderr, "tilemark: %s\n", message.c_str());
@@ -49,10 +47,10 @@ bool readStandardInput(std::string& text, std::size_t limit, std::string& error)
         }
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > limit) {
-            error =
-                "the text on standard input is longer than any symbol holds (" +
-                std::to_string(limit == kMaxInputBytes ? kMaxTextBytes : kMaxSequenceTextBytes) +
-                " bytes at most)";
+            error = "the text on standard input is longer than any symbol holds (" +
+                    std::to_string(limit == kMaxInputBytes ? TILEMARK_MAX_TEXT_BYTES
+                                                           : TILEMARK_MAX_SEQUENCE_TEXT_BYTES) +
+                    " bytes at most)";
             return false;
         }
     }
@@ -68,25 +66,31 @@ bool writeStandardOutput(const std::string& bytes, std::string& error) {
 }
 
 // Why a request failed, said with what would make it succeed.
-std::string explainFailure(EncoderState& state, const Options& o, const std::string& text) {
+std::string explainFailure(const Error& e, const Options& o, const std::string& text) {
     constexpr const char* kLevels = "LMQH";
-    const int length = static_cast<int>(text.size());
     const std::string tooLong = "the text (" + std::to_string(text.size()) +
                                 " bytes in Shift_JIS) is too long for version ";
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
-    if (o.strictVersion && generateSymbol(state, o.ecLevel, 0, 1, -1, text.data(), length)) {
-        const std::string needed = std::to_string(state.version);
-        return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
-               ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
-    }
-    // The highest lower level that holds it, if any.
-    for (int lower = o.ecLevel - 1; lower >= 0; --lower) {
-        if (generateSymbol(state, lower, 0, 1, -1, text.data(), length)) {
-            return tooLong + "40" + level + "; it fits at level " + kLevels[lower];
+    switch (e.reason) {
+        case Reason::versionTooSmall: {
+            const std::string needed = std::to_string(e.neededVersion);
+            return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
+                   ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
         }
+        case Reason::textTooLong:
+            if (e.fittingLevel) {
+                return tooLong + "40" + level + "; it fits at level " +
+                       kLevels[static_cast<int>(*e.fittingLevel)];
+            }
+            return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
+                   "; shorten the text";
+        case Reason::emptyText:
+        case Reason::argumentOutOfRange:
+            break;
     }
-    return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
-           "; shorten the text";
+    // The options and the text were checked before the request; this is a fault.
+    return std::string("the encoder refused the request: ") + e.text() +
+           " (this is a fault of tilemark: please report the text and options)";
 }
 
 }  // namespace
@@ -143,25 +147,31 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     }
     if (o.split != 0) return runSequence(o, text, seams);
 
-    if (text.size() > static_cast<std::size_t>(kMaxTextBytes)) {
+    if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
         return report(kCannotEncode, "the text has " + std::to_string(text.size()) +
                                          " bytes in Shift_JIS; no symbol holds more than " +
-                                         std::to_string(kMaxTextBytes) + "; shorten the text");
+                                         std::to_string(TILEMARK_MAX_TEXT_BYTES) +
+                                         "; shorten the text");
     }
 
-    auto state = std::make_unique<EncoderState>();
-    if (o.micro) {
-        if (!generateMicroSymbol(*state, o.ecLevel, o.version, o.strictVersion ? 0 : 1, o.mask,
-                                 text.data(), static_cast<int>(text.size()))) {
-            return report(kCannotEncode, explainMicroFailure(*state, o, text));
-        }
-    } else if (!generateSymbol(*state, o.ecLevel, o.version, o.strictVersion ? 0 : 1, o.mask,
-                               text.data(), static_cast<int>(text.size()))) {
-        return report(kCannotEncode, explainFailure(*state, o, text));
+    auto encoder = std::make_unique<Encoder>();
+    const Result result = encoder->encode({
+        .text = text,
+        .level = static_cast<Level>(o.ecLevel),
+        .version = o.version,
+        .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
+        .mask = o.mask,
+        .symbology = o.micro ? Symbology::microQr : Symbology::qrCode,
+    });
+    if (!result) {
+        return report(kCannotEncode, o.micro ? explainMicroFailure(result.error(), o, text)
+                                             : explainFailure(result.error(), o, text));
     }
+    auto symbol = std::make_unique<SymbolGrid>();
+    copySymbol(result.symbol(), *symbol);
     if (o.verify) {
-        if (seams.beforeVerify != nullptr) seams.beforeVerify(*state);
-        const Verification v = verifySymbol(*state, text);
+        if (seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
+        const Verification v = verifySymbol(*symbol, text);
         if (v.outcome != VerifyOutcome::kMatch) {
             return report(kCannotEncode, "--verify failed: " + describeFailure(v, text) +
                                              "; nothing was written (this is a fault of "
@@ -170,11 +180,12 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     }
 
     std::string picture;
-    if (!renderPicture(*state, o, picture, error)) return report(kCannotWrite, error);
+    if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
     if (o.info) {
-        const std::string info = o.micro
-                                     ? describeMicroSymbol(*state, o.mask == -1, text)
-                                     : formatSymbolInfo(describeSymbol(*state, o.mask == -1, text));
+        const std::string info =
+            o.micro
+                ? describeMicroSymbol(*encoder, result.symbol(), o.mask == -1, text)
+                : formatSymbolInfo(describeSymbol(*encoder, result.symbol(), o.mask == -1, text));
         std::fputs(info.c_str(), stderr);
     }
     if (o.output == "-") {

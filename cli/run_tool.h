@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder_state.h"
+#include "symbol_grid.h"
 
 namespace tilemark::cli {
 
@@ -17,8 +17,8 @@ constexpr int kCannotWrite = 3;
 
 // A place where a test may reach into a run. The tool's own main passes none.
 struct ToolSeams {
-    // Called on the finished symbol just before --verify reads it back.
-    void (*beforeVerify)(EncoderState& state) = nullptr;
+    // Called on the tool's copy of the finished symbol just before --verify reads it back.
+    void (*beforeVerify)(const Symbol& symbol, SymbolGrid& copy) = nullptr;
 };
 
 // Runs the tool on the arguments after the program name.

@@ -1,4 +1,4 @@
-#include "cli/shift_jis.h"
+#include "shift_jis.h"
 
 #include <iconv.h>
 
@@ -96,9 +96,15 @@ bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error
         }
         char32_t cp = 0;
         const int n = at < utf8.size() ? decodeOne(utf8, at, cp) : 0;
-        std::string shown = codePoint(cp);
         // Controls would disturb the terminal; every other character is shown as itself.
-        if (n > 0 && cp >= 0xA0) shown = "\"" + std::string(utf8.substr(at, n)) + "\" " + shown;
+        // Built by appending: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
+        std::string shown;
+        if (n > 0 && cp >= 0xA0) {
+            shown += '"';
+            shown += utf8.substr(at, n);
+            shown += "\" ";
+        }
+        shown += codePoint(cp);
         error = "the character " + shown + " at " + position(index, at + 1) +
                 " has no Shift_JIS form; only characters of code page 932 can be encoded";
         return false;

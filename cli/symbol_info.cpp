@@ -1,80 +1,51 @@
-#include "cli/symbol_info.h"
+#include "symbol_info.h"
 
-#include <cstring>
 #include <memory>
-
-#include "encoder/apply_mask.h"
-#include "encoder/encode_segments.h"
-#include "encoder/encoder.h"
-#include "encoder/function_patterns.h"
-#include "encoder/place_codewords.h"
-#include "encoder/version_table.h"
 
 namespace tilemark::cli {
 
 namespace {
 
-const char* modeName(SegmentMode mode) {
+const char* modeName(Segment::Mode mode) {
     switch (mode) {
-        case kNumeric:
+        case Segment::Mode::numeric:
             return "numeric";
-        case kAlphanumeric:
+        case Segment::Mode::alphanumeric:
             return "alphanumeric";
-        case kByte:
+        case Segment::Mode::byte:
             return "byte";
-        default:
-            return "kanji";
+        case Segment::Mode::kanji:
+            break;
     }
-}
-
-// Bits of the planned stream, terminator and padding left out.
-int streamBits(const EncoderState& state) {
-    const int group = versionGroup(state.version);
-    int bits = 0;
-    for (int i = 0; i < state.segments.count; ++i)
-        bits += segmentBitCost(state.segments.modes[i], state.segments.lengths[i], group);
-    return bits;
+    return "kanji";
 }
 
 }  // namespace
 
-SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std::string& sjis) {
+SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
+                          const std::string& sjis) {
     SymbolInfo info{};
-    info.version = state.version;
-    info.size = state.size;
-    info.ecLevel = state.ecLevel;
-    info.mask = state.mask;
+    info.version = symbol.version();
+    info.size = symbol.size();
+    info.ecLevel = static_cast<int>(symbol.level());
+    info.mask = symbol.mask();
     info.maskChosen = maskChosen;
-    const int group = versionGroup(state.version);
-    for (int i = 0; i < state.segments.count; ++i) {
-        const SegmentMode mode = state.segments.modes[i];
-        const int bytes = state.segments.lengths[i];
-        const int bits = segmentBitCost(mode, bytes, group);
-        info.segments.push_back({mode, bytes, bits});
-        info.dataBits += bits;
-    }
-    info.capacityBits = versionTable[state.version].dataCodewords[state.ecLevel] * 8;
-
-    // Rebuild the unmasked grid on a copy, then score every mask as the encoder does.
-    auto scratch = std::make_unique<EncoderState>(state);
-    std::memset(scratch->grid.cells, 0, sizeof scratch->grid.cells);
-    drawFunctionPatterns(*scratch);
-    placeCodewords(*scratch);
-    for (int m = 0; m < 8; ++m) {
-        applyMask(*scratch, m);
-        writeFormatInfo(*scratch, m);
-        info.scores[m] = scoreMaskParts(*scratch);
-    }
+    for (int i = 0; i < encoder.segmentCount(); ++i)
+        info.segments.push_back(encoder.segment(i));
+    info.dataBits = encoder.dataBits();
+    info.capacityBits = encoder.capacityBits();
+    encoder.maskScores(info.scores);
 
     // A fixed mask: the fit does not depend on it, and the penalty search would be wasted.
+    auto scratch = std::make_unique<Encoder>();
     for (int level = 0; level < 4; ++level) {
         LevelFit& fit = info.levels[level];
         fit = {0, 0};
-        if (!generateSymbol(*scratch, level, 0, 1, 0, sjis.data(), static_cast<int>(sjis.size())))
-            continue;
-        fit.version = scratch->version;
-        fit.bitsLeft =
-            versionTable[scratch->version].dataCodewords[level] * 8 - streamBits(*scratch);
+        const Result fitted =
+            scratch->encode({.text = sjis, .level = static_cast<Level>(level), .mask = 0});
+        if (!fitted) continue;
+        fit.version = fitted.symbol().version();
+        fit.bitsLeft = scratch->capacityBits() - scratch->dataBits();
     }
     return info;
 }
@@ -89,7 +60,7 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
          (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
     s += "segments: " + std::to_string(info.segments.size()) + "\n";
     for (std::size_t i = 0; i < info.segments.size(); ++i) {
-        const SegmentInfo& seg = info.segments[i];
+        const Segment& seg = info.segments[i];
         s += "  " + std::to_string(i + 1) + ". " + modeName(seg.mode) + ", " +
              std::to_string(seg.bytes) + " bytes, " + std::to_string(seg.bits) + " bits\n";
     }
@@ -97,10 +68,10 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
          std::to_string(info.capacityBits) + "\n";
     s += "mask penalty: runs + blocks + finder-like + balance = total\n";
     for (int m = 0; m < 8; ++m) {
-        const MaskScore& sc = info.scores[m];
+        const MaskPenalty& sc = info.scores[m];
         s += "  mask " + std::to_string(m) + ": " + std::to_string(sc.runs) + " + " +
              std::to_string(sc.blocks) + " + " + std::to_string(sc.finderLike) + " + " +
-             std::to_string(sc.balance) + " = " + std::to_string(sc.total()) +
+             std::to_string(sc.balance) + " = " + std::to_string(sc.total) +
              (m == info.mask ? "  (applied)\n" : "\n");
     }
     s += "levels: smallest version, data bits left\n";

@@ -4,16 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder_state.h"
-#include "encoder/score_mask.h"
+#include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
-
-struct SegmentInfo {
-    SegmentMode mode;
-    int bytes;  // text bytes; a Kanji character counts two
-    int bits;   // mode indicator, count indicator and data
-};
 
 // How the text would fit at one level when the version is left to the encoder.
 struct LevelFit {
@@ -27,17 +20,18 @@ struct SymbolInfo {
     int ecLevel;
     int mask;         // the mask applied
     bool maskChosen;  // true when the penalty score chose it
-    std::vector<SegmentInfo> segments;
-    int dataBits;         // bits of the segments, without terminator and padding
-    int capacityBits;     // data codewords of this version and level, times 8
-    MaskScore scores[8];  // the score of each mask on this symbol's codewords
-    LevelFit levels[4];   // L, M, Q, H
+    std::vector<Segment> segments;
+    int dataBits;           // bits of the segments, without terminator and padding
+    int capacityBits;       // data codewords of this version and level, times 8
+    MaskPenalty scores[8];  // the score of each mask on this symbol's codewords
+    LevelFit levels[4];     // L, M, Q, H
 };
 
-// Describes the symbol that a successful generateSymbol left in `state` for `sjis`. The mask
-// scores are those the automatic choice compares: each mask applied with its format
-// information to the placed codewords. The level fits are worked out by the encoder anew.
-SymbolInfo describeSymbol(const EncoderState& state, bool maskChosen, const std::string& sjis);
+// Describes `symbol`, which the last successful encode left in `encoder`, for `sjis`. The mask
+// scores are the encoder's own, those its automatic choice compares. The level fits are worked out
+// by the encoder anew, with a fixed mask since the fit does not depend on it.
+SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
+                          const std::string& sjis);
 
 // The report, several lines, each ending in '\n'.
 std::string formatSymbolInfo(const SymbolInfo& info);

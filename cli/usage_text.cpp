@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "cli/option_table.h"
-#include "cli/options.h"
+#include "option_table.h"
+#include "options.h"
 
 namespace tilemark::cli {
 

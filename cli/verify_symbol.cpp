@@ -1,9 +1,9 @@
-#include "cli/verify_symbol.h"
+#include "verify_symbol.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "cli/decode_symbol.h"
+#include "decode_symbol.h"
 
 namespace tilemark::cli {
 
@@ -16,16 +16,16 @@ constexpr int kMicroQuietZoneModules = 2;
 
 }  // namespace
 
-Verification verifySymbol(const EncoderState& state, const std::string& sjis) {
+Verification verifySymbol(const SymbolGrid& symbol, const std::string& sjis) {
     Verification v;
     if (!decoderAvailable()) return v;
-    const int quiet = state.micro ? kMicroQuietZoneModules : kQuietZoneModules;
-    const int modules = state.size + 2 * quiet;
+    const int quiet = symbol.micro ? kMicroQuietZoneModules : kQuietZoneModules;
+    const int modules = symbol.size + 2 * quiet;
     const int side = modules * kPixelsPerModule;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side, 255);
-    for (int y = 0; y < state.size; ++y) {
-        for (int x = 0; x < state.size; ++x) {
-            if (!state.grid.at(x, y)) continue;
+    for (int y = 0; y < symbol.size; ++y) {
+        for (int x = 0; x < symbol.size; ++x) {
+            if (!symbol.grid.at(x, y)) continue;
             const int left = (x + quiet) * kPixelsPerModule;
             const int top = (y + quiet) * kPixelsPerModule;
             for (int row = top; row < top + kPixelsPerModule; ++row) {
@@ -35,7 +35,7 @@ Verification verifySymbol(const EncoderState& state, const std::string& sjis) {
         }
     }
     const std::optional<std::string> decoded =
-        decodeSymbol(pixels.data(), side, side, state.micro != 0);
+        decodeSymbol(pixels.data(), side, side, symbol.micro);
     if (!decoded) {
         v.outcome = VerifyOutcome::kUnreadable;
     } else if (*decoded != sjis) {

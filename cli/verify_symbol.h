@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "encoder/encoder_state.h"
+#include "symbol_grid.h"
 
 namespace tilemark::cli {
 
@@ -19,9 +19,9 @@ struct Verification {
     std::string decoded;  // kMismatch: the bytes the decoder read
 };
 
-// Draws the grid of a finished symbol (state.size x state.size) as a clean greyscale picture
+// Draws the grid of a finished symbol (symbol.size x symbol.size) as a clean greyscale picture
 // with the standard's quiet zone, decodes it and compares the bytes with `sjis`.
-Verification verifySymbol(const EncoderState& state, const std::string& sjis);
+Verification verifySymbol(const SymbolGrid& symbol, const std::string& sjis);
 
 // One line for a failed verification: what the decoder found against the text.
 std::string describeFailure(const Verification& verification, const std::string& sjis);

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/option_table.h"
+#include "option_table.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,4 +1,13 @@
 # Strict warnings for the project's own targets only; third-party headers stay untouched.
+# Warnings never stop a user's or packager's build: -Werror is opt-in, either for the
+# project's targets (TILEMARK_WERROR, which scripts/test sets) or through CMake's own
+# CMAKE_COMPILE_WARNING_AS_ERROR for every target.
+option(TILEMARK_WERROR "Treat warnings in Tilemark's own targets as errors" OFF)
+
 function(tilemark_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TILEMARK_WERROR)
+    # The target property, so that cmake --compile-no-warning-as-error still overrides it.
+    set_property(TARGET ${target} PROPERTY COMPILE_WARNING_AS_ERROR ON)
+  endif()
 endfunction()

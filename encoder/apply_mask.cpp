@@ -1,6 +1,6 @@
-#include "encoder/apply_mask.h"
+#include "apply_mask.h"
 
-#include "encoder/module_grid.h"
+#include "module_grid.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
 // The eight data mask patterns.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
-#include "encoder/assemble_codewords.h"
+#include "assemble_codewords.h"
 
-#include "encoder/reed_solomon.h"
-#include "encoder/version_table.h"
+#include "reed_solomon.h"
+#include "version_table.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
 // Splitting the data codewords into blocks, error correction, and interleaving.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,4 +1,4 @@
-#include "encoder/bit_board.h"
+#include "bit_board.h"
 
 #include <cstring>
 

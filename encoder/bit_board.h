@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "encoder/limits.h"
+#include "encoder_limits.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
 // The bit writer of the data stream.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

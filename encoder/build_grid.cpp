@@ -1,28 +1,22 @@
-#include "encoder/build_grid.h"
+#include "build_grid.h"
 
 #include <cstring>
 
-#include "encoder/mask_planes.h"
-#include "encoder/place_codewords.h"
-#include "encoder/score_bit_board.h"
+#include "mask_planes.h"
+#include "place_codewords.h"
+#include "score_bit_board.h"
 
 namespace tilemark {
 
 namespace {
 
-// Scores the eight candidates in ascending order; equal scores keep the lower mask.
+// Equal scores keep the lower mask.
 int chooseMask(EncoderState& state) {
-    buildRowPlanes(state);
+    MaskScore scores[8];
+    scoreCandidates(state, scores);
     int chosen = 0;
-    int best = 0;
-    for (int m = 0; m < 8; ++m) {
-        composeCandidate(state, m, true);
-        const int score =
-            scoreBitBoards(state.planes.darkColumns, state.planes.darkRows, state.size).total();
-        if (m == 0 || score < best) {
-            best = score;
-            chosen = m;
-        }
+    for (int m = 1; m < 8; ++m) {
+        if (scores[m].total() < scores[chosen].total()) chosen = m;
     }
     return chosen;
 }
@@ -49,6 +43,14 @@ void clearOutside(EncoderState& state) {
 }
 
 }  // namespace
+
+void scoreCandidates(EncoderState& state, MaskScore scores[8]) {
+    buildRowPlanes(state);
+    for (int m = 0; m < 8; ++m) {
+        composeCandidate(state, m, true);
+        scores[m] = scoreBitBoards(state.planes.darkColumns, state.planes.darkRows, state.size);
+    }
+}
 
 // Everything is built on bit planes and the chosen candidate is written into the grid as 1
 // and 0; the result is the grid that drawing, placing, masking and reducing cell by cell

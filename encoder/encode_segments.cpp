@@ -1,11 +1,11 @@
-#include "encoder/encode_segments.h"
+#include "encode_segments.h"
 
 #include <cstring>
 
-#include "encoder/characters.h"
-#include "encoder/plan_segments.h"
-#include "encoder/structured_append.h"
-#include "encoder/version_table.h"
+#include "characters.h"
+#include "plan_segments.h"
+#include "structured_append.h"
+#include "version_table.h"
 
 namespace tilemark {
 

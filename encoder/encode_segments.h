@@ -1,7 +1,7 @@
 // Classification of the text into segments and emission of the data bit stream.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

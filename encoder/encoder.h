@@ -2,7 +2,7 @@
 // Portable standard C++: no heap allocation, no exceptions, no I/O, no platform calls.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "encoder/bit_board.h"
-#include "encoder/cell_position.h"
-#include "encoder/limits.h"
-#include "encoder/reed_solomon.h"
+#include "bit_board.h"
+#include "cell_position.h"
+#include "encoder_limits.h"
+#include "reed_solomon.h"
 
 namespace tilemark {
 

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "encoder/function_patterns.h"
-#include "encoder/version_table.h"
+#include "function_patterns.h"
+#include "version_table.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
-#include "encoder/function_patterns.h"
+#include "function_patterns.h"
 
-#include "encoder/function_pattern_drawing.h"
-#include "encoder/module_grid.h"
+#include "function_pattern_drawing.h"
+#include "module_grid.h"
 
 namespace tilemark {
 

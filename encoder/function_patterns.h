@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "encoder/cell_position.h"
-#include "encoder/encoder_state.h"
+#include "cell_position.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,11 +1,11 @@
-#include "encoder/generate_symbol.h"
+#include "generate_symbol.h"
 
-#include "encoder/assemble_codewords.h"
-#include "encoder/bit_stream.h"
-#include "encoder/build_grid.h"
-#include "encoder/characters.h"
-#include "encoder/encode_segments.h"
-#include "encoder/version_table.h"
+#include "assemble_codewords.h"
+#include "bit_stream.h"
+#include "build_grid.h"
+#include "characters.h"
+#include "encode_segments.h"
+#include "version_table.h"
 
 namespace tilemark {
 
@@ -90,22 +90,23 @@ int selectVersion(EncoderState& state, int requestedVersion, const char* text, i
     return 0;
 }
 
-int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                   int mask, const char* text, int length) {
+EncodeOutcome encodeSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                           int mask, const char* text, int length) {
     state.sequenceHeader = 0;
     return buildSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length);
 }
 
-int buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger, int mask,
-                const char* text, int length) {
+EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                          int mask, const char* text, int length) {
     state.ecLevel = ecLevel;
     state.mask = mask;
     length = textLength(text, length);
+    if (length == 0) return {Refusal::kEmptyText, 0};
     // Longer texts fit no symbol, and refusing them keeps one segment per byte in bounds.
-    if (length == 0 || length > kMaxTextBytes) return 0;
+    if (length > kMaxTextBytes) return {Refusal::kTooLong, 0};
 
     const int smallest = selectVersion(state, requestedVersion, text, length);
-    if (smallest == 0) return 0;
+    if (smallest == 0) return {Refusal::kTooLong, 0};
     int version;
     if (requestedVersion == 0) {
         version = smallest;
@@ -114,7 +115,7 @@ int buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allo
     } else if (allowLarger != 0) {
         version = smallest;
     } else {
-        return 0;
+        return {Refusal::kVersionTooSmall, smallest};
     }
     state.version = version;
     state.micro = 0;
@@ -123,7 +124,15 @@ int buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allo
     assembleCodewords(state);
     state.size = 4 * version + 17;
     buildGrid(state);
-    return 1;
+    return {Refusal::kNone, version};
+}
+
+int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                   int mask, const char* text, int length) {
+    return encodeSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length)
+                       .refusal == Refusal::kNone
+               ? 1
+               : 0;
 }
 
 }  // namespace tilemark

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "encoder/galois_field.h"
+#include "galois_field.h"
 
 namespace tilemark {
 

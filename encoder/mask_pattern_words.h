@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "encoder/apply_mask.h"
-#include "encoder/bit_board.h"
+#include "apply_mask.h"
+#include "bit_board.h"
 
 namespace tilemark {
 

@@ -1,12 +1,12 @@
-#include "encoder/mask_planes.h"
+#include "mask_planes.h"
 
 #include <bit>
 #include <cstring>
 
-#include "encoder/function_pattern_drawing.h"
-#include "encoder/function_patterns.h"
-#include "encoder/mask_pattern_words.h"
-#include "encoder/module_grid.h"
+#include "function_pattern_drawing.h"
+#include "function_patterns.h"
+#include "mask_pattern_words.h"
+#include "module_grid.h"
 
 namespace tilemark {
 

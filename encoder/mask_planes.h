@@ -2,7 +2,7 @@
 // candidate mask composed from them in both directions, and the chosen one written back.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

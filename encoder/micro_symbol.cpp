@@ -1,12 +1,12 @@
-#include "encoder/micro_symbol.h"
+#include "micro_symbol.h"
 
 #include <cstring>
 
-#include "encoder/bit_stream.h"
-#include "encoder/characters.h"
-#include "encoder/micro_tables.h"
-#include "encoder/plan_micro_segments.h"
-#include "encoder/reed_solomon.h"
+#include "bit_stream.h"
+#include "characters.h"
+#include "micro_tables.h"
+#include "plan_micro_segments.h"
+#include "reed_solomon.h"
 
 namespace tilemark {
 

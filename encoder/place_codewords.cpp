@@ -1,6 +1,6 @@
-#include "encoder/place_codewords.h"
+#include "place_codewords.h"
 
-#include "encoder/module_grid.h"
+#include "module_grid.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Placement of the codeword bits in the two-column zig-zag.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
-#include "encoder/plan_micro_segments.h"
+#include "plan_micro_segments.h"
 
-#include "encoder/characters.h"
-#include "encoder/micro_tables.h"
+#include "characters.h"
+#include "micro_tables.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
 // The segment planner of Micro QR: the shortest stream that one version's modes allow.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
-#include "encoder/plan_segments.h"
+#include "plan_segments.h"
 
-#include "encoder/encode_segments.h"
-#include "encoder/version_table.h"
+#include "encode_segments.h"
+#include "version_table.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
 // The segment planner: merges neighbouring segments where one segment takes fewer bits.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

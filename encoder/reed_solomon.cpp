@@ -1,10 +1,10 @@
-#include "encoder/reed_solomon.h"
+#include "reed_solomon.h"
 
 #include <bit>
 #include <cstring>
 
-#include "encoder/galois_field.h"
-#include "encoder/generator_polynomials.h"
+#include "galois_field.h"
+#include "generator_polynomials.h"
 
 namespace tilemark {
 

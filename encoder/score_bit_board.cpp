@@ -1,4 +1,4 @@
-#include "encoder/score_bit_board.h"
+#include "score_bit_board.h"
 
 #include <bit>
 #include <cstdint>
@@ -6,6 +6,20 @@
 namespace tilemark {
 
 namespace {
+
+// The score is compiled once for each way of counting bits: every function of it is inlined
+// into that way's entry point at the end, so that the entry's instruction set reaches every
+// count.
+
+[[gnu::always_inline]] inline int countBits(std::uint64_t v) {
+#if defined(__GNUC__)
+    // The builtin rather than std::popcount, which an unoptimised build calls out of line and
+    // so compiles only once, for the baseline.
+    return __builtin_popcountll(v);
+#else
+    return std::popcount(v);
+#endif
+}
 
 struct LineScores {
     int runs;
@@ -16,7 +30,7 @@ struct LineScores {
 // k of line p holds cell p of 64 neighbouring lines, so a window along the line is a
 // combination of neighbouring words and no bit ever has to move. Both rules are read off the
 // changes between neighbouring cells, computed once per position.
-LineScores scoreAlong(const BitBoard& board, int n) {
+[[gnu::always_inline]] inline LineScores scoreAlong(const BitBoard& board, int n) {
     constexpr int kBefore = 4;  // positions -4 .. -1 read the zero margin
     const int words = lineWords(n);
     int windowCells = 0;  // five-cell windows of one colour: L - 4 per run of L >= 5
@@ -43,8 +57,8 @@ LineScores scoreAlong(const BitBoard& board, int n) {
         std::uint64_t previousWindows = 0;
         for (int p = 0; p + 4 < n; ++p) {
             const std::uint64_t windows = ~(two[p + kBefore] | two[p + kBefore + 2]) & inside;
-            windowCells += std::popcount(windows);
-            runStarts += std::popcount(windows & ~previousWindows);
+            windowCells += countBits(windows);
+            runStarts += countBits(windows & ~previousWindows);
             previousWindows = windows;
         }
 
@@ -55,7 +69,7 @@ LineScores scoreAlong(const BitBoard& board, int n) {
         for (int p = 0; p + 6 < n; ++p) {
             const std::uint64_t core =
                 at(p) & three[p - 1 + kBefore] & three[p + 4 + kBefore] & ~two[p + 2 + kBefore];
-            finders += std::popcount(core & ~(dark3[p - 4 + kBefore] & dark3[p + 8 + kBefore]));
+            finders += countBits(core & ~(dark3[p - 4 + kBefore] & dark3[p + 8 + kBefore]));
         }
     }
     return {windowCells + 2 * runStarts, 40 * finders};
@@ -63,7 +77,7 @@ LineScores scoreAlong(const BitBoard& board, int n) {
 
 // Rule 2 from the columns: a 2 x 2 block of one colour is one without a change between its
 // two columns in either of its rows and without a change down its left column.
-int scoreBlocks(const BitBoard& columns, int n) {
+[[gnu::always_inline]] inline int scoreBlocks(const BitBoard& columns, int n) {
     const int words = lineWords(n);
     // Rows 0 .. n - 2 start a block.
     std::uint64_t starts[kLineWords];
@@ -85,25 +99,24 @@ int scoreBlocks(const BitBoard& columns, int n) {
             // Bit y of these is about row y + 1.
             const std::uint64_t acrossBelow = (across >> 1) | (acrossNext << 63);
             const std::uint64_t down = left[k] ^ ((left[k] >> 1) | (leftNext << 63));
-            blocks += std::popcount(~(across | acrossBelow | down) & starts[k]);
+            blocks += countBits(~(across | acrossBelow | down) & starts[k]);
         }
     }
     return 3 * blocks;
 }
 
-int countDark(const BitBoard& columns, int n) {
+[[gnu::always_inline]] inline int countDark(const BitBoard& columns, int n) {
     const int words = lineWords(n);
     int dark = 0;
     for (int x = 0; x < n; ++x) {
         for (int k = 0; k < words; ++k)
-            dark += std::popcount(columns.line(x)[k]);
+            dark += countBits(columns.line(x)[k]);
     }
     return dark;
 }
 
-}  // namespace
-
-MaskScore scoreBitBoards(const BitBoard& columns, const BitBoard& rows, int n) {
+[[gnu::always_inline]] inline MaskScore scoreWithin(const BitBoard& columns, const BitBoard& rows,
+                                                    int n) {
     MaskScore s{};
     // Lines of the row board run down the columns, lines of the column board along the rows.
     const LineScores vertical = scoreAlong(rows, n);
@@ -116,6 +129,33 @@ MaskScore scoreBitBoards(const BitBoard& columns, const BitBoard& rows, int n) {
     const int deviation = percent > 50 ? percent - 50 : 50 - percent;
     s.balance = 10 * (deviation / 5);
     return s;
+}
+
+MaskScore scorePortably(const BitBoard& columns, const BitBoard& rows, int n) {
+    return scoreWithin(columns, rows, n);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("popcnt")]] MaskScore scoreWithPopcnt(const BitBoard& columns, const BitBoard& rows,
+                                                    int n) {
+    return scoreWithin(columns, rows, n);
+}
+#endif
+
+}  // namespace
+
+MaskScore scoreBitBoardsCounting(BitCount way, const BitBoard& columns, const BitBoard& rows,
+                                 int n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (way == BitCount::kPopcnt && canCountBits(way)) return scoreWithPopcnt(columns, rows, n);
+#else
+    (void)way;
+#endif
+    return scorePortably(columns, rows, n);
+}
+
+MaskScore scoreBitBoards(const BitBoard& columns, const BitBoard& rows, int n) {
+    return scoreBitBoardsCounting(fastestBitCount(), columns, rows, n);
 }
 
 }  // namespace tilemark

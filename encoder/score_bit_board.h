@@ -2,14 +2,21 @@
 // and the same numbers as a cell-by-cell scan, at a fraction of the work.
 #pragma once
 
-#include "encoder/bit_board.h"
-#include "encoder/score_mask.h"
+#include "bit_board.h"
+#include "bit_count.h"
+#include "score_mask.h"
 
 namespace tilemark {
 
 // Scores an n x n symbol given as columns (line x, bit y; 1 = dark) and as rows (line y,
 // bit x). Both boards must hold the same cells, with their margins and every bit at or
 // beyond n zero.
+// Counts bits the fastest way this processor has.
 MaskScore scoreBitBoards(const BitBoard& columns, const BitBoard& rows, int n);
+
+// The same score counted the given way, for tests that run each way; a way that canCountBits
+// refuses falls back to the portable one, the same numbers.
+MaskScore scoreBitBoardsCounting(BitCount way, const BitBoard& columns, const BitBoard& rows,
+                                 int n);
 
 }  // namespace tilemark

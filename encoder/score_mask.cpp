@@ -1,8 +1,8 @@
-#include "encoder/score_mask.h"
+#include "score_mask.h"
 
-#include "encoder/bit_board.h"
-#include "encoder/module_grid.h"
-#include "encoder/score_bit_board.h"
+#include "bit_board.h"
+#include "module_grid.h"
+#include "score_bit_board.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
 // The penalty score that chooses the mask; higher is worse.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,6 +1,6 @@
-#include "encoder/structured_append.h"
+#include "structured_append.h"
 
-#include "encoder/generate_symbol.h"
+#include "generate_symbol.h"
 
 namespace tilemark {
 
@@ -140,14 +140,15 @@ int planSequence(EncoderState& state, SequencePlan& plan, int ecLevel, int maxVe
     return count;
 }
 
-int generateSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index, int ecLevel,
-                           int requestedVersion, int allowLarger, int mask, const char* text) {
-    if (index < 0 || index >= plan.count) return 0;
+EncodeOutcome generateSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index,
+                                     int ecLevel, int requestedVersion, int allowLarger, int mask,
+                                     const char* text) {
+    if (index < 0 || index >= plan.count) return {Refusal::kEmptyText, 0};
     const int start = plan.starts[index];
     const int length = plan.starts[index + 1] - start;
-    if (length <= 0) return 0;
+    if (length <= 0) return {Refusal::kEmptyText, 0};
     state.sequenceHeader = plan.count == 1 ? 0 : sequenceHeader(index, plan.count, plan.parity);
-    const int made =
+    const EncodeOutcome made =
         buildSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text + start, length);
     state.sequenceHeader = 0;
     return made;

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
+#include "generate_symbol.h"
 
 namespace tilemark {
 
@@ -41,10 +42,11 @@ struct SequencePlan {
 int planSequence(EncoderState& state, SequencePlan& plan, int ecLevel, int maxVersion,
                  int requestedCount, const char* text, int length);
 
-// Symbol `index` of a plan as generateSymbol makes it, with the sequence header at the start
-// of its stream; the arguments mean what they mean there. A plan of one part gives a plain
-// symbol without a header.
-int generateSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index, int ecLevel,
-                           int requestedVersion, int allowLarger, int mask, const char* text);
+// Symbol `index` of a plan as encodeSymbol makes it, with the sequence header at the start of
+// its stream; the arguments mean what they mean there. A plan of one part gives a plain
+// symbol without a header. An index outside the plan is kEmptyText.
+EncodeOutcome generateSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index,
+                                     int ecLevel, int requestedVersion, int allowLarger, int mask,
+                                     const char* text);
 
 }  // namespace tilemark

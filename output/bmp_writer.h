@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

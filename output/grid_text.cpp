@@ -1,4 +1,4 @@
-#include "output/grid_text.h"
+#include "grid_text.h"
 
 namespace tilemark {
 

@@ -1,4 +1,4 @@
-#include "output/png_writer.h"
+#include "png_writer.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "output/bmp_writer.h"
+#include "bmp_writer.h"
 
 namespace tilemark {
 

@@ -1,4 +1,4 @@
-#include "output/svg_writer.h"
+#include "svg_writer.h"
 
 namespace tilemark {
 
@@ -24,9 +24,18 @@ std::string buildSvg(const ModuleGrid& grid, int size, int cell, int margin) {
             int run = 1;
             while (x + run < size && grid.at(x + run, y) != 0)
                 ++run;
+            // Appended piece by piece: no temporaries, and no "literal" + string, which GCC 12
+            // at -O3 wrongly reports as an overlapping copy (-Wrestrict).
             const std::string len = std::to_string(run);
-            svg += "M" + std::to_string(x + margin) + "," + std::to_string(y + margin) + "h" + len +
-                   "v1h-" + len + "z";
+            svg += 'M';
+            svg += std::to_string(x + margin);
+            svg += ',';
+            svg += std::to_string(y + margin);
+            svg += 'h';
+            svg += len;
+            svg += "v1h-";
+            svg += len;
+            svg += 'z';
             x += run;
         }
     }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 

@@ -1,4 +1,4 @@
-#include "output/terminal_writer.h"
+#include "terminal_writer.h"
 
 namespace tilemark {
 

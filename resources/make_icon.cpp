@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "encoder/encoder.h"
+#include "encoder.h"
 
 namespace {
 

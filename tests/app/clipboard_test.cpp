@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/app/main_window_fixture.h"
+#include "app/main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {

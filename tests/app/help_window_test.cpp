@@ -1,8 +1,8 @@
 // The help window: modal over the main window, its lines, and its two ways of closing.
 #include <gtest/gtest.h>
 
-#include "tests/app/dialog_templates.h"
-#include "tests/app/main_window_fixture.h"
+#include "app/dialog_templates.h"
+#include "app/main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {

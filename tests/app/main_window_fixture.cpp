@@ -1,8 +1,8 @@
-#include "tests/app/main_window_fixture.h"
+#include "app/main_window_fixture.h"
 
-#include "app/image_rect.h"
-#include "app/render_request.h"
-#include "encoder/encoder.h"
+#include "image_rect.h"
+#include "render_request.h"
+#include "encoder.h"
 
 namespace tilemark::wine {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "encoder/encoder_state.h"
-#include "tests/app/wine_harness.h"
+#include "encoder_state.h"
+#include "app/wine_harness.h"
 
 namespace tilemark::wine {
 

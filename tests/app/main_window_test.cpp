@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/app/dialog_templates.h"
-#include "tests/app/main_window_fixture.h"
+#include "app/dialog_templates.h"
+#include "app/main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {

@@ -1,5 +1,5 @@
 // Settings as the window's boxes may give them, brought into the ranges of the drawing.
-#include "app/render_request.h"
+#include "render_request.h"
 
 #include <gtest/gtest.h>
 

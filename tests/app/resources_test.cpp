@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/app/dialog_templates.h"
-#include "tests/app/wine_harness.h"
+#include "app/dialog_templates.h"
+#include "app/wine_harness.h"
 
 namespace tilemark::wine {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/app/main_window_fixture.h"
+#include "app/main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/app/wine_harness.h"
+#include "app/wine_harness.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "cli/options.h"
+#include "options.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark {

@@ -2,9 +2,9 @@
 // and every refusal with its exit status and message.
 #include <gtest/gtest.h>
 
-#include "cli/decode_symbol.h"
-#include "encoder/micro_symbol.h"
+#include "decode_symbol.h"
 #include "support/picture_fixture.h"
+#include "tilemark/tilemark.hpp"
 
 namespace tilemark {
 namespace {
@@ -50,12 +50,15 @@ TEST(MicroTool, SymbolsScanWithTheMicroQuietZone) {
 TEST(MicroTool, GridIsTheEncodersGrid) {
     const test::ProcessResult r = tool({"--micro", "-l", "M", "-m", "1", "-t", "grid", "A1B2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto state = std::make_unique<EncoderState>();
-    ASSERT_EQ(generateMicroSymbol(*state, 1, 0, 1, 1, "A1B2", 4), 1);
+    auto encoder = std::make_unique<Encoder>();
+    const Result result = encoder->encode(
+        {.text = "A1B2", .level = Level::M, .mask = 1, .symbology = Symbology::microQr});
+    ASSERT_TRUE(result.ok());
+    const Symbol& symbol = result.symbol();
     std::string expected;
-    for (int y = 0; y < state->size; ++y) {
-        for (int x = 0; x < state->size; ++x)
-            expected += state->grid.at(x, y) ? '#' : '.';
+    for (int y = 0; y < symbol.size(); ++y) {
+        for (int x = 0; x < symbol.size(); ++x)
+            expected += symbol.dark(x, y) ? '#' : '.';
         expected += '\n';
     }
     EXPECT_EQ(r.out, expected);

@@ -1,7 +1,7 @@
 // The option table against what is written about it elsewhere: the README's option table lists
 // the same options in the same order with the same values, and the free-text help of each
 // option agrees with its row.
-#include "cli/option_table.h"
+#include "option_table.h"
 
 #include <gtest/gtest.h>
 

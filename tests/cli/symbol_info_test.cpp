@@ -1,11 +1,21 @@
-#include "cli/symbol_info.h"
+#include "symbol_info.h"
 
 #include <gtest/gtest.h>
 
+#include "score_mask.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark::cli {
 namespace {
+
+// What --info says of the symbol of this request; the request must succeed.
+SymbolInfo describeRequest(const std::string& text, int level, int version = 0, int mask = -1) {
+    auto encoder = std::make_unique<Encoder>();
+    const Result r = encoder->encode(
+        {.text = text, .level = static_cast<Level>(level), .version = version, .mask = mask});
+    EXPECT_TRUE(r.ok()) << text;
+    return r ? describeSymbol(*encoder, r.symbol(), mask == -1, text) : SymbolInfo{};
+}
 
 struct Case {
     std::string text;
@@ -31,7 +41,7 @@ TEST(SymbolInfo, SegmentsAndDataBits) {
         SCOPED_TRACE(c.text.substr(0, 20));
         const auto s = test::encodeSymbol(c.text, c.level, c.version);
         ASSERT_NE(s, nullptr);
-        const SymbolInfo info = describeSymbol(*s, true, c.text);
+        const SymbolInfo info = describeRequest(c.text, c.level, c.version);
         EXPECT_EQ(info.version, s->version);
         EXPECT_EQ(info.size, 4 * s->version + 17);
         EXPECT_EQ(info.ecLevel, c.level);
@@ -42,7 +52,7 @@ TEST(SymbolInfo, SegmentsAndDataBits) {
         }
         EXPECT_LE(info.dataBits, info.capacityBits);
         int bytes = 0;
-        for (const SegmentInfo& seg : info.segments)
+        for (const Segment& seg : info.segments)
             bytes += seg.bytes;
         EXPECT_EQ(bytes, static_cast<int>(c.text.size()));
         // The encoder's stream is the segments plus a terminator of at most four bits.
@@ -58,7 +68,7 @@ TEST(SymbolInfo, MaskScoresMatchTheFinishedSymbols) {
         SCOPED_TRACE(text);
         const auto automatic = test::encodeSymbol(text, kLevelM);
         ASSERT_NE(automatic, nullptr);
-        const SymbolInfo info = describeSymbol(*automatic, true, text);
+        const SymbolInfo info = describeRequest(text, kLevelM);
         int lowest = 0;
         for (int m = 0; m < 8; ++m) {
             const auto forced = test::encodeSymbol(text, kLevelM, 0, m);
@@ -68,10 +78,11 @@ TEST(SymbolInfo, MaskScoresMatchTheFinishedSymbols) {
             EXPECT_EQ(info.scores[m].blocks, finished.blocks) << "mask " << m;
             EXPECT_EQ(info.scores[m].finderLike, finished.finderLike) << "mask " << m;
             EXPECT_EQ(info.scores[m].balance, finished.balance) << "mask " << m;
-            if (info.scores[m].total() < info.scores[lowest].total()) lowest = m;
+            EXPECT_EQ(info.scores[m].total, finished.total()) << "mask " << m;
+            if (info.scores[m].total < info.scores[lowest].total) lowest = m;
             // Forcing a mask changes nothing in the scores of the others.
-            const SymbolInfo forcedInfo = describeSymbol(*forced, false, text);
-            EXPECT_EQ(forcedInfo.scores[(m + 3) % 8].total(), info.scores[(m + 3) % 8].total());
+            const SymbolInfo forcedInfo = describeRequest(text, kLevelM, 0, m);
+            EXPECT_EQ(forcedInfo.scores[(m + 3) % 8].total, info.scores[(m + 3) % 8].total);
         }
         EXPECT_EQ(info.mask, lowest);
     }
@@ -101,7 +112,7 @@ TEST(SymbolInfo, SmallestVersionOfEachLevel) {
         SCOPED_TRACE(c.text.substr(0, 20));
         const auto s = test::encodeSymbol(c.text, c.requestedLevel, c.requestedVersion);
         ASSERT_NE(s, nullptr);
-        const SymbolInfo info = describeSymbol(*s, true, c.text);
+        const SymbolInfo info = describeRequest(c.text, c.requestedLevel, c.requestedVersion);
         for (int level = 0; level < 4; ++level) {
             SCOPED_TRACE(level);
             const LevelFit fit = info.levels[level];
@@ -122,9 +133,7 @@ TEST(SymbolInfo, SmallestVersionOfEachLevel) {
 }
 
 TEST(SymbolInfo, ReportNamesEveryPart) {
-    const auto s = test::encodeSymbol("01234567", kLevelM, 0, 5);
-    ASSERT_NE(s, nullptr);
-    SymbolInfo info = describeSymbol(*s, false, "01234567");
+    SymbolInfo info = describeRequest("01234567", kLevelM, 0, 5);
     info.levels[2] = {0, 0};
     const std::string report = formatSymbolInfo(info);
     for (const char* line :

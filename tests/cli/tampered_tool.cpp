@@ -9,27 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_tool.h"
-#include "encoder/encoder.h"
+#include "run_tool.h"
+#include "tilemark/tilemark.hpp"
 
 namespace {
 
-using tilemark::EncoderState;
-
 std::string tampering;
 
-void tamper(EncoderState& state) {
+void tamper(const tilemark::Symbol& symbol, tilemark::cli::SymbolGrid& copy) {
     if (tampering == "swap") {
-        auto other = std::make_unique<EncoderState>();
-        if (!tilemark::generateSymbol(*other, state.ecLevel, state.version, 0, state.mask,
-                                      "TAMPERED", 8)) {
-            std::abort();
-        }
-        state.grid = other->grid;
+        auto other = std::make_unique<tilemark::Encoder>();
+        const tilemark::Result swapped = other->encode({
+            .text = "TAMPERED",
+            .level = symbol.level(),
+            .version = symbol.version(),
+            .versionRule = tilemark::VersionRule::strict,
+            .mask = symbol.mask(),
+        });
+        if (!swapped) std::abort();
+        tilemark::cli::copySymbol(swapped.symbol(), copy);
     } else if (tampering == "scratch") {
-        for (int x = 9; x < state.size; ++x) {
-            for (int y = 9; y < state.size; ++y)
-                state.grid.cells[x * tilemark::kMaxModules + y] ^= 1;
+        for (int x = 9; x < copy.size; ++x) {
+            for (int y = 9; y < copy.size; ++y)
+                copy.grid.at(x, y) ^= 1;
         }
     }
 }

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "cli/decode_symbol.h"
-#include "output/bmp_writer.h"
+#include "decode_symbol.h"
+#include "bmp_writer.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark {

@@ -1,12 +1,24 @@
-#include "cli/verify_symbol.h"
+#include "verify_symbol.h"
 
 #include <gtest/gtest.h>
 
-#include "cli/decode_symbol.h"
+#include "decode_symbol.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark::cli {
 namespace {
+
+// A finished symbol as the tool copies it, or nullptr when the encoder refused.
+std::unique_ptr<SymbolGrid> encodeGrid(const std::string& sjis, int level, int version = 0,
+                                       int mask = -1) {
+    auto encoder = std::make_unique<Encoder>();
+    const Result r = encoder->encode(
+        {.text = sjis, .level = static_cast<Level>(level), .version = version, .mask = mask});
+    if (!r) return nullptr;
+    auto grid = std::make_unique<SymbolGrid>();
+    copySymbol(r.symbol(), *grid);
+    return grid;
+}
 
 struct Case {
     std::string sjis;
@@ -31,7 +43,7 @@ TEST(VerifySymbol, FinishedSymbolsMatchTheirText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sjis.substr(0, 20));
-        const auto s = test::encodeSymbol(c.sjis, c.level, c.version, c.mask);
+        const auto s = encodeGrid(c.sjis, c.level, c.version, c.mask);
         ASSERT_NE(s, nullptr);
         const Verification v = verifySymbol(*s, c.sjis);
         EXPECT_EQ(v.outcome, VerifyOutcome::kMatch) << describeFailure(v, c.sjis);
@@ -40,7 +52,7 @@ TEST(VerifySymbol, FinishedSymbolsMatchTheirText) {
 
 TEST(VerifySymbol, OtherBytesAreAMismatch) {
     if (!decoderAvailable()) GTEST_SKIP() << "built without a decoder";
-    const auto s = test::encodeSymbol("HELLO WORLD", kLevelM);
+    const auto s = encodeGrid("HELLO WORLD", kLevelM);
     ASSERT_NE(s, nullptr);
     for (const std::string other : {"HELLO WORLd", "HELLO WORLD ", "HELLO"}) {
         SCOPED_TRACE(other);
@@ -58,7 +70,7 @@ TEST(VerifySymbol, OtherBytesAreAMismatch) {
 // Beyond what error correction repairs, the decoder finds nothing.
 TEST(VerifySymbol, DamagedSymbolIsUnreadable) {
     if (!decoderAvailable()) GTEST_SKIP() << "built without a decoder";
-    const auto s = test::encodeSymbol("HELLO WORLD", kLevelL, 2);
+    const auto s = encodeGrid("HELLO WORLD", kLevelL, 2);
     ASSERT_NE(s, nullptr);
     for (int x = 9; x < s->size; ++x) {
         for (int y = 9; y < s->size; ++y)

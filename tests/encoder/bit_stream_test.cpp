@@ -1,4 +1,4 @@
-#include "encoder/bit_stream.h"
+#include "bit_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "encoder/build_grid.h"
+#include "build_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "encoder/apply_mask.h"
-#include "encoder/encoder.h"
-#include "encoder/function_patterns.h"
-#include "encoder/module_grid.h"
-#include "encoder/place_codewords.h"
-#include "encoder/score_mask.h"
+#include "apply_mask.h"
+#include "encoder.h"
+#include "function_patterns.h"
+#include "module_grid.h"
+#include "place_codewords.h"
+#include "score_mask.h"
 #include "support/encoder_fixture.h"
 
 namespace tilemark {

@@ -1,4 +1,4 @@
-#include "encoder/characters.h"
+#include "characters.h"
 
 #include <gtest/gtest.h>
 

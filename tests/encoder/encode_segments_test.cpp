@@ -1,4 +1,4 @@
-#include "encoder/encode_segments.h"
+#include "encode_segments.h"
 
 #include <gtest/gtest.h>
 

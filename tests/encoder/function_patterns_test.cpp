@@ -1,9 +1,9 @@
-#include "encoder/function_patterns.h"
+#include "function_patterns.h"
 
 #include <gtest/gtest.h>
 
-#include "encoder/module_grid.h"
-#include "encoder/version_table.h"
+#include "module_grid.h"
+#include "version_table.h"
 #include "support/encoder_fixture.h"
 
 namespace tilemark {

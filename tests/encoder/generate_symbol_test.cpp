@@ -1,4 +1,4 @@
-#include "encoder/generate_symbol.h"
+#include "generate_symbol.h"
 
 #include <gtest/gtest.h>
 

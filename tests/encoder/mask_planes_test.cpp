@@ -1,14 +1,14 @@
 // buildGrid on bit planes against the plain cell-by-cell build: same grid, same mask, for
 // every version and level, automatic and forced masks, random codewords.
-#include "encoder/mask_planes.h"
+#include "mask_planes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 
-#include "encoder/build_grid.h"
-#include "encoder/version_table.h"
+#include "build_grid.h"
+#include "version_table.h"
 #include "reference_score.h"
 #include "support/encoder_fixture.h"
 

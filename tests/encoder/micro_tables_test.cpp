@@ -4,9 +4,9 @@
 
 #include <bit>
 
-#include "encoder/apply_mask.h"
-#include "encoder/micro_tables.h"
-#include "encoder/plan_micro_segments.h"
+#include "apply_mask.h"
+#include "micro_tables.h"
+#include "plan_micro_segments.h"
 
 namespace tilemark {
 namespace {

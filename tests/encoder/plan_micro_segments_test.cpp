@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "encoder/characters.h"
-#include "encoder/plan_micro_segments.h"
+#include "characters.h"
+#include "plan_micro_segments.h"
 
 namespace tilemark {
 namespace {

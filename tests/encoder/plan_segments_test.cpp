@@ -1,8 +1,8 @@
-#include "encoder/plan_segments.h"
+#include "plan_segments.h"
 
 #include <gtest/gtest.h>
 
-#include "encoder/encode_segments.h"
+#include "encode_segments.h"
 #include "support/encoder_fixture.h"
 
 namespace tilemark {

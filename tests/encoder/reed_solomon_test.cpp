@@ -1,13 +1,13 @@
-#include "encoder/reed_solomon.h"
+#include "reed_solomon.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "encoder/assemble_codewords.h"
-#include "encoder/galois_field.h"
-#include "encoder/generator_polynomials.h"
-#include "encoder/version_table.h"
+#include "assemble_codewords.h"
+#include "galois_field.h"
+#include "generator_polynomials.h"
+#include "version_table.h"
 #include "support/encoder_fixture.h"
 
 namespace tilemark {

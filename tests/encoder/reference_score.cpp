@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "encoder/apply_mask.h"
-#include "encoder/function_patterns.h"
-#include "encoder/module_grid.h"
-#include "encoder/place_codewords.h"
+#include "apply_mask.h"
+#include "function_patterns.h"
+#include "module_grid.h"
+#include "place_codewords.h"
 
 namespace tilemark::test {
 

@@ -2,8 +2,8 @@
 // read: the reference the bit-plane versions in the encoder are checked against.
 #pragma once
 
-#include "encoder/encoder_state.h"
-#include "encoder/score_mask.h"
+#include "encoder_state.h"
+#include "score_mask.h"
 
 namespace tilemark::test {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <random>
 
-#include "encoder/limits.h"
-#include "encoder/reed_solomon.h"
-#include "encoder/version_table.h"
+#include "encoder_limits.h"
+#include "reed_solomon.h"
+#include "version_table.h"
 
 namespace tilemark {
 namespace {

@@ -1,5 +1,6 @@
-// The bit-plane score against the plain reference, on thousands of grids of every size.
-#include "encoder/score_bit_board.h"
+// The bit-plane score against the plain reference, on thousands of grids of every size, with
+// every way of counting bits that the processor running the test has.
+#include "score_bit_board.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,13 @@
 #include <functional>
 #include <random>
 
-#include "encoder/apply_mask.h"
-#include "encoder/function_patterns.h"
-#include "encoder/mask_planes.h"
-#include "encoder/module_grid.h"
-#include "encoder/place_codewords.h"
-#include "encoder/score_mask.h"
-#include "encoder/version_table.h"
+#include "apply_mask.h"
+#include "function_patterns.h"
+#include "mask_planes.h"
+#include "module_grid.h"
+#include "place_codewords.h"
+#include "score_mask.h"
+#include "version_table.h"
 #include "reference_score.h"
 #include "support/encoder_fixture.h"
 
@@ -26,14 +27,53 @@ constexpr unsigned kSeed = 20261220;
 constexpr std::uint8_t kDarkCodes[] = {kDarkFunction, kMaskedBit, kMaskedBit | kDataBit};
 constexpr std::uint8_t kLightCodes[] = {kLightFunction, 0, kDataBit};
 
-void expectSameScore(const EncoderState& state, const std::string& what) {
-    const MaskScore fast = scoreMaskParts(state);
-    const MaskScore plain = test::referenceScoreParts(state);
+// Every way of counting bits that this processor runs, each forced in turn; the way the
+// encoder picks by itself is among them.
+std::vector<BitCount> waysHere() {
+    std::vector<BitCount> ways;
+    for (BitCount way : {BitCount::kPortable, BitCount::kPopcnt}) {
+        if (canCountBits(way)) ways.push_back(way);
+    }
+    return ways;
+}
+
+std::string nameOf(BitCount way) {
+    return way == BitCount::kPopcnt ? "popcnt" : "portable";
+}
+
+void expectSameParts(const MaskScore& fast, const MaskScore& plain, const std::string& what) {
     ASSERT_EQ(fast.runs, plain.runs) << what;
     ASSERT_EQ(fast.blocks, plain.blocks) << what;
     ASSERT_EQ(fast.finderLike, plain.finderLike) << what;
     ASSERT_EQ(fast.balance, plain.balance) << what;
     ASSERT_EQ(fast.lightCells, plain.lightCells) << what;
+}
+
+// The grid's dark cells as the two boards that the score reads.
+void fillBoards(const EncoderState& state, BitBoard& columns, BitBoard& rows) {
+    const int n = state.size;
+    std::memset(&columns, 0, sizeof columns);
+    std::memset(&rows, 0, sizeof rows);
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            if (isDark(state.grid.at(x, y))) {
+                columns.set(x, y);
+                rows.set(y, x);
+            }
+        }
+    }
+}
+
+// The encoder's own score and the score counted each way, against the plain reference.
+void expectSameScore(const EncoderState& state, const std::string& what) {
+    const MaskScore plain = test::referenceScoreParts(state);
+    expectSameParts(scoreMaskParts(state), plain, what);
+    BitBoard columns, rows;
+    fillBoards(state, columns, rows);
+    for (BitCount way : waysHere()) {
+        expectSameParts(scoreBitBoardsCounting(way, columns, rows, state.size), plain,
+                        what + " counted " + nameOf(way));
+    }
 }
 
 // Fills the n x n square from dark(x, y), with a random code of the right colour per cell.
@@ -183,14 +223,16 @@ TEST(MaskPlanes, FunctionsAndCandidatesEqualTheGridAndItsScoreForEveryVersionAnd
                         << "version " << version << " mask " << m << " at " << x << "," << y;
                 }
             }
-            const MaskScore fast =
-                scoreBitBoards(planes->planes.darkColumns, planes->planes.darkRows, n);
             const MaskScore plain = test::referenceScoreParts(*cells);
-            EXPECT_EQ(fast.total(), plain.total()) << "version " << version << " mask " << m;
-            EXPECT_EQ(fast.runs, plain.runs);
-            EXPECT_EQ(fast.blocks, plain.blocks);
-            EXPECT_EQ(fast.finderLike, plain.finderLike);
-            EXPECT_EQ(fast.lightCells, plain.lightCells);
+            const std::string what =
+                "version " + std::to_string(version) + " mask " + std::to_string(m);
+            expectSameParts(scoreBitBoards(planes->planes.darkColumns, planes->planes.darkRows, n),
+                            plain, what);
+            for (BitCount way : waysHere()) {
+                expectSameParts(scoreBitBoardsCounting(way, planes->planes.darkColumns,
+                                                       planes->planes.darkRows, n),
+                                plain, what + " counted " + nameOf(way));
+            }
         }
     }
 }

@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
-#include "encoder/bit_stream.h"
-#include "encoder/characters.h"
-#include "encoder/encode_segments.h"
-#include "encoder/generate_symbol.h"
-#include "encoder/version_table.h"
+#include "bit_stream.h"
+#include "characters.h"
+#include "encode_segments.h"
+#include "generate_symbol.h"
+#include "version_table.h"
 #include "support/encoder_fixture.h"
 
 namespace tilemark {

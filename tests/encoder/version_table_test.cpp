@@ -1,11 +1,11 @@
-#include "encoder/version_table.h"
+#include "version_table.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark {
 namespace {

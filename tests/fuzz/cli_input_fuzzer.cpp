@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/shift_jis.h"
-#include "tests/fuzz/fuzz_check.h"
+#include "options.h"
+#include "shift_jis.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder.h"
-#include "encoder/version_table.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/roundtrip/decoders.h"
+#include "encoder.h"
+#include "version_table.h"
+#include "fuzz/fuzz_check.h"
+#include "roundtrip/decoders.h"
 
 namespace {
 

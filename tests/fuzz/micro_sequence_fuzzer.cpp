@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "encoder/micro_symbol.h"
-#include "encoder/micro_tables.h"
-#include "encoder/structured_append.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/roundtrip/decoders.h"
+#include "fuzz/fuzz_check.h"
+#include "micro_symbol.h"
+#include "micro_tables.h"
+#include "roundtrip/decoders.h"
+#include "structured_append.h"
 
 namespace {
 
@@ -115,8 +115,8 @@ void fuzzMicro(const std::uint8_t* data, std::size_t size) {
     if (requested == 0 || state.version > requested) {
         const int version = state.version;
         for (int v = requested == 0 ? 1 : requested; v < version; ++v) {
-            FUZZ_CHECK(tilemark::generateMicroSymbol(state, level, v, 0, mask, text.data(),
-                                                     length) == 0);
+            FUZZ_CHECK(
+                tilemark::generateMicroSymbol(state, level, v, 0, mask, text.data(), length) == 0);
         }
         FUZZ_CHECK(std::memcmp(lastGrid.cells, state.grid.cells, sizeof lastGrid.cells) == 0);
     }
@@ -134,8 +134,8 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
     const std::vector<char> text(data + 3, data + size);
     const int length = static_cast<int>(text.size());
     tilemark::SequencePlan plan;
-    const int count = tilemark::planSequence(state, plan, level, maxVersion, requestedCount,
-                                             text.data(), length);
+    const int count =
+        tilemark::planSequence(state, plan, level, maxVersion, requestedCount, text.data(), length);
     if (count == 0) return;
     FUZZ_CHECK(count >= 1 && count <= 16);
     if (requestedCount != 0) FUZZ_CHECK(count == requestedCount);
@@ -143,8 +143,7 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
     std::vector<bool> boundary(static_cast<std::size_t>(length) + 1, false);
     for (int i = 0; i < length;) {
         boundary[static_cast<std::size_t>(i)] = true;
-        i += isLead(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])) &&
-                     i + 1 < length
+        i += isLead(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])) && i + 1 < length
                  ? 2
                  : 1;
     }
@@ -157,8 +156,8 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
     for (int k = 0; k < count; ++k) {
         FUZZ_CHECK(plan.starts[k] < plan.starts[k + 1]);
         FUZZ_CHECK(boundary[static_cast<std::size_t>(plan.starts[k])]);
-        FUZZ_CHECK(tilemark::generateSequenceSymbol(state, plan, k, level, 0, 1, -1,
-                                                    text.data()) == 1);
+        FUZZ_CHECK(tilemark::generateSequenceSymbol(state, plan, k, level, 0, 1, -1, text.data())
+                       .refusal == tilemark::Refusal::kNone);
         FUZZ_CHECK(state.version <= maxVersion && state.micro == 0);
         const tilemark::test::Picture picture = tilemark::test::drawSymbol(state, 2);
         const ZXing::Result result = ZXing::ReadBarcode(
@@ -166,9 +165,9 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
             ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
         FUZZ_CHECK(result.isValid());
         const std::string part(result.bytes().begin(), result.bytes().end());
-        FUZZ_CHECK(part == std::string(text.data() + plan.starts[k],
-                                       static_cast<std::size_t>(plan.starts[k + 1] -
-                                                                plan.starts[k])));
+        FUZZ_CHECK(part ==
+                   std::string(text.data() + plan.starts[k],
+                               static_cast<std::size_t>(plan.starts[k + 1] - plan.starts[k])));
         if (count > 1) {
             FUZZ_CHECK(result.sequenceIndex() == k);
             FUZZ_CHECK(result.sequenceSize() == count);

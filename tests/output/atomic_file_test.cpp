@@ -1,4 +1,4 @@
-#include "output/atomic_file.h"
+#include "atomic_file.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

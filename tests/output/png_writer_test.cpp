@@ -1,4 +1,4 @@
-#include "output/png_writer.h"
+#include "png_writer.h"
 
 #include <gtest/gtest.h>
 

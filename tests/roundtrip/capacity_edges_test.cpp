@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder.h"
-#include "tests/roundtrip/decoders.h"
-#include "tests/roundtrip/test_texts.h"
+#include "encoder.h"
+#include "roundtrip/decoders.h"
+#include "roundtrip/test_texts.h"
 
 namespace tilemark::test {
 namespace {

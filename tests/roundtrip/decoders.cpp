@@ -1,4 +1,4 @@
-#include "tests/roundtrip/decoders.h"
+#include "roundtrip/decoders.h"
 
 // zbar first: ZXing's error macros would rewrite zbar's C++ exception classes.
 #include <zbar.h>

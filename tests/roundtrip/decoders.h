@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark::test {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "encoder/micro_symbol.h"
-#include "encoder/micro_tables.h"
-#include "tests/roundtrip/decoders.h"
-#include "tests/roundtrip/test_texts.h"
+#include "micro_symbol.h"
+#include "micro_tables.h"
+#include "roundtrip/decoders.h"
+#include "roundtrip/test_texts.h"
 
 namespace tilemark::test {
 namespace {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "encoder/encoder.h"
-#include "encoder/version_table.h"
-#include "tests/roundtrip/decoders.h"
-#include "tests/roundtrip/reference_penalty.h"
-#include "tests/roundtrip/test_texts.h"
+#include "encoder.h"
+#include "version_table.h"
+#include "roundtrip/decoders.h"
+#include "roundtrip/reference_penalty.h"
+#include "roundtrip/test_texts.h"
 
 namespace tilemark::test {
 namespace {

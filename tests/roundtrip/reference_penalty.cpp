@@ -1,4 +1,4 @@
-#include "tests/roundtrip/reference_penalty.h"
+#include "roundtrip/reference_penalty.h"
 
 namespace tilemark::test {
 
@@ -75,7 +75,7 @@ int referencePenalty(const EncoderState& state) {
 
 }  // namespace tilemark::test
 
-#include "encoder/encoder.h"
+#include "encoder.h"
 
 namespace tilemark::test {
 

@@ -2,7 +2,7 @@
 // encoder's own (optimised) scoring chooses. Slow on purpose: one cell at a time.
 #pragma once
 
-#include "encoder/encoder_state.h"
+#include "encoder_state.h"
 
 namespace tilemark::test {
 

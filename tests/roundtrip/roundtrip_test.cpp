@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder.h"
-#include "tests/roundtrip/decoders.h"
-#include "tests/roundtrip/reference_penalty.h"
-#include "tests/roundtrip/test_texts.h"
+#include "encoder.h"
+#include "roundtrip/decoders.h"
+#include "roundtrip/reference_penalty.h"
+#include "roundtrip/test_texts.h"
 
 namespace tilemark::test {
 namespace {
@@ -235,7 +235,12 @@ TEST_P(Masks, EveryForcedMaskScansAndAutomaticTakesTheLowestPenalty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Masks, ::testing::Values(1, 2, 6, 7, 13, 21, 27, 33, 40),
-                         [](const auto& info) { return "v" + std::to_string(info.param); });
+                         [](const auto& info) {
+                             // Not "v" + string: GCC 12 at -O3 reports that as -Wrestrict.
+                             std::string name = "v";
+                             name += std::to_string(info.param);
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace tilemark::test

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "encoder/structured_append.h"
-#include "tests/roundtrip/decoders.h"
-#include "tests/roundtrip/test_texts.h"
+#include "roundtrip/decoders.h"
+#include "roundtrip/test_texts.h"
+#include "structured_append.h"
 
 namespace tilemark::test {
 namespace {
@@ -80,7 +80,8 @@ TEST_P(StructuredAppendRoundtrip, SetMergesToTheText) {
     ZXing::Results results;
     for (int k = 0; k < count; ++k) {
         SCOPED_TRACE("symbol " + std::to_string(k));
-        ASSERT_EQ(generateSequenceSymbol(*state, plan, k, c.level, 0, 1, -1, c.text.data()), 1);
+        ASSERT_EQ(generateSequenceSymbol(*state, plan, k, c.level, 0, 1, -1, c.text.data()).refusal,
+                  Refusal::kNone);
         EXPECT_LE(state->version, c.maxVersion);
         const ZXing::Result result = readSymbol(*state);
         ASSERT_TRUE(result.isValid());

@@ -1,6 +1,6 @@
-#include "tests/roundtrip/test_texts.h"
+#include "roundtrip/test_texts.h"
 
-#include "encoder/version_table.h"
+#include "version_table.h"
 
 namespace tilemark::test {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder/encoder.h"
+#include "encoder.h"
 
 namespace tilemark::test {
 

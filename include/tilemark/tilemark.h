@@ -1,0 +1,226 @@
+/* Tilemark: QR Code symbols (Model 2, versions 1 to 40; Micro QR, M1 to M4) from a line of
+ * text, alone or as a Structured Append set. The C interface.
+ *
+ * One call turns a request into a symbol held in a state; the symbol is then read module by
+ * module or row by row. The library never allocates, except in tilemark_new, does no I/O and
+ * keeps no mutable data of its own.
+ *
+ * Threads: a state is used by one thread at a time. Different states may be used by
+ * different threads at once without any locking; nothing else is shared.
+ *
+ * Memory: a state is TILEMARK_STATE_SIZE bytes (128 KiB). tilemark_new allocates one with
+ * malloc; tilemark_init lays one out in a caller's buffer of at least that size, aligned to
+ * TILEMARK_STATE_ALIGN, which then needs no freeing. */
+#ifndef TILEMARK_TILEMARK_H
+#define TILEMARK_TILEMARK_H
+
+#include <stddef.h>
+
+#if defined(TILEMARK_BUILDING_LIBRARY) && defined(__GNUC__) && !defined(_WIN32)
+#define TILEMARK_API __attribute__((visibility("default")))
+#else
+#define TILEMARK_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TILEMARK_STATE_SIZE 131072
+#define TILEMARK_STATE_ALIGN 16
+/* No symbol holds more text bytes (7089 digits in version 40 at level L). */
+#define TILEMARK_MAX_TEXT_BYTES 7089
+
+/* What a call did. Every failure leaves the state without a symbol. */
+typedef enum tilemark_status {
+    TILEMARK_OK = 0,
+    /* The text has no bytes. */
+    TILEMARK_EMPTY_TEXT = 1,
+    /* No symbol of the requested level holds the text, not even version 40;
+     * tilemark_fitting_level says whether a lower level does. */
+    TILEMARK_TEXT_TOO_LONG = 2,
+    /* The text does not fit the requested version and the version was strict;
+     * tilemark_needed_version gives the smallest version that holds it. */
+    TILEMARK_VERSION_TOO_SMALL = 3,
+    /* An argument is out of range or missing; tilemark_bad_argument says which. */
+    TILEMARK_ARGUMENT_OUT_OF_RANGE = 4
+} tilemark_status;
+
+/* The argument that TILEMARK_ARGUMENT_OUT_OF_RANGE refers to. */
+typedef enum tilemark_argument {
+    TILEMARK_ARGUMENT_NONE = 0,
+    TILEMARK_ARGUMENT_REQUEST = 1, /* null, or struct_size not one this library knows */
+    TILEMARK_ARGUMENT_TEXT = 2,    /* null with a non-zero length */
+    TILEMARK_ARGUMENT_LEVEL = 3,   /* not 0..3 */
+    TILEMARK_ARGUMENT_VERSION = 4, /* not 0..40 */
+    TILEMARK_ARGUMENT_MASK = 5,    /* not -1..7 */
+    TILEMARK_ARGUMENT_STRICT = 6,  /* not 0 or 1 */
+    /* not a tilemark_symbology; or Structured Append asked of Micro QR */
+    TILEMARK_ARGUMENT_SYMBOLOGY = 7,
+    TILEMARK_ARGUMENT_COUNT = 8,   /* a Structured Append count not 0 or 2..16 */
+    TILEMARK_ARGUMENT_SEQUENCE = 9 /* a null or inconsistent plan, or an index outside it */
+} tilemark_argument;
+
+/* What kind of symbol a request asks for. Micro QR (versions M1..M4, 11 to 17 modules a side)
+ * has its own ranges: version 0..4 (1..4 = M1..M4), level L, M or Q (M1 offers L only, with
+ * error detection only; M2 and M3 L and M; M4 L, M and Q; a level the requested version does
+ * not offer is TILEMARK_ARGUMENT_LEVEL), mask -1..3, and at most 35 text bytes. Its quiet
+ * zone is 2 modules. */
+typedef enum tilemark_symbology { TILEMARK_QR_CODE = 0, TILEMARK_MICRO_QR = 1 } tilemark_symbology;
+
+/* Error-correction levels: the share of codewords that can be restored. */
+enum {
+    TILEMARK_LEVEL_L = 0, /* 7 % */
+    TILEMARK_LEVEL_M = 1, /* 15 % */
+    TILEMARK_LEVEL_Q = 2, /* 25 % */
+    TILEMARK_LEVEL_H = 3  /* 30 % */
+};
+
+/* One request. Start from tilemark_request_init, which sets struct_size and the defaults,
+ * then set what differs; later versions of the library add fields at the end, and a
+ * request made with a newer header than the library knows is refused as out of range. */
+typedef struct tilemark_request {
+    size_t struct_size; /* sizeof(tilemark_request) of the caller's header */
+    const char* text;   /* the bytes to encode, Shift_JIS for Kanji; need not end in zero */
+    size_t length;      /* bytes of text; more than 7089 fit no symbol */
+    int level;          /* TILEMARK_LEVEL_L..H; default M */
+    int version;        /* 0 = the smallest that holds the text (default), 1..40 = that one */
+    int strict_version; /* 0 = a larger version is taken when the text needs it (default),
+                           1 = the requested version or a failure */
+    int mask;           /* -1 = chosen by penalty score (default), 0..7 = that pattern */
+    int symbology;      /* a tilemark_symbology; default TILEMARK_QR_CODE. A request of the
+                           size before this field was added asks for QR Code */
+} tilemark_request;
+
+static inline void tilemark_request_init(tilemark_request* request) {
+    request->struct_size = sizeof(tilemark_request);
+    request->text = NULL;
+    request->length = 0;
+    request->level = TILEMARK_LEVEL_M;
+    request->version = 0;
+    request->strict_version = 0;
+    request->mask = -1;
+    request->symbology = TILEMARK_QR_CODE;
+}
+
+typedef struct tilemark_state tilemark_state;
+
+/* The library's version, "1.01". */
+TILEMARK_API const char* tilemark_version(void);
+
+/* A new state from malloc, without a symbol; NULL when memory is short. */
+TILEMARK_API tilemark_state* tilemark_new(void);
+/* Frees a state from tilemark_new; NULL is ignored. */
+TILEMARK_API void tilemark_free(tilemark_state* state);
+/* Lays a state out in `buffer` (size bytes, TILEMARK_STATE_ALIGN-aligned) and returns it;
+ * NULL when the buffer is null, too small or misaligned. Nothing needs freeing. */
+TILEMARK_API tilemark_state* tilemark_init(void* buffer, size_t size);
+
+/* Encodes the request into the state. A null state returns TILEMARK_ARGUMENT_OUT_OF_RANGE
+ * and changes nothing. */
+TILEMARK_API tilemark_status tilemark_encode(tilemark_state* state,
+                                             const tilemark_request* request);
+
+/* After a failure: the reason's details; after a success they are 0 or -1 as noted. */
+TILEMARK_API tilemark_status tilemark_last_status(const tilemark_state* state);
+/* TILEMARK_VERSION_TOO_SMALL: the smallest version that holds the text; otherwise 0. */
+TILEMARK_API int tilemark_needed_version(const tilemark_state* state);
+/* TILEMARK_TEXT_TOO_LONG: the highest lower level whose version 40 holds the text, or -1. */
+TILEMARK_API int tilemark_fitting_level(const tilemark_state* state);
+/* TILEMARK_ARGUMENT_OUT_OF_RANGE: which argument; otherwise TILEMARK_ARGUMENT_NONE. */
+TILEMARK_API tilemark_argument tilemark_bad_argument(const tilemark_state* state);
+/* A short English sentence for a status, without a full stop; never NULL. */
+TILEMARK_API const char* tilemark_status_text(tilemark_status status);
+
+/* The symbol of the last successful tilemark_encode. Without one (a null state, none yet, or
+ * the last call failed) size, version and level are 0 and mask is -1. */
+TILEMARK_API int tilemark_size(const tilemark_state* state);           /* modules per side */
+TILEMARK_API int tilemark_symbol_version(const tilemark_state* state); /* 1..40 */
+TILEMARK_API int tilemark_level(const tilemark_state* state);          /* TILEMARK_LEVEL_L..H */
+TILEMARK_API int tilemark_mask(const tilemark_state* state);           /* the mask applied, 0..7 */
+/* TILEMARK_QR_CODE or TILEMARK_MICRO_QR; TILEMARK_QR_CODE without a symbol. For Micro QR the
+ * version is 1..4 (M1..M4) and the mask 0..3. */
+TILEMARK_API int tilemark_symbol_symbology(const tilemark_state* state);
+/* 1 when module (x, y) is dark, x the column and y the row from the top left corner, 0 when
+ * light; 0 also outside the symbol and without one. The quiet zone is not included. */
+TILEMARK_API int tilemark_module(const tilemark_state* state, int x, int y);
+/* Writes row y as tilemark_size bytes, 1 = dark and 0 = light, into out (count bytes);
+ * returns 1, or 0 and writes nothing without a symbol, with y outside, a null out or a
+ * count below the size. */
+TILEMARK_API int tilemark_row(const tilemark_state* state, int y, unsigned char* out, size_t count);
+
+/* A look inside the last symbol, for tools that explain it. */
+typedef struct tilemark_segment {
+    int mode;  /* 0 numeric, 1 alphanumeric, 2 byte, 3 Kanji */
+    int bytes; /* text bytes; a Kanji character counts two */
+    int bits;  /* mode indicator, character count indicator and data */
+} tilemark_segment;
+
+/* The penalty score of one mask candidate, higher is worse; total is the sum of the four. */
+typedef struct tilemark_mask_score {
+    int runs;        /* runs of five or more modules of one colour */
+    int blocks;      /* 2 x 2 blocks of one colour */
+    int finder_like; /* 1:1:3:1:1 patterns with four light modules on a side */
+    int balance;     /* the dark share's distance from one half */
+    int total;
+} tilemark_mask_score;
+
+/* Segments of the symbol's data stream, 0 without a symbol. */
+TILEMARK_API int tilemark_segment_count(const tilemark_state* state);
+/* Segment i (0..count - 1) into out; returns 1, or 0 when i or out is out of range. */
+TILEMARK_API int tilemark_segment_at(const tilemark_state* state, int i, tilemark_segment* out);
+/* Bits of the segments (without terminator and padding), and of the data capacity. */
+TILEMARK_API int tilemark_data_bits(const tilemark_state* state);
+TILEMARK_API int tilemark_capacity_bits(const tilemark_state* state);
+/* The scores of the eight masks on this symbol, worked out as the automatic choice compares
+ * them (about the cost of that choice). Returns 1, or 0 without a symbol, with a Micro QR
+ * symbol (see tilemark_micro_mask_scores) or with a null out (8 entries). */
+TILEMARK_API int tilemark_mask_scores(tilemark_state* state, tilemark_mask_score* out);
+
+/* The four Micro QR mask scores of a Micro QR symbol, higher is better: with SUM1 and SUM2 the
+ * dark modules of the right and the bottom edge, the smaller times 16 plus the larger; the
+ * automatic choice takes the highest, the lowest mask among equals. Returns 1, or 0 without a
+ * Micro QR symbol or with a null out (4 entries). */
+TILEMARK_API int tilemark_micro_mask_scores(const tilemark_state* state, int* out);
+
+/* Structured Append: one text over up to 16 QR Code symbols that a reader joins again, each
+ * starting with the sequence header (its index, the count, and the parity: the XOR of every
+ * byte of the whole text). */
+#define TILEMARK_MAX_SEQUENCE_SYMBOLS 16
+/* Text bytes a set may hold at most: 16 symbols' worth. */
+#define TILEMARK_MAX_SEQUENCE_TEXT_BYTES (16 * TILEMARK_MAX_TEXT_BYTES)
+
+/* Where a text is cut: part k is text[starts[k] .. starts[k + 1]). */
+typedef struct tilemark_sequence {
+    int count;                                        /* symbols, 1..16 */
+    size_t starts[TILEMARK_MAX_SEQUENCE_SYMBOLS + 1]; /* starts[0] 0, starts[count] length */
+    unsigned char parity;                             /* the parity every header carries */
+    int version;                                      /* the largest version a part needs */
+} tilemark_sequence;
+
+/* Plans the set for the request's text (at most TILEMARK_MAX_SEQUENCE_TEXT_BYTES) and level;
+ * the request's version is the largest any symbol may be (0: 40), its symbology must be
+ * TILEMARK_QR_CODE. count 0 takes as few symbols as hold the text; 2..16 exactly that many.
+ * The text is cut between characters, never inside a Shift_JIS double-byte character, and
+ * the parts are made as even as versions allow: the smallest version that still holds the
+ * text in that many symbols is found and the parts are filled to it in order, so only the
+ * last ones may be smaller. TILEMARK_TEXT_TOO_LONG when 16 symbols (or `count`) of that
+ * version cannot hold the text, or it has fewer characters than `count`. A plan of one
+ * symbol stands for a plain symbol without a header. Leaves the state without a symbol. */
+TILEMARK_API tilemark_status tilemark_plan_sequence(tilemark_state* state,
+                                                    const tilemark_request* request, int count,
+                                                    tilemark_sequence* out);
+
+/* Encodes symbol `index` (0..count - 1) of a plan made for the same request: as
+ * tilemark_encode would encode that part of the text, with the sequence header first. With a
+ * requested version every symbol is that version; otherwise each takes the smallest that
+ * holds its part. */
+TILEMARK_API tilemark_status tilemark_encode_part(tilemark_state* state,
+                                                  const tilemark_request* request,
+                                                  const tilemark_sequence* plan, int index);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Installs the finished build into a throwaway prefix, builds the library users' programs in
+# PROJECT against it (WAY: find_package or pkg-config), has each encode texts and zxing-cpp
+# (READER) read the symbols back. Also checks that README quotes the programs unchanged.
+# Usage: consumer_test.sh WAY BUILD_DIR PROJECT READER README
+set -euo pipefail
+way=$1
+build=$2
+project=$3
+reader=$4
+readme=$5
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tilemark-consumer-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "consumer_test ($way): $*" >&2
+    exit 1
+}
+
+for example in example.c example.cpp; do
+    [[ $(<"$readme") == *"$(<"$project/$example")"* ]] ||
+        fail "README.md does not quote $example as it is in tests/consumer/project"
+done
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+
+programs=()
+case $way in
+    find_package)
+        cmake -S "$project" -B "$work/build" -DCMAKE_PREFIX_PATH="$prefix" \
+            -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 ||
+            { cat "$work/configure.log" >&2; fail "the consumer project does not configure"; }
+        cmake --build "$work/build" >"$work/build.log" 2>&1 ||
+            { cat "$work/build.log" >&2; fail "the consumer project does not build"; }
+        programs=("$work/build/example_c" "$work/build/example_cpp" "$work/build/example_cpp_static")
+        ;;
+    pkg-config)
+        pc=$(find "$prefix" -name tilemark.pc)
+        [[ -n $pc ]] || fail "no tilemark.pc installed"
+        export PKG_CONFIG_PATH
+        PKG_CONFIG_PATH=$(dirname "$pc")
+        [[ $(pkg-config --modversion tilemark) == 1.01 ]] ||
+            fail "pkg-config says version $(pkg-config --modversion tilemark)"
+        libdir=$(pkg-config --variable=libdir tilemark)
+        read -ra flags <<<"$(pkg-config --cflags --libs tilemark)"
+        # The headers are clean for a user's strict warnings.
+        cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/example_c" "$project/example.c" \
+            "${flags[@]}" "-Wl,-rpath,$libdir" || fail "example.c does not build"
+        c++ -std=c++20 -Wall -Wextra -pedantic -Werror -o "$work/example_cpp" \
+            "$project/example.cpp" "${flags[@]}" "-Wl,-rpath,$libdir" ||
+            fail "example.cpp does not build"
+        programs=("$work/example_c" "$work/example_cpp")
+        ;;
+    *) fail "unknown way '$way'" ;;
+esac
+
+# The programs that link the shared library load the installed copy.
+for program in "${programs[@]}"; do
+    if [[ $program != *_static ]]; then
+        ldd "$program" | grep -q "$prefix/.*libtilemark.so.1" ||
+            fail "$(basename "$program") does not load the installed libtilemark.so.1"
+    fi
+done
+
+digits=$(printf '%0500d' 7)
+texts=("HELLO WORLD" $'\x93\xfa\x96\x7b\x8c\xea Tilemark' "$digits" "https://example.com/?q=tilemark")
+for program in "${programs[@]}"; do
+    for text in "${texts[@]}"; do
+        "$program" "$text" >"$work/grid" || fail "$(basename "$program") failed on '$text'"
+        "$reader" <"$work/grid" >"$work/read" ||
+            fail "zxing-cpp cannot read the symbol of $(basename "$program") for '$text'"
+        printf '%s' "$text" >"$work/want"
+        cmp -s "$work/want" "$work/read" ||
+            fail "$(basename "$program") encoded '$text' but zxing-cpp read '$(<"$work/read")'"
+    done
+    # A refusal is reported, not a symbol.
+    if "$program" "" >"$work/grid" 2>"$work/error"; then
+        fail "$(basename "$program") encoded an empty text"
+    fi
+    grep -q "the text is empty" "$work/error" || fail "no reason for the empty text: $(<"$work/error")"
+done
+echo "consumer_test ($way): ${#programs[@]} programs built, ${#texts[@]} texts each read back"

@@ -1,0 +1,121 @@
+// libFuzzer target for the public interface: any request, in range or not, over any bytes.
+// Input: byte 0 = level - 2 (mod 8, so -2..5), byte 1 = version - 1 (mod 44, so -1..42),
+// byte 2 = mask - 2 (mod 12, so -2..9), byte 3 = strict_version - 1 (mod 4, so -1..2) and,
+// bit 2, a null text; the rest is the text.
+// It aborts when an argument out of range is not refused, when a refusal's reason or detail is
+// wrong, or when a symbol differs from the encoder's own; the sanitizers catch overflows.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "encoder.h"
+#include "fuzz/fuzz_check.h"
+#include "tilemark/tilemark.h"
+
+namespace {
+
+tilemark_status encode(tilemark_state* state, const std::vector<char>& text, bool nullText,
+                       int level, int version, int strict, int mask) {
+    tilemark_request r;
+    tilemark_request_init(&r);
+    r.text = nullText ? nullptr : text.data();
+    r.length = text.size();
+    r.level = level;
+    r.version = version;
+    r.strict_version = strict;
+    r.mask = mask;
+    return tilemark_encode(state, &r);
+}
+
+void checkNoSymbol(const tilemark_state* state) {
+    FUZZ_CHECK(tilemark_size(state) == 0 && tilemark_symbol_version(state) == 0);
+    FUZZ_CHECK(tilemark_mask(state) == -1 && tilemark_module(state, 0, 0) == 0);
+    unsigned char row[177];
+    FUZZ_CHECK(tilemark_row(state, 0, row, sizeof row) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return 0;
+    // One state for every request, so each is checked against whatever came before it.
+    static tilemark_state* state = tilemark_new();
+    static tilemark_state* probe = tilemark_new();
+    static tilemark::EncoderState internal;
+
+    const int level = data[0] % 8 - 2;
+    const int version = data[1] % 44 - 1;
+    const int mask = data[2] % 12 - 2;
+    const int strict = (data[3] & 3) - 1;
+    const bool nullText = (data[3] & 4) != 0;
+    // A copy of exactly the text, so reading one byte past it is an overflow ASan sees.
+    const std::vector<char> text(data + 4, data + size);
+
+    const tilemark_status status = encode(state, text, nullText, level, version, strict, mask);
+    const bool inRange = level >= 0 && level <= 3 && version >= 0 && version <= 40 && mask >= -1 &&
+                         mask <= 7 && (strict == 0 || strict == 1) && !(nullText && !text.empty());
+    FUZZ_CHECK(tilemark_last_status(state) == status);
+    if (!inRange) {
+        FUZZ_CHECK(status == TILEMARK_ARGUMENT_OUT_OF_RANGE);
+        FUZZ_CHECK(tilemark_bad_argument(state) != TILEMARK_ARGUMENT_NONE);
+        checkNoSymbol(state);
+        return 0;
+    }
+    FUZZ_CHECK(tilemark_bad_argument(state) == TILEMARK_ARGUMENT_NONE);
+    const int length = static_cast<int>(text.size());
+
+    switch (status) {
+        case TILEMARK_OK: {
+            FUZZ_CHECK(length > 0);
+            // The symbol is exactly the encoder's for the same request.
+            FUZZ_CHECK(tilemark::generateSymbol(internal, level, version, strict == 0 ? 1 : 0, mask,
+                                                text.data(), length) == 1);
+            const int n = tilemark_size(state);
+            FUZZ_CHECK(n == internal.size && tilemark_symbol_version(state) == internal.version);
+            FUZZ_CHECK(tilemark_level(state) == level && tilemark_mask(state) == internal.mask);
+            unsigned char row[177];
+            for (int y = 0; y < n; ++y) {
+                FUZZ_CHECK(tilemark_row(state, y, row, sizeof row) == 1);
+                for (int x = 0; x < n; ++x) {
+                    FUZZ_CHECK(row[x] == internal.grid.at(x, y));
+                    FUZZ_CHECK(tilemark_module(state, x, y) == row[x]);
+                }
+            }
+            FUZZ_CHECK(tilemark_module(state, n, 0) == 0 && tilemark_module(state, -1, 0) == 0);
+            FUZZ_CHECK(tilemark_data_bits(state) <= tilemark_capacity_bits(state));
+            break;
+        }
+        case TILEMARK_EMPTY_TEXT:
+            FUZZ_CHECK(length == 0);
+            checkNoSymbol(state);
+            break;
+        case TILEMARK_TEXT_TOO_LONG: {
+            checkNoSymbol(state);
+            // Every text of up to 255 bytes fits version 40 at every level.
+            FUZZ_CHECK(length > 255);
+            const int fitting = tilemark_fitting_level(state);
+            FUZZ_CHECK(fitting >= -1 && fitting < level);
+            // The level named holds it, and no level between it and the requested one does.
+            for (int lower = level - 1; lower >= 0; --lower) {
+                const tilemark_status s = encode(probe, text, false, lower, 0, 0, 0);
+                if (lower > fitting) FUZZ_CHECK(s == TILEMARK_TEXT_TOO_LONG);
+                if (lower == fitting) FUZZ_CHECK(s == TILEMARK_OK);
+            }
+            break;
+        }
+        case TILEMARK_VERSION_TOO_SMALL: {
+            checkNoSymbol(state);
+            FUZZ_CHECK(strict == 1 && version >= 1);
+            const int needed = tilemark_needed_version(state);
+            FUZZ_CHECK(needed > version && needed <= 40);
+            FUZZ_CHECK(encode(probe, text, false, level, needed, 1, 0) == TILEMARK_OK);
+            FUZZ_CHECK(encode(probe, text, false, level, needed - 1, 1, 0) ==
+                       TILEMARK_VERSION_TOO_SMALL);
+            break;
+        }
+        case TILEMARK_ARGUMENT_OUT_OF_RANGE:
+            FUZZ_CHECK(false);
+    }
+    return 0;
+}
