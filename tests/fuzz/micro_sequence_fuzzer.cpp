@@ -20,10 +20,39 @@
 #include "micro_tables.h"
 #include "roundtrip/decoders.h"
 #include "structured_append.h"
+#include "tilemark/tilemark.h"
 
 namespace {
 
 using tilemark::EncoderState;
+
+// The public interface must show the encoder's own symbol.
+bool sameAsPublic(const tilemark_state* api, const EncoderState& state) {
+    if (tilemark_size(api) != state.size || tilemark_symbol_version(api) != state.version ||
+        tilemark_mask(api) != state.mask) {
+        return false;
+    }
+    for (int y = 0; y < state.size; ++y) {
+        for (int x = 0; x < state.size; ++x) {
+            if (tilemark_module(api, x, y) != state.grid.at(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+tilemark_request requestOf(const std::vector<char>& text, int level, int version, int strict,
+                           int mask, int symbology) {
+    tilemark_request r;
+    tilemark_request_init(&r);
+    r.text = text.data();
+    r.length = text.size();
+    r.level = level;
+    r.version = version;
+    r.strict_version = strict;
+    r.mask = mask;
+    r.symbology = symbology;
+    return r;
+}
 
 // BCH(15, 5) worked out here from the generator, independently of the encoder.
 std::uint32_t microFormat(int symbolNumber, int mask) {
@@ -92,6 +121,15 @@ void fuzzMicro(const std::uint8_t* data, std::size_t size) {
 
     const int ok = tilemark::generateMicroSymbol(state, level, requested, allowLarger, mask,
                                                  text.data(), length);
+    static tilemark_state* api = tilemark_new();
+    const tilemark_request request =
+        requestOf(text, level, requested, allowLarger == 0 ? 1 : 0, mask, TILEMARK_MICRO_QR);
+    const tilemark_status status = tilemark_encode(api, &request);
+    FUZZ_CHECK((status == TILEMARK_OK) == (ok == 1));
+    if (ok == 1) {
+        FUZZ_CHECK(tilemark_symbol_symbology(api) == TILEMARK_MICRO_QR);
+        FUZZ_CHECK(sameAsPublic(api, state));
+    }
     if (ok == 0) {
         FUZZ_CHECK(state.version == lastVersion);
         FUZZ_CHECK(std::memcmp(lastGrid.cells, state.grid.cells, sizeof lastGrid.cells) == 0);
@@ -136,7 +174,15 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
     tilemark::SequencePlan plan;
     const int count =
         tilemark::planSequence(state, plan, level, maxVersion, requestedCount, text.data(), length);
+    static tilemark_state* api = tilemark_new();
+    const tilemark_request request = requestOf(text, level, maxVersion, 0, -1, TILEMARK_QR_CODE);
+    tilemark_sequence apiPlan{};
+    const tilemark_status planned = tilemark_plan_sequence(api, &request, requestedCount, &apiPlan);
+    FUZZ_CHECK((planned == TILEMARK_OK) == (count != 0));
     if (count == 0) return;
+    FUZZ_CHECK(apiPlan.count == count && apiPlan.parity == plan.parity);
+    for (int k = 0; k <= count; ++k)
+        FUZZ_CHECK(apiPlan.starts[k] == static_cast<std::size_t>(plan.starts[k]));
     FUZZ_CHECK(count >= 1 && count <= 16);
     if (requestedCount != 0) FUZZ_CHECK(count == requestedCount);
     FUZZ_CHECK(plan.starts[0] == 0 && plan.starts[count] == length);
@@ -159,6 +205,13 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
         FUZZ_CHECK(tilemark::generateSequenceSymbol(state, plan, k, level, 0, 1, -1, text.data())
                        .refusal == tilemark::Refusal::kNone);
         FUZZ_CHECK(state.version <= maxVersion && state.micro == 0);
+        // Through the interface, with maxVersion requested: every symbol is that version.
+        static EncoderState sized;
+        FUZZ_CHECK(tilemark_encode_part(api, &request, &apiPlan, k) == TILEMARK_OK);
+        FUZZ_CHECK(
+            tilemark::generateSequenceSymbol(sized, plan, k, level, maxVersion, 1, -1, text.data())
+                .refusal == tilemark::Refusal::kNone);
+        FUZZ_CHECK(sized.version == maxVersion && sameAsPublic(api, sized));
         const tilemark::test::Picture picture = tilemark::test::drawSymbol(state, 2);
         const ZXing::Result result = ZXing::ReadBarcode(
             {picture.pixels.data(), picture.width, picture.height, ZXing::ImageFormat::Lum},
