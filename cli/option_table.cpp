@@ -144,9 +144,13 @@ std::string replaced(std::string text, std::string_view from, const std::string&
     return text;
 }
 
-// Roff for a literal name: "\fB\-\-level\fR".
+// Roff for a literal name: "\fB\-\-level\fR". Appended piece by piece: "literal" + string
+// trips a false -Wrestrict of GCC 12 at -O3.
 std::string bold(std::string_view name) {
-    return "\\fB" + replaced(std::string(name), "-", "\\-") + "\\fR";
+    std::string roff = "\\fB";
+    roff += replaced(std::string(name), "-", "\\-");
+    roff += "\\fR";
+    return roff;
 }
 
 }  // namespace
@@ -192,7 +196,8 @@ std::string optionSynopsis(const OptionSpec& option) {
     s += " --";
     s += option.longName;
     if (option.kind == ValueKind::kChoice) {
-        s += " " + joined(option.choices, "|", "|");
+        s += ' ';
+        s += joined(option.choices, "|", "|");
     } else if (option.kind != ValueKind::kNone) {
         s += " ";
         s += option.valueName;
@@ -208,8 +213,10 @@ std::string manualOptionList() {
         tag += bold(std::string("--") + option.longName);
         if (option.kind == ValueKind::kChoice) {
             std::string words;
-            for (const char* word : option.choices)
-                words += (words.empty() ? "" : "|") + bold(word);
+            for (const char* word : option.choices) {
+                words += words.empty() ? "" : "|";
+                words += bold(word);
+            }
             tag += " " + words;
         } else if (option.kind != ValueKind::kNone) {
             tag += std::string(" \\fI") + option.valueName + "\\fR";

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "option_table.h"
+#include "printable_text.h"
 
 namespace tilemark::cli {
 
@@ -21,14 +22,16 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Plain decimal digits only: no sign, no spaces, no suffix.
+// Plain decimal digits only: no sign, no spaces, no suffix. Leading zeros are allowed in any
+// number, so only the digits after them can make a value too large.
 bool parseNumber(std::string_view s, int low, int high, int& value) {
-    if (s.empty() || s.size() > 9) return false;
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const std::size_t first = s.find_first_not_of('0');
+    const std::string_view digits = first == std::string_view::npos ? "0" : s.substr(first);
+    if (digits.size() > 9) return false;
     int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
+    for (char c : digits)
         v = v * 10 + (c - '0');
-    }
     if (v < low || v > high) return false;
     value = v;
     return true;
@@ -37,8 +40,10 @@ bool parseNumber(std::string_view s, int low, int high, int& value) {
 // "bmp|png|svg|...": the picture types for a message.
 std::string typeNames(const char* between) {
     std::string names;
-    for (const char* name : kPictureTypeNames)
-        names += (names.empty() ? "" : between) + std::string(name);
+    for (const char* name : kPictureTypeNames) {
+        names += names.empty() ? "" : between;
+        names += name;
+    }
     return names;
 }
 
@@ -63,8 +68,8 @@ std::optional<PictureType> typeFromFileName(std::string_view path) {
     return std::nullopt;
 }
 
-// A user's word for a one-line message: at most 40 bytes, cut between UTF-8 characters, and
-// control characters shown as '?'.
+// A user's word for a one-line message: at most 40 bytes, cut between UTF-8 characters, with
+// control and invisible characters shown escaped.
 std::string quoted(std::string_view s) {
     constexpr std::size_t kShown = 40;
     std::string out = "'";
@@ -74,12 +79,11 @@ std::string quoted(std::string_view s) {
         while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
             --end;
     }
-    for (std::size_t i = 0; i < end; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        out += c < 0x20 || c == 0x7F ? '?' : s[i];
-    }
-    return out + (end < s.size() ? "...'" : "'");
+    return out + printable(s.substr(0, end)) + (end < s.size() ? "...'" : "'");
 }
+
+// What a TEXT of "-" means.
+enum class Dash { kStandardInput, kText };
 
 struct Parser {
     ParseResult result;
@@ -135,8 +139,7 @@ struct Parser {
             case ValueKind::kNone:
                 break;
         }
-        store(option.id, number, value);
-        return true;
+        return store(option.id, number, value);
     }
 
     bool refuse(const OptionSpec& option, const std::string& value) {
@@ -145,76 +148,89 @@ struct Parser {
                     (option.id == OptionId::kVersion ? ", or M1..M4 for Micro QR" : ""));
     }
 
-    // `number` is a number's value or a choice's index; `text` the value as given.
-    void store(OptionId id, int number, const std::string& text) {
+    // `number` is a number's value or a choice's index; `text` the value as given. A value
+    // that needs more checking than its row gives may still fail here.
+    bool store(OptionId id, int number, const std::string& text) {
         Options& o = result.options;
         switch (id) {
             case OptionId::kLevel:
                 o.ecLevel = number;
-                break;
+                return true;
             case OptionId::kVersion:
                 o.version = number;
                 microVersionGiven = false;
-                break;
+                return true;
             case OptionId::kMask:
                 o.mask = number;
-                break;
+                return true;
             case OptionId::kCell:
                 o.cell = number;
-                break;
+                return true;
             case OptionId::kMargin:
                 o.margin = number;
                 marginGiven = true;
-                break;
+                return true;
             case OptionId::kType:
                 type = static_cast<PictureType>(number);
-                break;
+                return true;
             case OptionId::kOutput:
                 o.output = text;
-                break;
+                return true;
             case OptionId::kStrictVersion:
                 o.strictVersion = true;
-                break;
+                return true;
             case OptionId::kSjis:
                 o.sjis = true;
-                break;
+                return true;
             case OptionId::kInfo:
                 o.info = true;
-                break;
+                return true;
             case OptionId::kVerify:
                 o.verify = true;
-                break;
+                return true;
             case OptionId::kInvert:
                 o.invert = true;
-                break;
+                return true;
             case OptionId::kMicro:
                 o.micro = true;
-                break;
+                return true;
             case OptionId::kSplit:  // parsed in apply
-                break;
+                return true;
             case OptionId::kHelp:
                 help = true;
-                break;
+                return true;
             case OptionId::kShowVersion:
                 showVersion = true;
-                break;
+                return true;
         }
+        return true;
     }
 
-    bool takeText(const std::string& arg) {
+    // After "--" a "-" is the text "-"; before, it means standard input.
+    bool takeText(const std::string& arg, Dash dash) {
         Options& o = result.options;
         if (textSeen) {
             return fail("more than one TEXT argument (" + quoted(o.text.value_or("-")) + " and " +
                         quoted(arg) + "); quote a text with spaces as one argument");
         }
         textSeen = true;
-        if (arg != "-") o.text = arg;
+        if (arg != "-" || dash == Dash::kText) o.text = arg;
         return true;
     }
 
     // Fills in the type and checks the options against each other.
     bool finish() {
         Options& o = result.options;
+        if (type && o.output != "-") {
+            const std::optional<PictureType> fromName = typeFromFileName(o.output);
+            if (fromName && *fromName != *type) {
+                return fail(std::string("-t ") + pictureTypeName(*type) +
+                            " contradicts the extension of the file name " + quoted(o.output) +
+                            " (" + pictureTypeName(*fromName) + "); give -t " +
+                            pictureTypeName(*fromName) + ", a name with another extension, or " +
+                            "leave out -t");
+            }
+        }
         if (type) {
             o.type = *type;
         } else if (o.output != "-") {
@@ -229,7 +245,8 @@ struct Parser {
             o.type = PictureType::kUtf8;
         }
         if (o.strictVersion && o.version == 0) {
-            return fail("--strict-version needs a symbol version; give -v N with N in 1..40");
+            return fail("--strict-version needs a symbol version; give -v N with N in " +
+                        allowedValues(*findLongOption("symbol-version")));
         }
         if (o.micro && !finishMicro()) return false;
         if (o.split != 0 && !finishSplit()) return false;
@@ -300,7 +317,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            if (!p.takeText(arg)) return p.result;
+            if (!p.takeText(arg, optionsEnded ? Dash::kText : Dash::kStandardInput))
+                return p.result;
             continue;
         }
         if (arg == "--") {
@@ -314,6 +332,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             const std::size_t eq = arg.find('=');
             written = arg.substr(0, eq);
             option = findLongOption(std::string_view(written).substr(2));
+            if (eq == 2) written = arg;  // "--=x" has no name to show
             if (eq != std::string::npos) value = arg.substr(eq + 1);
         } else {
             written = arg.substr(0, 2);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "interrupt_cleanup.h"
 #include "part_name.h"
+#include "printable_text.h"
 #include "render_picture.h"
 #include "symbol_grid.h"
 #include "symbol_info.h"
@@ -18,7 +20,7 @@ namespace tilemark::cli {
 namespace {
 
 int report(int status, const std::string& message) {
-    std::fprintf(stderr, "tilemark: %s\n", message.c_str());
+    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
     return status;
 }
 
@@ -136,15 +138,18 @@ int runSequence(const Options& o, const std::string& sjis, const ToolSeams& seam
         }
         return kWritten;
     }
+    // An interrupt removes the file being written; the files before it are whole.
+    installInterruptHandlers();
     for (int k = 0; k < count; ++k) {
         const std::string name = partName(o.output, k + 1, count);
         const std::string& picture = pictures[static_cast<std::size_t>(k)];
-        if (!writeFileAtomically(name, picture.data(), picture.size(), error)) {
-            return report(kCannotWrite, "cannot write '" + name + "' (symbol " +
-                                            std::to_string(k + 1) + " of " + std::to_string(count) +
-                                            "): " + error +
-                                            (k > 0 ? "; the symbols before it were written" : "") +
-                                            "; give -o a pattern of files that may be written");
+        FileWriteError failure;
+        if (!writeFile(name, picture.data(), picture.size(), failure,
+                       {.refuseTerminal = isBinary(o.type)})) {
+            return report(failure.code == ENOTTY ? kUsageError : kCannotWrite,
+                          "cannot write '" + name + "' (symbol " + std::to_string(k + 1) + " of " +
+                              std::to_string(count) + "): " + failure.reason + "; " + failure.hint +
+                              (k > 0 ? "; the symbols before it were written" : ""));
         }
     }
     return kWritten;

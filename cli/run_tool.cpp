@@ -13,8 +13,11 @@
 #include "atomic_file.h"
 #include "decode_symbol.h"
 #include "explain_micro_failure.h"
+#include "interrupt_cleanup.h"
 #include "micro_symbol_info.h"
+#include "misread_characters.h"
 #include "options.h"
+#include "printable_text.h"
 #include "render_picture.h"
 #include "run_sequence.h"
 #include "shift_jis.h"
@@ -30,9 +33,25 @@ namespace {
 constexpr std::size_t kMaxInputBytes = 4 * TILEMARK_MAX_TEXT_BYTES;
 constexpr std::size_t kMaxSequenceInputBytes = 4 * TILEMARK_MAX_SEQUENCE_TEXT_BYTES;
 
+// Every message is one printable line, whatever the paths and texts in it hold.
 int report(int status, const std::string& message) {
-    std::fprintf(stderr, "tilemark: %s\n", message.c_str());
+    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
     return status;
+}
+
+// --help and --version: a text that could not be written is a failure, as for a picture.
+int printText(const char* text, const char* what) {
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        const int code = errno;
+        return report(kCannotWrite, std::string("cannot write ") + what +
+                                        " to standard output: " + std::strerror(code));
+    }
+    return kWritten;
+}
+
+// Windows editors save "UTF-8 with BOM"; the mark is no character of the text.
+void dropByteOrderMark(std::string& utf8) {
+    if (utf8.rfind("\xEF\xBB\xBF", 0) == 0) utf8.erase(0, 3);
 }
 
 bool readStandardInput(std::string& text, std::size_t limit, std::string& error) {
@@ -101,11 +120,9 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         case Action::kUsageError:
             return report(kUsageError, parsed.error);
         case Action::kHelp:
-            std::fputs(usageText(), stdout);
-            return kWritten;
+            return printText(usageText(), "the help text");
         case Action::kVersion:
-            std::puts("tilemark " TILEMARK_VERSION);
-            return kWritten;
+            return printText("tilemark " TILEMARK_VERSION "\n", "the version");
         case Action::kEncode:
             break;
     }
@@ -138,8 +155,9 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     std::string text;
     if (o.sjis) {
         text = std::move(input);
-    } else if (!utf8ToShiftJis(input, text, error)) {
-        return report(kCannotEncode, error);
+    } else {
+        dropByteOrderMark(input);
+        if (!utf8ToShiftJis(input, text, error)) return report(kCannotEncode, error);
     }
     if (text.empty()) {
         return report(kCannotEncode,
@@ -187,13 +205,20 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
                 ? describeMicroSymbol(*encoder, result.symbol(), o.mask == -1, text)
                 : formatSymbolInfo(describeSymbol(*encoder, result.symbol(), o.mask == -1, text));
         std::fputs(info.c_str(), stderr);
+        std::fputs(describeMisreadCharacters(text).c_str(), stderr);
     }
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
-    } else if (!writeFileAtomically(o.output, picture.data(), picture.size(), error)) {
-        return report(kCannotWrite,
-                      "cannot write '" + o.output + "': " + error +
-                          "; give -o a file that may be written, in an existing folder");
+    } else {
+        installInterruptHandlers();
+        FileWriteError failure;
+        if (!writeFile(o.output, picture.data(), picture.size(), failure,
+                       {.refuseTerminal = isBinary(o.type)})) {
+            // A binary picture for a terminal is refused as it is on standard output.
+            return report(
+                failure.code == ENOTTY ? kUsageError : kCannotWrite,
+                "cannot write '" + o.output + "': " + failure.reason + "; " + failure.hint);
+        }
     }
     return kWritten;
 }

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "printable_text.h"
+
 namespace tilemark::cli {
 
 namespace {
@@ -96,10 +98,11 @@ bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error
         }
         char32_t cp = 0;
         const int n = at < utf8.size() ? decodeOne(utf8, at, cp) : 0;
-        // Controls would disturb the terminal; every other character is shown as itself.
-        // Built by appending: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
+        // Controls would disturb the terminal and invisible ones the line; others show as
+        // themselves. Built by appending: "literal" + string trips a false -Wrestrict of GCC 12
+        // at -O3.
         std::string shown;
-        if (n > 0 && cp >= 0xA0) {
+        if (n > 0 && cp >= 0xA0 && !isHiddenCharacter(cp)) {
             shown += '"';
             shown += utf8.substr(at, n);
             shown += "\" ";

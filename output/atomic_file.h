@@ -1,5 +1,20 @@
-// Replacing a file so that readers see the old content or the complete new one, never a part.
-// POSIX only; the Windows program does its own replacement.
+// Writing a picture to a file so that what was there is never lost: readers see the old
+// content or the complete new one, and the file stays what it was (links, owner, group, mode,
+// extended attributes). POSIX only; the Windows program does its own replacement.
+//
+// The ways a path is written:
+// - Symbolic links are followed to the final target, also when that does not exist yet (it is
+//   created there and the link kept); more than 40 links in a row are a loop.
+// - A new file, or a regular file that a rename can replace keeping its owner, group, mode and
+//   extended attributes: the bytes go to a temporary file in the same folder (".tmk" and 8
+//   letters), which is flushed to disk and renamed over the target.
+// - A regular file whose identity a rename cannot keep (several hard links, an owner or group
+//   the writer may not give, attributes it may not set): written in place, from the finished
+//   picture in memory, with the interrupt signals held off until it is whole.
+// - One of the process's own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N): written
+//   through that descriptor at its position, like standard output.
+// - Any other file that is not regular (a pipe, a terminal, a device): opened and written.
+// A file the caller may not write is refused, though its folder would allow the rename.
 #pragma once
 
 #include <cstddef>
@@ -7,13 +22,26 @@
 
 namespace tilemark {
 
-// Writes `size` bytes to a new temporary file in the folder of `path`, flushes it to disk and
-// renames it over `path`. An existing target keeps its permission bits; a new one gets
-// 0666 less the umask. A symbolic link is followed, so the file it names is replaced. A target
-// that exists but is no regular file (a device, a pipe) is written in place, since it cannot
-// be replaced. A file the caller may not write is refused, though its folder would allow the
-// rename. Returns true on success. On failure returns false, sets `error` to the reason
-// (without the path), removes the temporary file and leaves the target as it was.
+struct FileWriteOptions {
+    // Binary pictures: a terminal is refused instead of written.
+    bool refuseTerminal = false;
+};
+
+struct FileWriteError {
+    std::string reason;  // what went wrong, without the path: "no space left on the device"
+    std::string hint;    // what would help: "free some space there, or write elsewhere"
+    int code = 0;        // the errno behind it, 0 when there is none
+};
+
+// Writes `size` bytes to `path` in one of the ways above. Returns true on success. On failure
+// returns false with `error` filled, no temporary file left and the target as it was (in
+// place, a failure after the first byte is said in the reason). Safe to call from several
+// threads at once for different targets; installInterruptHandlers makes an interrupt remove
+// the temporary file.
+bool writeFile(const std::string& path, const void* data, std::size_t size, FileWriteError& error,
+               const FileWriteOptions& options = {});
+
+// The same, with only the reason of a failure.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string& error);
 

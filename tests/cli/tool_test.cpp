@@ -70,6 +70,11 @@ TEST(Tool, GridEqualsTheEncodersGrid) {
         {{"-l", "H", "-"}, "crlf line\r\n", "crlf line", kLevelH, 0, -1, 1},
         {{"--sjis"}, "\xB1\xB2\xB3\x93\xFA\n", "\xB1\xB2\xB3\x93\xFA\n", kLevelL, 0, -1, 1},
         {{"--sjis", "-l", "M"}, "\x80\xFF\xA0", "\x80\xFF\xA0", kLevelM, 0, -1, 1},
+        // A byte-order mark is dropped from UTF-8, kept in Shift_JIS bytes.
+        {{"\xEF\xBB\xBFHI"}, "", "HI", kLevelL, 0, -1, 1},
+        {{}, "\xEF\xBB\xBF\xE6\x97\xA5\n", "\x93\xFA", kLevelL, 0, -1, 1},
+        {{"--sjis"}, "\xEF\xBB\xBFHI", "\xEF\xBB\xBFHI", kLevelL, 0, -1, 1},
+        {{"--", "-"}, "not read", "-", kLevelL, 0, -1, 1},
     };
     for (const GridCase& c : cases) {
         std::vector<std::string> args = c.args;
@@ -299,6 +304,14 @@ TEST(Tool, ErrorsChangeNothing) {
         {{"-o", "@/keep.bmp"}, "\n", 1, "the text is empty"},
         {{"-o", "@/keep.bmp", "漢字😀"}, "", 1, "\"😀\" U+1F600 at character 3 (byte 7)"},
         {{"-o", "@/keep.bmp"}, "ab\xFF", 1, "not valid UTF-8 at character 3 (byte 3): byte 0xFF"},
+        {{"-o", "@/keep.bmp",
+          "a\xE2\x80\xAE"
+          "b"},
+         "",
+         1,
+         "the character U+202E at character 2"},
+        {{"-o", "@/keep.bmp", "\xEF\xBB\xBF"}, "", 1, "the text is empty"},
+        {{"-o", "@/keep.bmp", "a\xEF\xBB\xBF"}, "", 1, "the character U+FEFF at character 2"},
         {{"-l", "Q", "-v", "1", "--strict-version", "-o", "@/keep.bmp", std::string(30, 'a')},
          "",
          1,
@@ -312,10 +325,13 @@ TEST(Tool, ErrorsChangeNothing) {
          1,
          "too long for version 40 at level H or any lower level"},
         {{"-o", "@/keep.bmp"}, std::string(8000, '1'), 1, "no symbol holds more than 7089"},
-        {{"-o", "@/missing/out.bmp", "x"}, "", 3, "cannot write '"},
-        {{"-o", "@/keep.bmp/out.bmp", "x"}, "", 3, "Not a directory"},
+        {{"-o", "@/missing/out.bmp", "x"}, "", 3, "the folder does not exist; create it first"},
+        {{"-o", "@/keep.bmp/out.bmp", "x"}, "", 3, "a part of the path is not a folder"},
         {{"-t", "bmp", "-o", "@/folder", "x"}, "", 3, "it is a folder"},
-        {{"-t", "grid", "-o", "/dev/full", "x"}, "", 3, "cannot write '/dev/full'"},
+        {{"-t", "grid", "-o", "/dev/full", "x"},
+         "",
+         3,
+         "cannot write '/dev/full': no space left on the device; free some space"},
     };
     for (const ErrorCase& c : cases) {
         test::ScratchFolder folder;
@@ -353,9 +369,18 @@ TEST(Tool, NoBinaryPictureOnATerminal) {
 }
 
 TEST(Tool, FailedWriteToStandardOutputIsReported) {
-    const test::ProcessResult r = tool({"-t", "grid", "x"}, "", "/dev/full");
-    EXPECT_EQ(r.exitCode, 3);
-    EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos) << r.err;
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"-t", "grid", "x"}, "cannot write to standard output: No space left on device"},
+        {{"--help"}, "cannot write the help text to standard output: No space left on device"},
+        {{"--version"}, "cannot write the version to standard output: No space left on device"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args[0]);
+        const test::ProcessResult r = tool(args, "", "/dev/full");
+        EXPECT_EQ(r.exitCode, 3);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
+#include "option_table.h"
 #include "options.h"
 #include "shift_jis.h"
-#include "fuzz/fuzz_check.h"
 
 namespace {
 
@@ -65,8 +66,13 @@ bool convert(const char* to, const char* from, const std::string& in, std::strin
     return ok;
 }
 
+// One line with no control character in it: whatever the input, it arrives escaped.
 bool oneLine(const std::string& message) {
-    return !message.empty() && message.find_first_of("\r\n") == std::string::npos;
+    if (message.empty()) return false;
+    for (const char c : message) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    }
+    return true;
 }
 
 void checkConversion(const std::string& utf8) {
@@ -115,13 +121,10 @@ void checkOptions(const std::vector<std::string>& args) {
     // Names match exactly: a first argument that only begins a long option name is refused.
     if (!args.empty() && args[0].size() > 2 && args[0].compare(0, 2, "--") == 0 &&
         args[0].find('=') == std::string::npos) {
-        static constexpr const char* kLongNames[] = {
-            "level",  "symbol-version", "strict-version", "mask",   "cell", "margin", "type",
-            "output", "sjis",           "info",           "invert", "help", "version"};
         const std::string_view name = std::string_view(args[0]).substr(2);
         bool exact = false, prefix = false;
-        for (const char* full : kLongNames) {
-            const std::string_view f(full);
+        for (const tilemark::cli::OptionSpec& option : tilemark::cli::optionTable()) {
+            const std::string_view f(option.longName);
             exact = exact || name == f;
             prefix = prefix || (name.size() < f.size() && f.compare(0, name.size(), name) == 0);
         }

@@ -1,5 +1,7 @@
 #include "atomic_file.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
+#include "interrupt_cleanup.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark {
@@ -82,7 +86,7 @@ TEST(AtomicFile, RefusesAFileTheUserMayNotWrite) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         std::string error;
         const bool written = write(path, "new", error);
-        _exit(!written && error.find("not writable") != std::string::npos ? 0 : 1);
+        _exit(!written && error.find("may not be written") != std::string::npos ? 0 : 1);
     }
     int status = -1;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -96,8 +100,102 @@ TEST(AtomicFile, WritesDevicesInPlaceAndReportsTheirErrors) {
     std::string error;
     EXPECT_TRUE(write("/dev/null", "bytes", error)) << error;
     EXPECT_FALSE(write("/dev/full", "bytes", error));
-    EXPECT_NE(error.find("No space"), std::string::npos) << error;
+    EXPECT_EQ(error, "no space left on the device");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// "f7"; appended, as "f" + string trips a false -Wrestrict of GCC 12 at -O3.
+std::string numbered(int i) {
+    std::string name = "f";
+    name += std::to_string(i);
+    return name;
+}
+
+// Writers in several threads at once, as batch mode runs them: each file whole, nothing else.
+TEST(AtomicFile, ConcurrentWritersEachWriteTheirWholeFile) {
+    test::ScratchFolder folder;
+    std::vector<std::thread> writers;
+    std::vector<std::string> errors(16);
+    for (int i = 0; i < 16; ++i) {
+        writers.emplace_back([&, i] {
+            const std::string bytes(100000 + i, static_cast<char>('a' + i));
+            FileWriteError e;
+            if (!writeFile(folder.file(numbered(i)), bytes.data(), bytes.size(), e))
+                errors[i] = e.reason;
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(errors[i], "");
+        EXPECT_EQ(test::readFile(folder.file(numbered(i))),
+                  std::string(100000 + i, static_cast<char>('a' + i)));
+        expected.push_back(numbered(i));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.entries(), expected);
+}
+
+// Stop and report: the first SIGINT is only recorded and a write gives up, removing its own
+// temporary file; a second one removes the registered files and ends the process.
+TEST(InterruptCleanup, StopAndReportThenRemoveAndReraise) {
+    test::ScratchFolder folder;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        installInterruptHandlers(InterruptMode::kStopAndReport);
+        raise(SIGINT);
+        if (interruptSignal() != SIGINT) _exit(10);
+        const std::string bytes(1 << 20, 'x');
+        FileWriteError e;
+        if (writeFile(folder.file("stopped.bmp"), bytes.data(), bytes.size(), e)) _exit(11);
+        if (e.code != EINTR || e.reason != "interrupted") _exit(12);
+        // A file being filled when the second signal comes.
+        test::writeFile(folder.file(".tmkfilling"), "part");
+        const int dir = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (registerTemporaryFile(dir, ".tmkfilling") < 0) _exit(13);
+        raise(SIGINT);
+        _exit(14);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+}
+
+// An interrupt during an in-place write ends the process only once the write is done.
+TEST(InterruptCleanup, WaitsForAnInPlaceWrite) {
+    test::ScratchFolder folder;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        installInterruptHandlers();
+        {
+            const InPlaceWrite writing;
+            raise(SIGTERM);
+            test::writeFile(folder.file("finished"), "whole");
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_EQ(test::readFile(folder.file("finished")), "whole");
+}
+
+// The registry is fixed: a full one or a long name is refused, and a slot is free again once
+// forgotten.
+TEST(InterruptCleanup, RegistryHasFixedSlots) {
+    std::vector<int> slots;
+    for (int i = 0; i < kTemporaryFileSlots; ++i) {
+        slots.push_back(registerTemporaryFile(-1, ".tmkaaaaaaaa"));
+        EXPECT_GE(slots.back(), 0);
+    }
+    EXPECT_EQ(registerTemporaryFile(-1, ".tmkaaaaaaaa"), -1);
+    forgetTemporaryFile(slots[5]);
+    EXPECT_EQ(registerTemporaryFile(-1, ".tmkbbbbbbbb"), slots[5]);
+    for (int slot : slots)
+        forgetTemporaryFile(slot);
+    EXPECT_EQ(registerTemporaryFile(-1, std::string(kTemporaryNameBytes, 'n').c_str()), -1);
 }
 
 }  // namespace
