@@ -28,8 +28,9 @@ The default is the smallest version that holds the text. A text that does not fi
 does not fit.)"},
     {.id = OptionId::kMask, .shortName = 'm', .longName = "mask", .kind = ValueKind::kNumber,
      .subject = "mask", .low = 0, .high = 7, .valueName = "N",
-     .help = "mask pattern 0..7; default: chosen by penalty score",
-     .manual = R"(The mask pattern, {range}. The default is the mask with the lowest penalty score.)"},
+     .help = "mask pattern 0..7 (0..3 with --micro); default: chosen\nby penalty score",
+     .manual = R"(The mask pattern, {range} (0 to 3 for Micro QR). The default is the mask with the lowest penalty
+score (for Micro QR, the highest score of the Micro QR evaluation).)"},
     {.id = OptionId::kCell, .shortName = 's', .longName = "cell", .kind = ValueKind::kNumber,
      .subject = "cell size", .low = 1, .high = 64, .valueName = "N",
      .help = "pixels per module (bmp, png) or units (svg), 1..64,\ndefault 5",
