@@ -4,6 +4,17 @@
 
 namespace tilemark::cli {
 
+namespace {
+
+// "M3". Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + a string.
+std::string microName(int version) {
+    std::string name = "M";
+    name += std::to_string(version);
+    return name;
+}
+
+}  // namespace
+
 std::string explainMicroFailure(const Error& e, const Options& o, const std::string& sjis) {
     constexpr const char* kLevels = "LMQ";
     const std::string tooLong =
@@ -14,10 +25,9 @@ std::string explainMicroFailure(const Error& e, const Options& o, const std::str
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
     switch (e.reason) {
         case Reason::versionTooSmall: {
-            const std::string needed = "M" + std::to_string(e.neededVersion);
-            return tooLong + "M" + std::to_string(o.version) + level +
-                   " (its modes or capacity); it needs " + needed + ": give -v " + needed +
-                   " or leave out --strict-version";
+            const std::string needed = microName(e.neededVersion);
+            return tooLong + microName(o.version) + level + " (its modes or capacity); it needs " +
+                   needed + ": give -v " + needed + " or leave out --strict-version";
         }
         case Reason::textTooLong:
             if (e.fittingLevel) {

@@ -9,6 +9,13 @@ namespace {
 constexpr const char* kModeNames[] = {"numeric", "alphanumeric", "byte", "kanji"};
 constexpr const char* kLevels = "LMQ";
 
+// "M3". Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + a string.
+std::string microName(int version) {
+    std::string name = "M";
+    name += std::to_string(version);
+    return name;
+}
+
 }  // namespace
 
 std::string describeMicroSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
@@ -49,7 +56,7 @@ std::string describeMicroSymbol(Encoder& encoder, const Symbol& symbol, bool mas
             s += "does not fit, not even M4\n";
             continue;
         }
-        s += "M" + std::to_string(fitted.symbol().version()) + ", " +
+        s += microName(fitted.symbol().version()) + ", " +
              std::to_string(scratch->capacityBits() - scratch->dataBits()) + " bits left\n";
     }
     s += "  H: not in Micro QR\n";

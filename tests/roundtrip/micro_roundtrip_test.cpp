@@ -13,6 +13,13 @@
 namespace tilemark::test {
 namespace {
 
+// "M3". Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + a string.
+std::string microName(int version) {
+    std::string name = "M";
+    name += std::to_string(version);
+    return name;
+}
+
 constexpr char kLevelNames[] = "LMQH";
 constexpr int kQuietZone = 2;  // the standard's for Micro QR
 
@@ -66,8 +73,7 @@ TEST(MicroRoundtrip, EverySymbolAtItsCapacityEdgeInEveryMode) {
             const int longest = c.characters[mode];
             if (longest == 0) continue;
             const TextKind kind = static_cast<TextKind>(mode);
-            SCOPED_TRACE("M" + std::to_string(c.version) + "-" + kLevelNames[c.level] + " " +
-                         kindName(kind));
+            SCOPED_TRACE(microName(c.version) + "-" + kLevelNames[c.level] + " " + kindName(kind));
             const std::string fits = singleModeText(kind, longest);
             const std::string over = singleModeText(kind, longest + 1);
 
