@@ -59,7 +59,7 @@ esac
 # The programs that link the shared library load the installed copy.
 for program in "${programs[@]}"; do
     if [[ $program != *_static ]]; then
-        ldd "$program" | grep -q "$prefix/.*libtilemark.so.1" ||
+        ldd "$program" | grep "$prefix/.*libtilemark.so.1" >/dev/null ||
             fail "$(basename "$program") does not load the installed libtilemark.so.1"
     fi
 done
