@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include "choose_save_file.h"
+#include "encoder_state.h"
 #include "image_rect.h"
 #include "settings.h"
-#include "encoder_state.h"
 
 namespace tilemark {
 
@@ -15,6 +15,7 @@ struct AppState {
     Settings settings;
     EncoderState encoder;  // the one encoder state; every drawing overwrites it
     ImageRect drawn;       // square of the last successful drawing
+    int notifiedDpi = 0;   // DPI of the last WM_DPICHANGED; 0 until one comes
     // The current directory at start-up; empty when it did not fit.
     wchar_t startDirectory[MAX_PATH] = {};
     wchar_t savePath[kSavePathCapacity] = {};  // the last file chosen in the save dialog

@@ -1,8 +1,8 @@
 #include "copy_to_clipboard.h"
 
+#include "bmp_writer.h"
 #include "paint_symbol.h"
 #include "render_request.h"
-#include "bmp_writer.h"
 
 namespace tilemark {
 

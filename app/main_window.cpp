@@ -3,11 +3,11 @@
 #include "app_state.h"
 #include "copy_to_clipboard.h"
 #include "help_window.h"
-#include "render_request.h"
 #include "render_symbol.h"
-#include "save_bitmap_file.h"
 #include "resource.h"
+#include "save_bitmap_file.h"
 #include "texts.h"
+#include "window_dpi.h"
 
 namespace tilemark {
 
@@ -29,17 +29,12 @@ void setLabelNumber(HWND window, int label, const wchar_t* format, int value) {
 // True when the symbol was drawn.
 bool drawSettings(AppState& app, HWND window, HDC dc) {
     const Settings& s = app.settings;
-    const int drawn =
-        renderSymbol(app.encoder, app.drawn, window, dc, s.ecLevel, s.cellSize, s.version,
-                     s.allowLarger, s.maskChoice, s.text, lstrlenA(s.text));
+    const int drawn = renderSymbol(
+        app.encoder, app.drawn, window, dc, windowDpi(window, app.notifiedDpi), s.ecLevel,
+        s.cellSize, s.version, s.allowLarger, s.maskChoice, s.text, lstrlenA(s.text));
     setLabelNumber(window, IDC_MAIN_VERSION_USED, texts::kVersionUsedFormat, app.encoder.version);
     setLabelNumber(window, IDC_MAIN_MASK_USED, texts::kMaskUsedFormat, app.encoder.mask + 1);
     return drawn == 1;
-}
-
-// Pixels per module of the last drawing, which the encoder state's grid still holds.
-int drawnCellSize(const AppState& app) {
-    return app.drawn.width / (app.encoder.size + 2 * kMarginModules);
 }
 
 void paint(AppState& app, HWND window) {
@@ -64,7 +59,7 @@ void encode(AppState& app, HWND window) {
 }
 
 // The file is made from the symbol just drawn, not read back from the screen, so parts the
-// window does not show are saved too.
+// window does not show are saved too, and the file holds the chosen cell size at any DPI.
 void save(AppState& app, HWND window) {
     if (!takeSettings(app, window)) return;
     const SaveChoice choice = chooseSaveFile(window, app.startDirectory, app.savePath);
@@ -78,7 +73,7 @@ void save(AppState& app, HWND window) {
     ReleaseDC(window, dc);
     if (!drawn) return;  // the drawing has said why
     const bool saved =
-        saveBitmapFile(app.encoder.grid, app.encoder.size, drawnCellSize(app), app.savePath);
+        saveBitmapFile(app.encoder.grid, app.encoder.size, app.drawn.cellSize, app.savePath);
     MessageBoxW(window, saved ? texts::kSaved : texts::kSaveFailed, texts::kFileSave, MB_OK);
 }
 
@@ -87,9 +82,21 @@ void copy(AppState& app, HWND window) {
     if (!takeSettings(app, window)) return;
     // Before the first drawing there is no symbol to copy, but the text is still drawn.
     if (app.drawn.width > 0 &&
-        copySymbolToClipboard(window, app.encoder.grid, app.encoder.size, drawnCellSize(app)) ==
+        copySymbolToClipboard(window, app.encoder.grid, app.encoder.size, app.drawn.cellSize) ==
             ClipboardCopy::kNoBitmap) {
         return;  // the window keeps its picture, as the clipboard keeps its content
+    }
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+// The window moves to a display of another scale: take the place Windows suggests and draw
+// the symbol anew at the new scale.
+void changeDpi(AppState& app, HWND window, int dpi, const RECT* suggested) {
+    app.notifiedDpi = dpi;
+    if (suggested != nullptr) {
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -139,6 +146,11 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_DESTROY:
             PostQuitMessage(0);
             return TRUE;
+        case WM_DPICHANGED:
+            changeDpi(*app, window, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            // Not marked handled: the dialog manager still lays out the controls and their
+            // fonts for the new DPI.
+            return FALSE;
         default:
             return FALSE;
     }

@@ -1,7 +1,7 @@
 #include "paint_symbol.h"
 
-#include "render_request.h"
 #include "bmp_writer.h"
+#include "render_request.h"
 
 namespace tilemark {
 

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "bmp_writer.h"
+#include "encoder.h"
 #include "paint_symbol.h"
 #include "render_request.h"
-#include "encoder.h"
-#include "bmp_writer.h"
+#include "symbol_layout.h"
 #include "texts.h"
 
 namespace tilemark {
@@ -14,7 +15,7 @@ namespace {
 constexpr int kTextBufferSize = 256;
 }
 
-int renderSymbol(EncoderState& state, ImageRect& drawn, HWND window, HDC dc, int ecLevel,
+int renderSymbol(EncoderState& state, ImageRect& drawn, HWND window, HDC dc, int dpi, int ecLevel,
                  int cellSize, int version, int allowLarger, int maskChoice, const char* text,
                  int length) {
     // A terminated copy, so the encoder never reads past what the caller handed in.
@@ -30,9 +31,12 @@ int renderSymbol(EncoderState& state, ImageRect& drawn, HWND window, HDC dc, int
         return 0;
     }
 
-    const int side = static_cast<int>(pictureSide(state.size, request.cellSize, kMarginModules));
-    drawn = ImageRect{kSymbolLeft, kSymbolTop, side, side};
-    paintSymbol(dc, state.grid, state.size, request.cellSize, kSymbolLeft, kSymbolTop);
+    // On screen the picture is scaled like the rest of the window; the saved and copied
+    // picture keeps the chosen cell size.
+    const SymbolPlace place = placeSymbol(request.cellSize, dpi);
+    const int side = static_cast<int>(pictureSide(state.size, place.modulePixels, kMarginModules));
+    drawn = ImageRect{place.left, place.top, side, side, request.cellSize};
+    paintSymbol(dc, state.grid, state.size, place.modulePixels, place.left, place.top);
     return 1;
 }
 

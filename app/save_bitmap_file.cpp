@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "render_request.h"
 #include "bmp_writer.h"
+#include "render_request.h"
 
 namespace tilemark {
 

@@ -1,7 +1,7 @@
 #include "settings.h"
 
-#include "shift_jis.h"
 #include "resource.h"
+#include "shift_jis.h"
 #include "texts.h"
 
 namespace tilemark {

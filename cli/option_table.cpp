@@ -28,9 +28,11 @@ The default is the smallest version that holds the text. A text that does not fi
 does not fit.)"},
     {.id = OptionId::kMask, .shortName = 'm', .longName = "mask", .kind = ValueKind::kNumber,
      .subject = "mask", .low = 0, .high = 7, .valueName = "N",
-     .help = "mask pattern 0..7 (0..3 with --micro); default: chosen\nby penalty score",
+     .help = "mask pattern 0..7 (0..3 with --micro); default: chosen\n"
+             "by penalty score (qrencode's -m is the margin; here\nthat is --margin)",
      .manual = R"(The mask pattern, {range} (0 to 3 for Micro QR). The default is the mask with the lowest penalty
-score (for Micro QR, the highest score of the Micro QR evaluation).)"},
+score (for Micro QR, the highest score of the Micro QR evaluation).
+(qrencode's \fB\-m\fR is the margin; here that is \fB\-\-margin\fR.))"},
     {.id = OptionId::kCell, .shortName = 's', .longName = "cell", .kind = ValueKind::kNumber,
      .subject = "cell size", .low = 1, .high = 64, .valueName = "N",
      .help = "pixels per module (bmp, png) or units (svg), 1..64,\ndefault 5",
@@ -47,19 +49,54 @@ the standard asks for. \fB\-\-margin 2\fR gives the picture of the Windows progr
      .manual = R"(What to write; see
 .BR "PICTURE TYPES" .
 The default is taken from the extension of the \fB\-o\fR file (\fI.bmp\fR, \fI.png\fR,
-\fI.svg\fR); without \fB\-o\fR it is \fButf8\fR.)"},
+\fI.svg\fR); a file whose name has none of these extensions gets \fBpng\fR, as in
+qrencode; without \fB\-o\fR it is \fButf8\fR.)"},
     {.id = OptionId::kOutput, .shortName = 'o', .longName = "output", .kind = ValueKind::kText,
      .subject = "output file name", .valueName = "FILE",
      .hint = "a file name or - for standard output",
-     .help = R"("-" is standard output (the default))",
+     .help = "\"-\" is standard output (the default); a FILE whose\n"
+             "extension names no type gets a png picture",
      .manual = R"(Where to write. \(lq\-\(rq, the default, is standard output. A BMP or PNG picture is not
 sent to a terminal.)"},
+    {.id = OptionId::kReadFrom, .shortName = 'r', .longName = "read-from",
+     .kind = ValueKind::kText, .subject = "input file name", .valueName = "FILE",
+     .hint = "a file name or - for standard input",
+     .help = "read the text from FILE as from standard input\n(\"-\" is standard input)",
+     .manual = R"(Read the text from \fIFILE\fR instead of \fITEXT\fR, as from standard input: one final
+line break is dropped (unless \fB\-\-sjis\fR). \(lq\-\(rq is standard input. A
+\fITEXT\fR as well is a usage error.)"},
     {.id = OptionId::kInvert, .shortName = 0, .longName = "invert", .kind = ValueKind::kNone,
      .subject = nullptr,
      .help = "utf8, ascii: draw the dark modules, for a light terminal\n"
              "(default: draw the light ones, for a dark terminal)",
      .manual = R"(For \fButf8\fR and \fBascii\fR: draw the dark modules, for a light terminal or paper. By
 default the light modules are drawn, for a dark terminal.)"},
+    {.id = OptionId::kEncoding, .shortName = 0, .longName = "encoding",
+     .kind = ValueKind::kChoice, .subject = "encoding", .choices = kTextEncodingNames,
+     .help = "the character set in the symbol; auto (the default):\n"
+             "Shift_JIS where readers show every character as typed\n"
+             "(with ECI 20 when a byte segment holds Shift_JIS\n"
+             "bytes), else UTF-8 with ECI 26; sjis: Shift_JIS as the\n"
+             "window writes it; utf8: UTF-8 with ECI 26; latin1:\n"
+             "ISO 8859-1",
+     .manual = R"(The character set the text goes into the symbol in; see
+.BR "TEXT AND CHARACTER SETS" .
+The default is \fBauto\fR.)"},
+    {.id = OptionId::kEci, .shortName = 0, .longName = "eci", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "write the ECI header even for the sets readers assume:\n"
+             "ECI 3 for latin1, ECI 20 for Shift_JIS",
+     .manual = R"(Write the ECI header also for the character sets that readers assume without one: ECI 3
+for \fBlatin1\fR, ECI 20 for Shift_JIS. UTF-8 always has its ECI 26.)"},
+    {.id = OptionId::kOptimize, .shortName = 0, .longName = "optimize",
+     .kind = ValueKind::kNone, .subject = nullptr,
+     .help = "plan the segments for the shortest stream (never longer\n"
+             "than the default plan, which is the window's)",
+     .manual = R"(Plan the segments for the shortest bit stream: every way of giving each character a mode
+it can be sent in is weighed, by dynamic programming, and the one with the fewest bits is
+taken. It is never longer than the default plan, the Windows program's, and sometimes
+leaves room for a smaller version. Shift_JIS pairs stay whole, as the default plan keeps
+them.)"},
     {.id = OptionId::kSjis, .shortName = 0, .longName = "sjis", .kind = ValueKind::kNone,
      .subject = nullptr,
      .help = "the input is already Shift_JIS bytes, taken unchanged",
@@ -67,12 +104,13 @@ default the light modules are drawn, for a dark terminal.)"},
 on standard input.)"},
     {.id = OptionId::kInfo, .shortName = 0, .longName = "info", .kind = ValueKind::kNone,
      .subject = nullptr,
-     .help = "on stderr: version, level, mask, each segment (mode,\n"
-             "bytes, bits), data bits used of the capacity, the\n"
-             "penalty score of all eight masks, and for each level\n"
-             "the smallest version that holds the text and the data\n"
-             "bits left",
-     .manual = R"(Report on standard error how the symbol was built: its version, level and mask, each
+     .help = "on stderr: version, level, mask, the character set and\n"
+             "why it was chosen, each segment (mode, bytes, bits),\n"
+             "data bits used of the capacity, the penalty score of\n"
+             "all eight masks, and for each level the smallest\n"
+             "version that holds the text and the data bits left",
+     .manual = R"(Report on standard error how the symbol was built: its version, level and mask, the
+character set with its ECI and why it was chosen, each
 segment (mode, bytes, bits), the data bits used of the capacity, the penalty score of all
 eight masks, and for each level L, M, Q and H the smallest version that would hold the text
 and how many data bits would be left there.)"},
@@ -99,8 +137,9 @@ M; M4 allows L, M and Q. Micro QR has no level H. M1 holds digits only and M2 di
 45 alphanumeric characters; M3 and M4 also bytes and Kanji. The segments are planned for the
 shortest stream the version allows. The mask (\fB\-m\fR 0 to 3) is chosen by the standard's
 Micro QR rule (dark modules on the right and bottom edges). The margin is 2 modules, the
-quiet zone of Micro QR, unless \fB\-\-margin\fR is given. zxing-cpp reads Micro QR; zbar
-does not.)"},
+quiet zone of Micro QR, unless \fB\-\-margin\fR is given. Micro QR has no ECI: a text
+that needs one (a character without a Shift_JIS form, \fB\-\-encoding utf8\fR or
+\fBlatin1\fR, or \fB\-\-eci\fR) is refused. zxing-cpp reads Micro QR; zbar does not.)"},
     {.id = OptionId::kSplit, .shortName = 0, .longName = "split", .kind = ValueKind::kText,
      .subject = "symbol count", .valueName = "N|auto", .hint = "auto or a number 2..16",
      .help = "Structured Append: spread the text over N symbols\n"
@@ -119,7 +158,8 @@ symbol takes the smallest version that holds its part, or the version of \fB\-v\
 \fB\-o\fR name must contain \fB{i}\fR, the symbol's number from 1 (\fB{i:02}\fR pads it
 with zeros to 2 digits), and may contain \fB{count}\fR; to standard output, text pictures
 follow each other with a blank line between them. With \fB\-\-verify\fR every symbol is
-read back before any is written.)"},
+read back before any is written. Every symbol carries the text's ECI header, if any, after
+the sequence header; a UTF-8 text is cut only between characters.)"},
     {.id = OptionId::kHelp, .shortName = 'h', .longName = "help", .kind = ValueKind::kNone,
      .subject = nullptr, .help = "this text", .manual = "Show the usage text and exit."},
     {.id = OptionId::kShowVersion, .shortName = 'V', .longName = "version",

@@ -19,7 +19,11 @@ enum class OptionId {
     kMargin,
     kType,
     kOutput,
+    kReadFrom,
     kInvert,
+    kEncoding,
+    kEci,
+    kOptimize,
     kSjis,
     kInfo,
     kVerify,
@@ -55,6 +59,9 @@ struct OptionSpec {
 
 // The picture types of -t, in the order of `PictureType`.
 inline constexpr const char* kPictureTypeNames[] = {"bmp", "png", "svg", "utf8", "ascii", "grid"};
+
+// The character sets of --encoding, in the order of `TextEncoding`.
+inline constexpr const char* kTextEncodingNames[] = {"auto", "sjis", "utf8", "latin1"};
 
 // Every option, in the order --help and the manual page list them.
 std::span<const OptionSpec> optionTable();

@@ -37,16 +37,6 @@ bool parseNumber(std::string_view s, int low, int high, int& value) {
     return true;
 }
 
-// "bmp|png|svg|...": the picture types for a message.
-std::string typeNames(const char* between) {
-    std::string names;
-    for (const char* name : kPictureTypeNames) {
-        names += names.empty() ? "" : between;
-        names += name;
-    }
-    return names;
-}
-
 // The index of `word` among an option's choices, in either case, or -1.
 int choiceIndex(const OptionSpec& option, std::string_view word) {
     for (std::size_t i = 0; i < option.choices.size(); ++i) {
@@ -176,6 +166,18 @@ struct Parser {
             case OptionId::kOutput:
                 o.output = text;
                 return true;
+            case OptionId::kReadFrom:
+                o.inputFile = text;
+                return true;
+            case OptionId::kEncoding:
+                o.encoding = static_cast<TextEncoding>(number);
+                return true;
+            case OptionId::kEci:
+                o.eci = true;
+                return true;
+            case OptionId::kOptimize:
+                o.optimize = true;
+                return true;
             case OptionId::kStrictVersion:
                 o.strictVersion = true;
                 return true;
@@ -234,15 +236,19 @@ struct Parser {
         if (type) {
             o.type = *type;
         } else if (o.output != "-") {
-            const std::optional<PictureType> fromName = typeFromFileName(o.output);
-            if (!fromName) {
-                return fail("cannot tell the picture type from the file name " + quoted(o.output) +
-                            "; give -t " + typeNames("|") +
-                            " or a name ending in .bmp, .png or .svg");
-            }
-            o.type = *fromName;
+            // As qrencode does: a file name that names no type gets a PNG picture.
+            o.type = typeFromFileName(o.output).value_or(PictureType::kPng);
         } else {
             o.type = PictureType::kUtf8;
+        }
+        if (o.inputFile && o.text) {
+            return fail("both -r " + quoted(*o.inputFile) + " and the TEXT " + quoted(*o.text) +
+                        " give the text; give one of them");
+        }
+        if (o.sjis && o.encoding != TextEncoding::kAuto && o.encoding != TextEncoding::kShiftJis) {
+            return fail(std::string("--sjis takes Shift_JIS bytes as they are and cannot go with "
+                                    "--encoding ") +
+                        textEncodingName(o.encoding) + "; leave out one of them");
         }
         if (o.strictVersion && o.version == 0) {
             return fail("--strict-version needs a symbol version; give -v N with N in " +
@@ -280,6 +286,17 @@ struct Parser {
         if (o.mask > 3) {
             return fail("mask " + std::to_string(o.mask) +
                         " is not a Micro QR mask; use -m 0..3 with --micro");
+        }
+        // Micro QR has no ECI mode: its text is Shift_JIS, read without a header.
+        if (o.encoding == TextEncoding::kUtf8 || o.encoding == TextEncoding::kLatin1) {
+            return fail(std::string("--encoding ") + textEncodingName(o.encoding) +
+                        " is not available with --micro: Micro QR has no ECI and holds Shift_JIS "
+                        "text only; give --encoding auto or sjis, or leave out --micro");
+        }
+        if (o.eci) {
+            return fail(
+                "--eci asks for an ECI header, which Micro QR does not have; leave out "
+                "--eci or --micro");
         }
         if (!marginGiven) o.margin = 2;
         return true;

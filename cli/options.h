@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text_encoding.h"
+
 namespace tilemark::cli {
 
 enum class PictureType { kBmp, kPng, kSvg, kUtf8, kAscii, kGrid };
@@ -18,9 +20,13 @@ struct Options {
     int cell = 5;    // pixels (bmp, png) or user units (svg) per module, 1..64
     int margin = 4;  // light modules on every side, 0..16
     PictureType type = PictureType::kUtf8;
-    std::string output = "-";         // "-" = standard output
-    std::optional<std::string> text;  // absent = read standard input
+    std::string output = "-";              // "-" = standard output
+    std::optional<std::string> text;       // absent = read standard input or inputFile
+    std::optional<std::string> inputFile;  // -r: the text is this file's content
     bool sjis = false;
+    TextEncoding encoding = TextEncoding::kAuto;
+    bool eci = false;       // an ECI header also for the character sets readers assume without one
+    bool optimize = false;  // the shortest segmentation instead of the window's plan
     bool info = false;
     bool verify = false;  // read the finished symbol back before anything is written
     bool invert = false;

@@ -24,36 +24,48 @@ int report(int status, const std::string& message) {
     return status;
 }
 
-int characterCount(const std::string& sjis) {
+// The characters the set may be cut between, as the encoder counts them.
+int characterCount(const EncodedText& text) {
+    const std::string& bytes = text.bytes;
     int n = 0;
-    for (std::size_t i = 0; i < sjis.size(); ++n) {
-        const auto b = static_cast<unsigned char>(sjis[i]);
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        i += lead && i + 1 < sjis.size() ? 2 : 1;
+    for (std::size_t i = 0; i < bytes.size(); ++n) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (text.kanji == KanjiMode::shiftJisPairs) {
+            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            i += lead && i + 1 < bytes.size() ? 2 : 1;
+        } else {
+            ++i;
+            while (text.eci == kEciUtf8 && i < bytes.size() &&
+                   (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80)
+                ++i;
+        }
     }
     return n;
 }
 
-Request requestOf(const Options& o, const std::string& sjis) {
-    return {.text = sjis,
+Request requestOf(const Options& o, const EncodedText& text) {
+    return {.text = text.bytes,
             .level = static_cast<Level>(o.ecLevel),
             .version = o.version,
             .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
-            .mask = o.mask};
+            .mask = o.mask,
+            .eci = text.eci,
+            .kanji = text.kanji,
+            .plan = text.plan};
 }
 
 // Why no plan was found, said with what would make one.
-std::string explainNoPlan(Encoder& encoder, const Options& o, const std::string& sjis) {
+std::string explainNoPlan(Encoder& encoder, const Options& o, const EncodedText& text) {
     constexpr const char* kLevels = "LMQH";
     const int maxVersion = o.version != 0 ? o.version : 40;
     const std::string symbols =
         "symbols of version " + std::to_string(maxVersion) + " at level " + kLevels[o.ecLevel];
-    if (o.split > 0 && characterCount(sjis) < o.split) {
-        return "the text has " + std::to_string(characterCount(sjis)) +
+    if (o.split > 0 && characterCount(text) < o.split) {
+        return "the text has " + std::to_string(characterCount(text)) +
                " characters, too few for " + std::to_string(o.split) +
                " symbols; give --split with a smaller number or auto";
     }
-    const SequenceResult fewest = encoder.planSequence(requestOf(o, sjis));
+    const SequenceResult fewest = encoder.planSequence(requestOf(o, text));
     if (fewest) {
         return "the text needs " + std::to_string(fewest.sequence->count) + " " + symbols +
                "; give --split " + std::to_string(fewest.sequence->count) +
@@ -62,24 +74,40 @@ std::string explainNoPlan(Encoder& encoder, const Options& o, const std::string&
     std::string remedies;
     if (o.version != 0 && o.version < 40) remedies += "give a larger -v, ";
     if (o.ecLevel > 0) remedies += "give a lower level, ";
-    return "the text (" + std::to_string(sjis.size()) + " bytes in Shift_JIS) does not fit 16 " +
-           symbols + "; " + remedies +
+    return "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
+           streamCharsetName(text) + ") does not fit 16 " + symbols + "; " + remedies +
            (remedies.empty() ? "shorten the text" : "or shorten the text");
 }
 
 }  // namespace
 
-int runSequence(const Options& o, const std::string& sjis, const ToolSeams& seams) {
+int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
+    const std::string& sjis = text.bytes;
     if (sjis.size() > static_cast<std::size_t>(TILEMARK_MAX_SEQUENCE_TEXT_BYTES)) {
-        return report(kCannotEncode, "the text has " + std::to_string(sjis.size()) +
-                                         " bytes in Shift_JIS; 16 symbols hold at most " +
+        return report(kCannotEncode, "the text has " + std::to_string(sjis.size()) + " bytes in " +
+                                         streamCharsetName(text) + "; 16 symbols hold at most " +
                                          std::to_string(TILEMARK_MAX_SEQUENCE_TEXT_BYTES) +
                                          "; shorten the text");
     }
     auto encoder = std::make_unique<Encoder>();
-    const Request request = requestOf(o, sjis);
+    // Auto's Shift_JIS needs ECI 20 in every symbol once any symbol's byte segment holds
+    // Shift_JIS bytes; the set is then planned again with the header.
+    if (text.shiftJisEciWhereNeeded) {
+        const SequenceResult first =
+            encoder->planSequence(requestOf(o, text), o.split > 0 ? o.split : 0);
+        for (int k = 0; first && k < first.sequence->count; ++k) {
+            const Result part = encoder->encodePart(requestOf(o, text), *first.sequence, k);
+            if (part && byteSegmentHoldsShiftJis(*encoder, first.sequence->part(sjis, k))) {
+                text.eci = kEciShiftJis;
+                text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
+                break;
+            }
+        }
+        text.shiftJisEciWhereNeeded = false;
+    }
+    const Request request = requestOf(o, text);
     const SequenceResult planned = encoder->planSequence(request, o.split > 0 ? o.split : 0);
-    if (!planned) return report(kCannotEncode, explainNoPlan(*encoder, o, sjis));
+    if (!planned) return report(kCannotEncode, explainNoPlan(*encoder, o, text));
     const Sequence& plan = *planned.sequence;
     const int count = plan.count;
 
@@ -122,7 +150,9 @@ int runSequence(const Options& o, const std::string& sjis, const ToolSeams& seam
                                                std::to_string(plan.starts[k] + 1) + ".." +
                                                std::to_string(plan.starts[k + 1]) + ", parity " +
                                                parity + " (a 20-bit header before the segments)\n";
-            const SymbolInfo info = describeSymbol(*encoder, result.symbol(), o.mask == -1, part);
+            SymbolInfo info =
+                describeSymbol(*encoder, result.symbol(), o.mask == -1, part, request);
+            info.encoding = streamCharsetName(text) + " (" + text.description + ")";
             std::fputs((head + formatSymbolInfo(info)).c_str(), stderr);
         }
     }

@@ -1,6 +1,7 @@
 // The tilemark command, as one call that the tests can also make.
 #include "run_tool.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include "run_sequence.h"
 #include "shift_jis.h"
 #include "symbol_info.h"
+#include "text_encoding.h"
 #include "tilemark/tilemark.hpp"
 #include "verify_symbol.h"
 
@@ -54,25 +56,46 @@ void dropByteOrderMark(std::string& utf8) {
     if (utf8.rfind("\xEF\xBB\xBF", 0) == 0) utf8.erase(0, 3);
 }
 
-bool readStandardInput(std::string& text, std::size_t limit, std::string& error) {
+// `source` names the input in messages: "standard input" or "'FILE'". Reading stops past
+// `limit` bytes.
+bool readInput(int fd, const std::string& source, std::size_t limit, std::string& text,
+               std::string& error) {
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n == 0) return true;
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = std::string("cannot read standard input: ") + std::strerror(errno);
+            error = "cannot read " + source + ": " + std::strerror(errno);
             return false;
         }
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > limit) {
-            error = "the text on standard input is longer than any symbol holds (" +
-                    std::to_string(limit == kMaxInputBytes ? TILEMARK_MAX_TEXT_BYTES
-                                                           : TILEMARK_MAX_SEQUENCE_TEXT_BYTES) +
+            error = "the text in " + source + " is longer than " +
+                    (limit == kMaxInputBytes
+                         ? "any symbol holds (" + std::to_string(TILEMARK_MAX_TEXT_BYTES)
+                         : "16 symbols hold (" + std::to_string(TILEMARK_MAX_SEQUENCE_TEXT_BYTES)) +
                     " bytes at most)";
             return false;
         }
     }
+}
+
+// The text from -r FILE, or from standard input when there is neither TEXT nor a FILE.
+bool readText(const Options& o, std::string& text, std::string& error) {
+    const std::size_t limit = o.split != 0 ? kMaxSequenceInputBytes : kMaxInputBytes;
+    if (!o.inputFile || *o.inputFile == "-")
+        return readInput(STDIN_FILENO, "standard input", limit, text, error);
+    const std::string source = "'" + printable(*o.inputFile) + "'";
+    const int fd = open(o.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + source + ": " + std::strerror(errno) +
+                "; give -r a file that may be read";
+        return false;
+    }
+    const bool ok = readInput(fd, source, limit, text, error);
+    close(fd);
+    return ok;
 }
 
 bool writeStandardOutput(const std::string& bytes, std::string& error) {
@@ -85,10 +108,10 @@ bool writeStandardOutput(const std::string& bytes, std::string& error) {
 }
 
 // Why a request failed, said with what would make it succeed.
-std::string explainFailure(const Error& e, const Options& o, const std::string& text) {
+std::string explainFailure(const Error& e, const Options& o, const EncodedText& text) {
     constexpr const char* kLevels = "LMQH";
-    const std::string tooLong = "the text (" + std::to_string(text.size()) +
-                                " bytes in Shift_JIS) is too long for version ";
+    const std::string tooLong = "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
+                                streamCharsetName(text) + ") is too long for version ";
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
     switch (e.reason) {
         case Reason::versionTooSmall: {
@@ -143,47 +166,58 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     if (o.text) {
         input = *o.text;
     } else {
-        if (!readStandardInput(input, o.split != 0 ? kMaxSequenceInputBytes : kMaxInputBytes,
-                               error))
-            return report(kCannotEncode, error);
+        if (!readText(o, input, error)) return report(kCannotEncode, error);
         // A line of text arrives with its line break; Shift_JIS bytes are taken as they are.
         if (!o.sjis && !input.empty() && input.back() == '\n') {
             input.pop_back();
             if (!input.empty() && input.back() == '\r') input.pop_back();
         }
     }
-    std::string text;
+    EncodedText encoded;
     if (o.sjis) {
-        text = std::move(input);
+        encoded = shiftJisBytes(std::move(input), o.eci);
     } else {
         dropByteOrderMark(input);
-        if (!utf8ToShiftJis(input, text, error)) return report(kCannotEncode, error);
+        if (!encodeText(input, o.encoding, o.eci, encoded, error))
+            return report(kCannotEncode, error);
     }
+    if (o.optimize) encoded.plan = SegmentPlan::shortest;
+    const std::string& text = encoded.bytes;
     if (text.empty()) {
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
     }
-    if (o.split != 0) return runSequence(o, text, seams);
+    if (o.split != 0) return runSequence(o, encoded, seams);
+    // The options that ask for an ECI were refused with --micro; this is the text's own need.
+    if (o.micro && (encoded.eci != kNoEci || encoded.kanji != KanjiMode::shiftJisPairs)) {
+        return report(kCannotEncode, "Micro QR has no ECI, and this text needs one (" +
+                                         encoded.description +
+                                         "); give a text whose every character has a Shift_JIS "
+                                         "form, or leave out --micro");
+    }
+    // Nor can a Micro QR byte segment of Shift_JIS be given ECI 20: it stays as it is.
+    if (o.micro) encoded.shiftJisEciWhereNeeded = false;
 
     if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
-        return report(kCannotEncode, "the text has " + std::to_string(text.size()) +
-                                         " bytes in Shift_JIS; no symbol holds more than " +
-                                         std::to_string(TILEMARK_MAX_TEXT_BYTES) +
-                                         "; shorten the text");
+        return report(kCannotEncode,
+                      "the text has " + std::to_string(text.size()) + " bytes in " +
+                          streamCharsetName(encoded) + "; no symbol holds more than " +
+                          std::to_string(TILEMARK_MAX_TEXT_BYTES) + "; shorten the text");
     }
 
     auto encoder = std::make_unique<Encoder>();
-    const Result result = encoder->encode({
-        .text = text,
+    const Request request{
+        .text = {},
         .level = static_cast<Level>(o.ecLevel),
         .version = o.version,
         .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
         .mask = o.mask,
         .symbology = o.micro ? Symbology::microQr : Symbology::qrCode,
-    });
+    };
+    const Result result = encodeTextSymbol(*encoder, request, encoded);
     if (!result) {
         return report(kCannotEncode, o.micro ? explainMicroFailure(result.error(), o, text)
-                                             : explainFailure(result.error(), o, text));
+                                             : explainFailure(result.error(), o, encoded));
     }
     auto symbol = std::make_unique<SymbolGrid>();
     copySymbol(result.symbol(), *symbol);
@@ -200,12 +234,19 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     std::string picture;
     if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
     if (o.info) {
-        const std::string info =
-            o.micro
-                ? describeMicroSymbol(*encoder, result.symbol(), o.mask == -1, text)
-                : formatSymbolInfo(describeSymbol(*encoder, result.symbol(), o.mask == -1, text));
-        std::fputs(info.c_str(), stderr);
-        std::fputs(describeMisreadCharacters(text).c_str(), stderr);
+        if (o.micro) {
+            std::fputs(describeMicroSymbol(*encoder, result.symbol(), o.mask == -1, text).c_str(),
+                       stderr);
+        } else {
+            SymbolInfo info = describeSymbol(
+                *encoder, result.symbol(), o.mask == -1, text,
+                {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
+            info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
+            std::fputs(formatSymbolInfo(info).c_str(), stderr);
+        }
+        // The notes are about Shift_JIS codes; other character sets are shown as typed.
+        if (encoded.kanji == KanjiMode::shiftJisPairs)
+            std::fputs(describeMisreadCharacters(text).c_str(), stderr);
     }
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);

@@ -23,7 +23,7 @@ const char* modeName(Segment::Mode mode) {
 }  // namespace
 
 SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
-                          const std::string& sjis) {
+                          const std::string& sjis, const Request& stream) {
     SymbolInfo info{};
     info.version = symbol.version();
     info.size = symbol.size();
@@ -33,6 +33,11 @@ SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChose
     for (int i = 0; i < encoder.segmentCount(); ++i)
         info.segments.push_back(encoder.segment(i));
     info.dataBits = encoder.dataBits();
+    info.eci = encoder.eci();
+    info.eciBits = info.dataBits;
+    for (const Segment& segment : info.segments)
+        info.eciBits -= segment.bits;
+    info.shortestPlan = stream.plan == SegmentPlan::shortest;
     info.capacityBits = encoder.capacityBits();
     encoder.maskScores(info.scores);
 
@@ -41,8 +46,12 @@ SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChose
     for (int level = 0; level < 4; ++level) {
         LevelFit& fit = info.levels[level];
         fit = {0, 0};
-        const Result fitted =
-            scratch->encode({.text = sjis, .level = static_cast<Level>(level), .mask = 0});
+        const Result fitted = scratch->encode({.text = sjis,
+                                               .level = static_cast<Level>(level),
+                                               .mask = 0,
+                                               .eci = stream.eci,
+                                               .kanji = stream.kanji,
+                                               .plan = stream.plan});
         if (!fitted) continue;
         fit.version = fitted.symbol().version();
         fit.bitsLeft = scratch->capacityBits() - scratch->dataBits();
@@ -58,7 +67,13 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
     s += std::string("level: ") + kLevels[info.ecLevel] + "\n";
     s += "mask: " + std::to_string(info.mask) +
          (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
-    s += "segments: " + std::to_string(info.segments.size()) + "\n";
+    if (!info.encoding.empty()) s += "encoding: " + info.encoding + "\n";
+    if (info.eciBits > 0) {
+        s += "eci: " + std::to_string(info.eci) + " (header, " + std::to_string(info.eciBits) +
+             " bits)\n";
+    }
+    s += "segments: " + std::to_string(info.segments.size()) +
+         (info.shortestPlan ? " (the shortest plan, --optimize)\n" : "\n");
     for (std::size_t i = 0; i < info.segments.size(); ++i) {
         const Segment& seg = info.segments[i];
         s += "  " + std::to_string(i + 1) + ". " + modeName(seg.mode) + ", " +

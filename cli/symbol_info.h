@@ -18,20 +18,25 @@ struct SymbolInfo {
     int version;
     int size;
     int ecLevel;
-    int mask;         // the mask applied
-    bool maskChosen;  // true when the penalty score chose it
+    int mask;              // the mask applied
+    bool maskChosen;       // true when the penalty score chose it
+    std::string encoding;  // the character set and why; empty: not reported
+    int eci;               // the ECI designator written before the segments, or kNoEci
+    int eciBits;           // bits of that header, 0 without one
+    bool shortestPlan;     // the segments are the shortest plan (--optimize)
     std::vector<Segment> segments;
-    int dataBits;           // bits of the segments, without terminator and padding
-    int capacityBits;       // data codewords of this version and level, times 8
+    int dataBits;      // bits of the ECI header and the segments, without terminator and padding
+    int capacityBits;  // data codewords of this version and level, times 8
     MaskPenalty scores[8];  // the score of each mask on this symbol's codewords
     LevelFit levels[4];     // L, M, Q, H
 };
 
 // Describes `symbol`, which the last successful encode left in `encoder`, for `sjis`. The mask
 // scores are the encoder's own, those its automatic choice compares. The level fits are worked out
-// by the encoder anew, with a fixed mask since the fit does not depend on it.
+// by the encoder anew, with a fixed mask since the fit does not depend on it, and with the ECI,
+// Kanji mode and plan of `stream` (the rest of it is not used), which made the symbol.
 SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
-                          const std::string& sjis);
+                          const std::string& sjis, const Request& stream = {});
 
 // The report, several lines, each ending in '\n'.
 std::string formatSymbolInfo(const SymbolInfo& info);

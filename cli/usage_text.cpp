@@ -15,7 +15,8 @@ constexpr std::size_t kHelpColumn = 33;
 std::string buildUsageText() {
     std::string text = R"(Usage: tilemark [OPTIONS] [TEXT]
 Encodes TEXT as a QR Code symbol and writes it as a picture.
-TEXT is UTF-8 and is converted to Shift_JIS (code page 932), so Kanji use the Kanji mode.
+TEXT is UTF-8. It goes into the symbol as Shift_JIS, so that Kanji use the Kanji mode,
+where readers show every character as typed, and otherwise as UTF-8 (see --encoding).
 Without TEXT, or with TEXT "-", the text is read from standard input (one final line
 break dropped). Put "--" before a TEXT that begins with "-".
 

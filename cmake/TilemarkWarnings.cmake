@@ -2,6 +2,11 @@
 # Warnings never stop a user's or packager's build: -Werror is opt-in, either for the
 # project's targets (TILEMARK_WERROR, which scripts/test sets) or through CMake's own
 # CMAKE_COMPILE_WARNING_AS_ERROR for every target.
+#
+# GCC 12 at -O3 wrongly reports -Wrestrict (an overlapping memcpy inside <string>) where a
+# literal is put before a temporary string ("x" + std::to_string(n), cond ? "" : "|" + s):
+# that operator inserts at the front of the temporary. The project's code appends instead
+# (s += 'x'; s += std::to_string(n);), and the Release builds of scripts/test catch a new case.
 option(TILEMARK_WERROR "Treat warnings in Tilemark's own targets as errors" OFF)
 
 function(tilemark_warnings target)

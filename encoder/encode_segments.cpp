@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "characters.h"
+#include "eci_header.h"
 #include "plan_segments.h"
+#include "plan_shortest_segments.h"
 #include "structured_append.h"
 #include "version_table.h"
 
@@ -21,11 +23,12 @@ struct ByteClasses {
     std::uint8_t mode[256];
 };
 
-constexpr ByteClasses makeByteClasses() {
+constexpr ByteClasses makeByteClasses(KanjiPairs kanji) {
     ByteClasses t{};
     for (int b = 0; b < 256; ++b) {
         const auto ch = static_cast<std::uint8_t>(b);
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+        const bool lead = kanji == KanjiPairs::kKanjiMode &&
+                          ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB));
         SegmentMode single = isNumericChar(ch)        ? kNumeric
                              : isAlphanumericChar(ch) ? kAlphanumeric
                                                       : kByte;
@@ -34,12 +37,15 @@ constexpr ByteClasses makeByteClasses() {
     return t;
 }
 
-constexpr ByteClasses byteClasses = makeByteClasses();
+constexpr ByteClasses shiftJisClasses = makeByteClasses(KanjiPairs::kKanjiMode);
+constexpr ByteClasses byteDataClasses = makeByteClasses(KanjiPairs::kAsBytes);
 
 }  // namespace
 
-void classifySegments(SegmentList& list, const char* chars, int length) {
+void classifySegments(SegmentList& list, const char* chars, int length, KanjiPairs kanji) {
     const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
+    const ByteClasses& byteClasses =
+        kanji == KanjiPairs::kKanjiMode ? shiftJisClasses : byteDataClasses;
     list.count = 0;
     int i = 0;
     while (i < length) {
@@ -155,19 +161,24 @@ int segmentBitCost(SegmentMode mode, int n, int group) {
     return header;
 }
 
-int encodeSegments(EncoderState& state, const char* text, int length, int group) {
+int encodeSegments(EncoderState& state, const char* text, int length, int group,
+                   const StreamOptions& options) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
     SegmentList& list = state.segments;
     BitBuffer& bits = state.dataBits;
 
-    classifySegments(list, text, length);
-    planSegments(list, group);
+    if (options.planner == SegmentPlanner::kShortest) {
+        planShortestSegments(list, text, length, group, options.kanji, state.shortestPlan);
+    } else {
+        classifySegments(list, text, length, options.kanji);
+        planSegments(list, group);
+    }
 
     std::memset(bits.bytes, 0, sizeof bits.bytes);
     // The planned segments' costs are the stream's exact length, so a stream that would
     // overflow the buffer is known before a bit is written.
     const bool sequence = state.sequenceHeader != 0;
-    int total = sequence ? kSequenceHeaderBits : 0;
+    int total = (sequence ? kSequenceHeaderBits : 0) + eciHeaderBits(options.eci);
     for (int k = 0; k < list.count; ++k)
         total += segmentBitCost(list.modes[k], list.lengths[k], group);
     if (total > kMaxDataBits) {
@@ -175,9 +186,16 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group)
         return 0;
     }
     StreamWriter out{bits.bytes};
+    // The sequence header comes first in its symbol; the ECI header then holds for every
+    // segment after it, to the end of the symbol.
     if (sequence) {
         out.put(state.sequenceHeader >> 10, 10);
         out.put(state.sequenceHeader & 0x3FF, 10);
+    }
+    if (options.eci >= 0) {
+        const EciDesignatorBits designator = eciDesignatorBits(options.eci);
+        out.put(kEciModeIndicator, 4);
+        out.put(designator.value, designator.width);
     }
     int offset = 0;
     for (int k = 0; k < list.count; ++k) {

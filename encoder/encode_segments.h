@@ -2,6 +2,7 @@
 #pragma once
 
 #include "encoder_state.h"
+#include "stream_options.h"
 
 namespace tilemark {
 
@@ -9,13 +10,16 @@ namespace tilemark {
 // VersionGroup `group`: mode indicator, count indicator and data.
 int segmentBitCost(SegmentMode mode, int byteLength, int group);
 
-// Splits `text` into runs of one mode each (Kanji pairs first, then digits, the
-// alphanumeric set, anything else as Byte), overwriting the list.
-void classifySegments(SegmentList& list, const char* text, int length);
+// Splits `text` into runs of one mode each (Kanji pairs first unless `kanji` is kAsBytes, then
+// digits, the alphanumeric set, anything else as Byte), overwriting the list.
+void classifySegments(SegmentList& list, const char* text, int length,
+                      KanjiPairs kanji = KanjiPairs::kKanjiMode);
 
 // Rewrites state.segments and state.dataBits with the stream of `text` (length >= 1, at most
-// kMaxTextBytes) for VersionGroup `group`. Returns 1 when the stream fitted kMaxDataBits,
-// 0 when it overflowed (dataBits.bitCount is then -1).
-int encodeSegments(EncoderState& state, const char* text, int length, int group);
+// kMaxTextBytes) for VersionGroup `group`: the ECI header of `options` if it has one, then the
+// segments. Returns 1 when the stream fitted kMaxDataBits, 0 when it overflowed
+// (dataBits.bitCount is then -1).
+int encodeSegments(EncoderState& state, const char* text, int length, int group,
+                   const StreamOptions& options = kShiftJisStream);
 
 }  // namespace tilemark

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "encoder_state.h"
+#include "stream_options.h"
 
 namespace tilemark {
 
-// Encodes `text` (Shift_JIS bytes) into a finished symbol in `state`.
+// Encodes `text` into a finished symbol in `state`: by default Shift_JIS bytes as the window
+// sends them; `options` may put an ECI header first, keep byte pairs out of the Kanji mode
+// (for any text that is not Shift_JIS) or choose the shortest segmentation.
 //   ecLevel          0..3 (L, M, Q, H); not checked.
 //   requestedVersion 0 = smallest that holds the text, 1..40 = that version; not checked.
 //   allowLarger      non-zero: a larger version may be taken when the text does not fit.
@@ -16,6 +19,7 @@ namespace tilemark {
 // applied) and 0 when the text is empty, longer than any symbol holds, does not fit at this
 // level, or does not fit the requested version while allowLarger is 0.
 int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                   int mask, const char* text, int length);
+                   int mask, const char* text, int length,
+                   const StreamOptions& options = kShiftJisStream);
 
 }  // namespace tilemark

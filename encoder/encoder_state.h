@@ -8,6 +8,7 @@
 #include "bit_board.h"
 #include "cell_position.h"
 #include "encoder_limits.h"
+#include "plan_shortest_segments.h"
 #include "reed_solomon.h"
 
 namespace tilemark {
@@ -75,8 +76,14 @@ struct EncoderState {
     SegmentList segments;                   // the text's segments as last planned
     int totalCodewords;                     // entries of codewords in use
     std::uint8_t codewords[kMaxCodewords];  // data and error correction, interleaved
-    MaskPlanes planes;                      // scratch of buildGrid
-    RsProductTable rsProducts;              // scratch of assembleCodewords
+    // Scratch of three stages that never overlap, which keeps the state within the library's
+    // 128 KiB: each rewrites what it reads before reading it, and the planes stay valid from
+    // buildGrid until the next request (scoreCandidates reads them).
+    union {
+        MaskPlanes planes;                 // buildGrid
+        RsProductTable rsProducts;         // assembleCodewords
+        ShortestPlanScratch shortestPlan;  // planShortestSegments
+    };
 };
 
 }  // namespace tilemark

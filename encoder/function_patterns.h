@@ -1,5 +1,5 @@
-// Everything in a symbol that is not data: finders, separators, timing, alignment patterns,
-// version and format information, the dark module. Works on state.grid with state.size set.
+// Where the format and version information go and what they hold: the words and cell
+// positions that the function planes are drawn from.
 #pragma once
 
 #include <cstdint>
@@ -8,22 +8,6 @@
 #include "encoder_state.h"
 
 namespace tilemark {
-
-// All function patterns and the reserved format cells of a cleared grid, in the order
-// finders, separators, format reservation, version information, alignment, timing.
-void drawFunctionPatterns(EncoderState& state);
-
-// The 7 x 7 finder pattern with its top-left cell at (x0, y0).
-void placeFinder(EncoderState& state, int x0, int y0);
-
-// The 5 x 5 alignment pattern centred on (x, y), unless that cell is already a function cell.
-void placeAlignment(EncoderState& state, int x, int y);
-
-// Both 18-bit version blocks; nothing below version 7.
-void writeVersionInfo(EncoderState& state);
-
-// Both 15-bit format copies for state.ecLevel and `mask` (0..7), and the dark module.
-void writeFormatInfo(EncoderState& state, int mask);
 
 // The two cells of bit k (0..14) of the format word in a symbol of n modules: the copy
 // around the top-left finder, then the copy split between the other two.

@@ -70,7 +70,8 @@ int leastStreamBits(const char* text, int length, int enough) {
 
 }  // namespace
 
-int selectVersion(EncoderState& state, int requestedVersion, const char* text, int length) {
+int selectVersion(EncoderState& state, int requestedVersion, const char* text, int length,
+                  const StreamOptions& options) {
     const int startGroup = requestedVersion >= 27 ? 2 : requestedVersion >= 10 ? 1 : 0;
     // The largest capacity the bound is compared with: that of group 1.
     const int leastBits = leastStreamBits(
@@ -81,7 +82,7 @@ int selectVersion(EncoderState& state, int requestedVersion, const char* text, i
         const int capacityBits =
             8 * versionTable[kLastVersionOfGroup[g]].dataCodewords[state.ecLevel];
         if (g < 2 && leastBits > capacityBits) continue;
-        if (!encodeSegments(state, text, length, g)) continue;
+        if (!encodeSegments(state, text, length, g, options)) continue;
         const int needed = (state.dataBits.bitCount + 7) / 8;
         for (int v = kFirstVersionOfGroup[g]; v <= kLastVersionOfGroup[g]; ++v) {
             if (versionTable[v].dataCodewords[state.ecLevel] >= needed) return v;
@@ -91,13 +92,13 @@ int selectVersion(EncoderState& state, int requestedVersion, const char* text, i
 }
 
 EncodeOutcome encodeSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                           int mask, const char* text, int length) {
+                           int mask, const char* text, int length, const StreamOptions& options) {
     state.sequenceHeader = 0;
-    return buildSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length);
+    return buildSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length, options);
 }
 
 EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                          int mask, const char* text, int length) {
+                          int mask, const char* text, int length, const StreamOptions& options) {
     state.ecLevel = ecLevel;
     state.mask = mask;
     length = textLength(text, length);
@@ -105,7 +106,7 @@ EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion
     // Longer texts fit no symbol, and refusing them keeps one segment per byte in bounds.
     if (length > kMaxTextBytes) return {Refusal::kTooLong, 0};
 
-    const int smallest = selectVersion(state, requestedVersion, text, length);
+    const int smallest = selectVersion(state, requestedVersion, text, length, options);
     if (smallest == 0) return {Refusal::kTooLong, 0};
     int version;
     if (requestedVersion == 0) {
@@ -128,8 +129,8 @@ EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion
 }
 
 int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                   int mask, const char* text, int length) {
-    return encodeSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length)
+                   int mask, const char* text, int length, const StreamOptions& options) {
+    return encodeSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length, options)
                        .refusal == Refusal::kNone
                ? 1
                : 0;

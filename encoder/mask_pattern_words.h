@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "apply_mask.h"
 #include "bit_board.h"
+#include "mask_condition.h"
 
 namespace tilemark {
 

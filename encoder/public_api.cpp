@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "build_grid.h"
+#include "eci_header.h"
 #include "encode_segments.h"
 #include "generate_symbol.h"
 #include "micro_symbol.h"
@@ -26,6 +28,7 @@ struct LibraryState {
     int neededVersion;
     int fittingLevel;
     tilemark_argument argument;
+    int eci;  // of the symbol's stream, or kNoEciHeader
 };
 
 static_assert(sizeof(LibraryState) <= TILEMARK_STATE_SIZE, "TILEMARK_STATE_SIZE is too small");
@@ -34,9 +37,21 @@ static_assert(TILEMARK_MAX_TEXT_BYTES == kMaxTextBytes);
 // tilemark_new relies on malloc's alignment.
 static_assert(alignof(std::max_align_t) >= TILEMARK_STATE_ALIGN);
 
-// The request layouts this library knows: the whole one, and the one before `symbology`.
+// The request layouts this library knows: the first one, which ended before the character
+// set fields; the one that ended before `symbology`; and today's. A caller built with an
+// older header gets the later fields' defaults. Each layout is told apart by its size, so
+// the padding that ended an older one is never read as a field.
+constexpr std::size_t roundedToRequest(std::size_t size) {
+    return (size + alignof(tilemark_request) - 1) / alignof(tilemark_request) *
+           alignof(tilemark_request);
+}
 constexpr std::size_t kRequestSize = sizeof(tilemark_request);
-constexpr std::size_t kRequestSizeBeforeSymbology = offsetof(tilemark_request, symbology);
+constexpr std::size_t kFirstRequestSize = roundedToRequest(offsetof(tilemark_request, eci));
+constexpr std::size_t kRequestSizeBeforeSymbology =
+    roundedToRequest(offsetof(tilemark_request, symbology));
+static_assert(kFirstRequestSize < kRequestSizeBeforeSymbology &&
+                  kRequestSizeBeforeSymbology < kRequestSize,
+              "every request layout needs a size of its own");
 static_assert(TILEMARK_MAX_SEQUENCE_TEXT_BYTES == kMaxSequenceTextBytes);
 static_assert(TILEMARK_MAX_SEQUENCE_SYMBOLS == kMaxSequenceSymbols);
 
@@ -75,23 +90,31 @@ int highestFittingLevel(const EncoderState& state, int level) {
     return -1;
 }
 
-int symbologyOf(const tilemark_request& r) {
-    return r.struct_size == kRequestSize ? r.symbology : TILEMARK_QR_CODE;
-}
-
-// The checks every request passes, whatever is done with it; TILEMARK_OK when it may go on.
-tilemark_status checkRequest(LibraryState& s, const tilemark_request* request) {
+// The checks every request passes, whatever is done with it; TILEMARK_OK when it may go on,
+// with `r` the caller's request in today's layout.
+tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
+                             tilemark_request& r) {
     s.neededVersion = 0;
     s.fittingLevel = -1;
     s.argument = TILEMARK_ARGUMENT_NONE;
-    if (request == nullptr || (request->struct_size != kRequestSize &&
-                               request->struct_size != kRequestSizeBeforeSymbology))
+    if (request == nullptr) return refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
+    // Only the fields of the caller's layout are copied, never the padding after them.
+    std::size_t fields = 0;
+    if (request->struct_size == kRequestSize) {
+        fields = kRequestSize;
+    } else if (request->struct_size == kRequestSizeBeforeSymbology) {
+        fields = offsetof(tilemark_request, symbology);
+    } else if (request->struct_size == kFirstRequestSize) {
+        fields = offsetof(tilemark_request, eci);
+    } else {
         return refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
-    const tilemark_request& r = *request;
-    const int symbology = symbologyOf(r);
-    if (symbology != TILEMARK_QR_CODE && symbology != TILEMARK_MICRO_QR)
+    }
+    tilemark_request_init(&r);
+    std::memcpy(&r, request, fields);
+    r.struct_size = kRequestSize;
+    if (r.symbology != TILEMARK_QR_CODE && r.symbology != TILEMARK_MICRO_QR)
         return refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
-    const bool micro = symbology == TILEMARK_MICRO_QR;
+    const bool micro = r.symbology == TILEMARK_MICRO_QR;
     if (r.text == nullptr && r.length != 0) return refuseArgument(s, TILEMARK_ARGUMENT_TEXT);
     if (r.level < TILEMARK_LEVEL_L || r.level > (micro ? TILEMARK_LEVEL_Q : TILEMARK_LEVEL_H))
         return refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
@@ -102,7 +125,22 @@ tilemark_status checkRequest(LibraryState& s, const tilemark_request* request) {
     if (r.strict_version != 0 && r.strict_version != 1)
         return refuseArgument(s, TILEMARK_ARGUMENT_STRICT);
     if (r.mask < -1 || r.mask > (micro ? 3 : 7)) return refuseArgument(s, TILEMARK_ARGUMENT_MASK);
+    // Micro QR has no ECI mode, and its planner knows Shift_JIS pairs only.
+    if (r.eci < -1 || r.eci > kMaxEciDesignator || (micro && r.eci != kNoEciHeader))
+        return refuseArgument(s, TILEMARK_ARGUMENT_ECI);
+    if ((r.kanji != 0 && r.kanji != 1) || (micro && r.kanji != 1))
+        return refuseArgument(s, TILEMARK_ARGUMENT_KANJI);
+    // Micro QR is always planned shortest, so both values are the same plan there.
+    if (r.optimize != 0 && r.optimize != 1) return refuseArgument(s, TILEMARK_ARGUMENT_OPTIMIZE);
     return TILEMARK_OK;
+}
+
+StreamOptions streamOf(const tilemark_request& r) {
+    StreamOptions stream;
+    stream.eci = r.eci;
+    stream.kanji = r.kanji == 1 ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
+    stream.planner = r.optimize == 1 ? SegmentPlanner::kShortest : SegmentPlanner::kGreedy;
+    return stream;
 }
 
 tilemark_status succeed(LibraryState& s) {
@@ -175,10 +213,15 @@ tilemark_state* tilemark_init(void* buffer, size_t size) {
 tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* request) {
     if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
     LibraryState& s = *tilemark::library(state);
-    if (const tilemark_status checked = tilemark::checkRequest(s, request); checked != TILEMARK_OK)
+    tilemark_request r;
+    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+        checked != TILEMARK_OK)
         return checked;
-    const tilemark_request& r = *request;
-    if (tilemark::symbologyOf(r) == TILEMARK_MICRO_QR) return tilemark::encodeMicro(s, r);
+    if (r.symbology == TILEMARK_MICRO_QR) {
+        s.eci = tilemark::kNoEciHeader;
+        return tilemark::encodeMicro(s, r);
+    }
+    const tilemark::StreamOptions stream = tilemark::streamOf(r);
     // The encoder reads a length of 0 as a zero-terminated text.
     if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
     if (r.length > static_cast<size_t>(tilemark::kMaxTextBytes))
@@ -186,10 +229,11 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
 
     const tilemark::EncodeOutcome outcome =
         tilemark::encodeSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-                               r.text, static_cast<int>(r.length));
+                               r.text, static_cast<int>(r.length), stream);
     switch (outcome.refusal) {
         case tilemark::Refusal::kNone:
             s.hasSymbol = true;
+            s.eci = r.eci;
             s.status = TILEMARK_OK;
             return TILEMARK_OK;
         case tilemark::Refusal::kEmptyText:
@@ -294,10 +338,15 @@ int tilemark_segment_at(const tilemark_state* state, int i, tilemark_segment* ou
     return 1;
 }
 
+int tilemark_eci(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->eci : -1;
+}
+
 int tilemark_data_bits(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
-    int bits = 0;
+    int bits = tilemark::eciHeaderBits(s->eci);
     for (int i = 0; i < s->encoder.segments.count; ++i)
         bits += tilemark::segmentBits(*s, i);
     return bits;
@@ -337,10 +386,11 @@ tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_req
                                        int count, tilemark_sequence* out) {
     if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
     LibraryState& s = *tilemark::library(state);
-    if (const tilemark_status checked = tilemark::checkRequest(s, request); checked != TILEMARK_OK)
+    tilemark_request r;
+    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+        checked != TILEMARK_OK)
         return checked;
-    const tilemark_request& r = *request;
-    if (tilemark::symbologyOf(r) != TILEMARK_QR_CODE)
+    if (r.symbology != TILEMARK_QR_CODE)
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
     if (count != 0 && (count < 2 || count > tilemark::kMaxSequenceSymbols))
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_COUNT);
@@ -351,7 +401,7 @@ tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_req
     tilemark::SequencePlan plan;
     const int maxVersion = r.version != 0 ? r.version : tilemark::kMaxVersion;
     if (tilemark::planSequence(s.encoder, plan, r.level, maxVersion, count, r.text,
-                               static_cast<int>(r.length)) == 0) {
+                               static_cast<int>(r.length), tilemark::streamOf(r)) == 0) {
         return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
     }
     out->count = plan.count;
@@ -369,10 +419,11 @@ tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_reque
                                      const tilemark_sequence* plan, int index) {
     if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
     LibraryState& s = *tilemark::library(state);
-    if (const tilemark_status checked = tilemark::checkRequest(s, request); checked != TILEMARK_OK)
+    tilemark_request r;
+    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+        checked != TILEMARK_OK)
         return checked;
-    const tilemark_request& r = *request;
-    if (tilemark::symbologyOf(r) != TILEMARK_QR_CODE)
+    if (r.symbology != TILEMARK_QR_CODE)
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
     // The plan must be one of this text: parts in order, none empty or longer than a symbol
     // holds, and the parity of these bytes, so that the set a reader joins is this text.
@@ -396,11 +447,12 @@ tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_reque
     if (internal.parity != plan->parity)
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
     internal.version = plan->version;
-    const tilemark::EncodeOutcome outcome =
-        tilemark::generateSequenceSymbol(s.encoder, internal, index, r.level, r.version,
-                                         r.strict_version == 0 ? 1 : 0, r.mask, r.text);
+    const tilemark::EncodeOutcome outcome = tilemark::generateSequenceSymbol(
+        s.encoder, internal, index, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+        r.text, tilemark::streamOf(r));
     switch (outcome.refusal) {
         case tilemark::Refusal::kNone:
+            s.eci = r.eci;
             return tilemark::succeed(s);
         case tilemark::Refusal::kVersionTooSmall:
             s.neededVersion = outcome.version;

@@ -5,12 +5,6 @@
 
 namespace tilemark {
 
-// `work` holds kMaxBlockCodewords bytes: the block's dataCount data codewords first, zeros
-// after them. Afterwards work[0 .. eccCount - 1] are the error-correction codewords in
-// transmission order; the rest is scratch. dataCount >= 1, dataCount + eccCount <= 153, and
-// eccCount must have a generator polynomial.
-void rsEncodeBlock(std::uint8_t* work, int dataCount, int eccCount);
-
 inline constexpr int kMaxShiftRegisterEcc = 32;  // the version table needs at most 30
 
 // lead x generator for every lead byte, the generator of one eccCount: byte j of row f is the
@@ -22,10 +16,10 @@ struct RsProductTable {
 // Fills the table for eccCount (at most 32, with a generator polynomial).
 void makeRsProducts(RsProductTable& table, int eccCount);
 
-// The error-correction codewords of one block, equal to rsEncodeBlock's, into ecc[0 ..
-// eccCount - 1]: a shift register over the remainder, one data codeword per step. With a
-// table for this eccCount each step is one row lookup; without (nullptr) it multiplies
-// through the logarithm tables.
+// The error-correction codewords of one block, the remainder of the data times x^eccCount divided
+// by the generator, into ecc[0 .. eccCount - 1]: a shift register over the remainder, one data
+// codeword per step. With a table for this eccCount each step is one row lookup; without (nullptr)
+// it multiplies through the logarithm tables.
 void rsRemainder(const std::uint8_t* data, int dataCount, int eccCount, const RsProductTable* table,
                  std::uint8_t* ecc);
 

@@ -11,14 +11,25 @@ namespace {
 // into that way's entry point at the end, so that the entry's instruction set reaches every
 // count.
 
+template <BitCount kWay>
 [[gnu::always_inline]] inline int countBits(std::uint64_t v) {
+    if constexpr (kWay == BitCount::kPopcnt) {
 #if defined(__GNUC__)
-    // The builtin rather than std::popcount, which an unoptimised build calls out of line and
-    // so compiles only once, for the baseline.
-    return __builtin_popcountll(v);
+        // The builtin rather than std::popcount, which an unoptimised build calls out of line
+        // and so compiles only once, for the baseline.
+        return __builtin_popcountll(v);
 #else
-    return std::popcount(v);
+        return std::popcount(v);
 #endif
+    } else {
+        // Sideways addition: the bits summed in pairs, nibbles, bytes, and the bytes by one
+        // multiplication. Inline, it takes half the instructions of the library routine that a
+        // baseline build of std::popcount calls for every word.
+        v -= (v >> 1) & 0x5555555555555555;
+        v = (v & 0x3333333333333333) + ((v >> 2) & 0x3333333333333333);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0F;
+        return static_cast<int>((v * 0x0101010101010101) >> 56);
+    }
 }
 
 struct LineScores {
@@ -30,6 +41,7 @@ struct LineScores {
 // k of line p holds cell p of 64 neighbouring lines, so a window along the line is a
 // combination of neighbouring words and no bit ever has to move. Both rules are read off the
 // changes between neighbouring cells, computed once per position.
+template <BitCount kWay>
 [[gnu::always_inline]] inline LineScores scoreAlong(const BitBoard& board, int n) {
     constexpr int kBefore = 4;  // positions -4 .. -1 read the zero margin
     const int words = lineWords(n);
@@ -57,8 +69,8 @@ struct LineScores {
         std::uint64_t previousWindows = 0;
         for (int p = 0; p + 4 < n; ++p) {
             const std::uint64_t windows = ~(two[p + kBefore] | two[p + kBefore + 2]) & inside;
-            windowCells += countBits(windows);
-            runStarts += countBits(windows & ~previousWindows);
+            windowCells += countBits<kWay>(windows);
+            runStarts += countBits<kWay>(windows & ~previousWindows);
             previousWindows = windows;
         }
 
@@ -69,7 +81,7 @@ struct LineScores {
         for (int p = 0; p + 6 < n; ++p) {
             const std::uint64_t core =
                 at(p) & three[p - 1 + kBefore] & three[p + 4 + kBefore] & ~two[p + 2 + kBefore];
-            finders += countBits(core & ~(dark3[p - 4 + kBefore] & dark3[p + 8 + kBefore]));
+            finders += countBits<kWay>(core & ~(dark3[p - 4 + kBefore] & dark3[p + 8 + kBefore]));
         }
     }
     return {windowCells + 2 * runStarts, 40 * finders};
@@ -77,6 +89,7 @@ struct LineScores {
 
 // Rule 2 from the columns: a 2 x 2 block of one colour is one without a change between its
 // two columns in either of its rows and without a change down its left column.
+template <BitCount kWay>
 [[gnu::always_inline]] inline int scoreBlocks(const BitBoard& columns, int n) {
     const int words = lineWords(n);
     // Rows 0 .. n - 2 start a block.
@@ -99,32 +112,34 @@ struct LineScores {
             // Bit y of these is about row y + 1.
             const std::uint64_t acrossBelow = (across >> 1) | (acrossNext << 63);
             const std::uint64_t down = left[k] ^ ((left[k] >> 1) | (leftNext << 63));
-            blocks += countBits(~(across | acrossBelow | down) & starts[k]);
+            blocks += countBits<kWay>(~(across | acrossBelow | down) & starts[k]);
         }
     }
     return 3 * blocks;
 }
 
+template <BitCount kWay>
 [[gnu::always_inline]] inline int countDark(const BitBoard& columns, int n) {
     const int words = lineWords(n);
     int dark = 0;
     for (int x = 0; x < n; ++x) {
         for (int k = 0; k < words; ++k)
-            dark += countBits(columns.line(x)[k]);
+            dark += countBits<kWay>(columns.line(x)[k]);
     }
     return dark;
 }
 
-[[gnu::always_inline]] inline MaskScore scoreWithin(const BitBoard& columns, const BitBoard& rows,
-                                                    int n) {
+template <BitCount kWay>
+[[gnu::always_inline]] inline MaskScore scoreWith(const BitBoard& columns, const BitBoard& rows,
+                                                  int n) {
     MaskScore s{};
     // Lines of the row board run down the columns, lines of the column board along the rows.
-    const LineScores vertical = scoreAlong(rows, n);
-    const LineScores horizontal = scoreAlong(columns, n);
+    const LineScores vertical = scoreAlong<kWay>(rows, n);
+    const LineScores horizontal = scoreAlong<kWay>(columns, n);
     s.runs = vertical.runs + horizontal.runs;
-    s.blocks = scoreBlocks(columns, n);
+    s.blocks = scoreBlocks<kWay>(columns, n);
     s.finderLike = vertical.finderLike + horizontal.finderLike;
-    s.lightCells = n * n - countDark(columns, n);
+    s.lightCells = n * n - countDark<kWay>(columns, n);
     const int percent = s.lightCells * 100 / (n * n);
     const int deviation = percent > 50 ? percent - 50 : 50 - percent;
     s.balance = 10 * (deviation / 5);
@@ -132,13 +147,13 @@ struct LineScores {
 }
 
 MaskScore scorePortably(const BitBoard& columns, const BitBoard& rows, int n) {
-    return scoreWithin(columns, rows, n);
+    return scoreWith<BitCount::kPortable>(columns, rows, n);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("popcnt")]] MaskScore scoreWithPopcnt(const BitBoard& columns, const BitBoard& rows,
                                                     int n) {
-    return scoreWithin(columns, rows, n);
+    return scoreWith<BitCount::kPopcnt>(columns, rows, n);
 }
 #endif
 

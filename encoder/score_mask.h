@@ -15,10 +15,4 @@ struct MaskScore {
     int total() const { return runs + blocks + finderLike + balance; }
 };
 
-// Scores the size x size square of state.grid as it stands, every function module included,
-// dark meaning (cell & 0x11) != 0.
-MaskScore scoreMaskParts(const EncoderState& state);
-
-int scoreMask(const EncoderState& state);
-
 }  // namespace tilemark

@@ -30,9 +30,10 @@ struct SequencePlan {
     int version;  // the largest version any part needs, 1..40
 };
 
-// Splits `text` (Shift_JIS, 1 .. kMaxSequenceTextBytes bytes) between characters, never
-// inside a double-byte character, into parts that each fit `maxVersion` (1..40) at ecLevel
-// with the header.
+// Splits `text` (1 .. kMaxSequenceTextBytes bytes of `options`' stream) between characters,
+// never inside a Shift_JIS pair or, with ECI 26, a UTF-8 sequence, into parts that each fit
+// `maxVersion` (1..40) at ecLevel with the sequence header and the ECI header of `options`, which
+// every symbol carries.
 //   requestedCount 0: the fewest parts; 2..16: exactly that many.
 // The parts are then made as even as versions allow: the smallest version that still holds
 // the text in that many parts is found, and the parts are filled to it in order, so only the
@@ -40,13 +41,15 @@ struct SequencePlan {
 // than 16 symbols (or more than requestedCount) of maxVersion, or has fewer characters than
 // requestedCount. Uses state as scratch.
 int planSequence(EncoderState& state, SequencePlan& plan, int ecLevel, int maxVersion,
-                 int requestedCount, const char* text, int length);
+                 int requestedCount, const char* text, int length,
+                 const StreamOptions& options = kShiftJisStream);
 
 // Symbol `index` of a plan as encodeSymbol makes it, with the sequence header at the start of
 // its stream; the arguments mean what they mean there. A plan of one part gives a plain
 // symbol without a header. An index outside the plan is kEmptyText.
 EncodeOutcome generateSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index,
                                      int ecLevel, int requestedVersion, int allowLarger, int mask,
-                                     const char* text);
+                                     const char* text,
+                                     const StreamOptions& options = kShiftJisStream);
 
 }  // namespace tilemark

@@ -49,16 +49,19 @@ typedef enum tilemark_status {
 /* The argument that TILEMARK_ARGUMENT_OUT_OF_RANGE refers to. */
 typedef enum tilemark_argument {
     TILEMARK_ARGUMENT_NONE = 0,
-    TILEMARK_ARGUMENT_REQUEST = 1, /* null, or struct_size not one this library knows */
-    TILEMARK_ARGUMENT_TEXT = 2,    /* null with a non-zero length */
-    TILEMARK_ARGUMENT_LEVEL = 3,   /* not 0..3 */
-    TILEMARK_ARGUMENT_VERSION = 4, /* not 0..40 */
-    TILEMARK_ARGUMENT_MASK = 5,    /* not -1..7 */
-    TILEMARK_ARGUMENT_STRICT = 6,  /* not 0 or 1 */
+    TILEMARK_ARGUMENT_REQUEST = 1,  /* null, or struct_size not one this library knows */
+    TILEMARK_ARGUMENT_TEXT = 2,     /* null with a non-zero length */
+    TILEMARK_ARGUMENT_LEVEL = 3,    /* not 0..3 */
+    TILEMARK_ARGUMENT_VERSION = 4,  /* not 0..40 */
+    TILEMARK_ARGUMENT_MASK = 5,     /* not -1..7 */
+    TILEMARK_ARGUMENT_STRICT = 6,   /* not 0 or 1 */
+    TILEMARK_ARGUMENT_ECI = 7,      /* not -1..999999; or an ECI asked of Micro QR */
+    TILEMARK_ARGUMENT_KANJI = 8,    /* not 0 or 1; or 0 asked of Micro QR */
+    TILEMARK_ARGUMENT_OPTIMIZE = 9, /* not 0 or 1 */
     /* not a tilemark_symbology; or Structured Append asked of Micro QR */
-    TILEMARK_ARGUMENT_SYMBOLOGY = 7,
-    TILEMARK_ARGUMENT_COUNT = 8,   /* a Structured Append count not 0 or 2..16 */
-    TILEMARK_ARGUMENT_SEQUENCE = 9 /* a null or inconsistent plan, or an index outside it */
+    TILEMARK_ARGUMENT_SYMBOLOGY = 10,
+    TILEMARK_ARGUMENT_COUNT = 11,   /* a Structured Append count not 0 or 2..16 */
+    TILEMARK_ARGUMENT_SEQUENCE = 12 /* a null or inconsistent plan, or an index outside it */
 } tilemark_argument;
 
 /* What kind of symbol a request asks for. Micro QR (versions M1..M4, 11 to 17 modules a side)
@@ -88,8 +91,18 @@ typedef struct tilemark_request {
     int strict_version; /* 0 = a larger version is taken when the text needs it (default),
                            1 = the requested version or a failure */
     int mask;           /* -1 = chosen by penalty score (default), 0..7 = that pattern */
-    int symbology;      /* a tilemark_symbology; default TILEMARK_QR_CODE. A request of the
+    int eci;            /* -1 = no ECI header (default); 0..999999 = the ECI designator that
+                           tells readers the character set, written before the data: 3 for
+                           ISO 8859-1, 20 for Shift_JIS, 26 for UTF-8 */
+    int kanji;          /* 1 = the text is Shift_JIS and the pairs of its Kanji ranges use the
+                           Kanji mode (default); 0 = any other byte data (UTF-8, ISO 8859-1),
+                           whose byte pairs must never be taken for Kanji */
+    int optimize;       /* 0 = the segments as the Windows program plans them (default); 1 =
+                           the shortest segmentation, never longer */
+    int symbology;      /* a tilemark_symbology; default TILEMARK_QR_CODE. A request of a
                            size before this field was added asks for QR Code */
+    int reserved;       /* 0; gives this layout a size of its own, apart from the padded one
+                           that ended before symbology */
 } tilemark_request;
 
 static inline void tilemark_request_init(tilemark_request* request) {
@@ -100,7 +113,11 @@ static inline void tilemark_request_init(tilemark_request* request) {
     request->version = 0;
     request->strict_version = 0;
     request->mask = -1;
+    request->eci = -1;
+    request->kanji = 1;
+    request->optimize = 0;
     request->symbology = TILEMARK_QR_CODE;
+    request->reserved = 0;
 }
 
 typedef struct tilemark_state tilemark_state;
@@ -169,7 +186,11 @@ typedef struct tilemark_mask_score {
 TILEMARK_API int tilemark_segment_count(const tilemark_state* state);
 /* Segment i (0..count - 1) into out; returns 1, or 0 when i or out is out of range. */
 TILEMARK_API int tilemark_segment_at(const tilemark_state* state, int i, tilemark_segment* out);
-/* Bits of the segments (without terminator and padding), and of the data capacity. */
+/* The ECI designator written before the symbol's segments, or -1 for none (and without a
+ * symbol). */
+TILEMARK_API int tilemark_eci(const tilemark_state* state);
+/* Bits of the ECI header and the segments (without terminator and padding), and of the data
+ * capacity. */
 TILEMARK_API int tilemark_data_bits(const tilemark_state* state);
 TILEMARK_API int tilemark_capacity_bits(const tilemark_state* state);
 /* The scores of the eight masks on this symbol, worked out as the automatic choice compares

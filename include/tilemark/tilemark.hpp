@@ -45,6 +45,21 @@ enum class VersionRule {
     strict,
 };
 
+// How the text's byte pairs may be sent.
+enum class KanjiMode {
+    none = 0,           // any byte data but Shift_JIS: no pair is taken for a Kanji character
+    shiftJisPairs = 1,  // Shift_JIS: the pairs of its two Kanji ranges use the Kanji mode
+};
+
+// How the text is split into segments.
+enum class SegmentPlan {
+    window = 0,    // the Windows program's plan
+    shortest = 1,  // the fewest bits of all segmentations, never longer than the window's
+};
+
+// No ECI header: readers take the bytes in their default character set.
+inline constexpr int kNoEci = -1;
+
 // What to encode. Fields are added at the end with defaults that keep today's behaviour, so
 // designated initialisers written now keep compiling.
 struct Request {
@@ -53,6 +68,12 @@ struct Request {
     int version = 0;         // 0 = the smallest that holds it, 1..40
     VersionRule versionRule = VersionRule::mayGrow;
     int mask = -1;  // -1 = chosen by penalty score, 0..7
+    // The ECI designator written before the data, 0..999999 (3 ISO 8859-1, 20 Shift_JIS,
+    // 26 UTF-8), or kNoEci.
+    int eci = kNoEci;
+    KanjiMode kanji = KanjiMode::shiftJisPairs;
+    SegmentPlan plan = SegmentPlan::window;
+    // Micro QR takes no ECI and Shift_JIS pairs only (kanji), and no Structured Append.
     Symbology symbology = Symbology::qrCode;
 };
 
@@ -71,6 +92,9 @@ enum class Argument {
     version = TILEMARK_ARGUMENT_VERSION,
     mask = TILEMARK_ARGUMENT_MASK,
     versionRule = TILEMARK_ARGUMENT_STRICT,
+    eci = TILEMARK_ARGUMENT_ECI,
+    kanji = TILEMARK_ARGUMENT_KANJI,
+    plan = TILEMARK_ARGUMENT_OPTIMIZE,
     symbology = TILEMARK_ARGUMENT_SYMBOLOGY,
     count = TILEMARK_ARGUMENT_COUNT,
     sequence = TILEMARK_ARGUMENT_SEQUENCE,
@@ -221,7 +245,8 @@ class Encoder {
         tilemark_segment_at(state(), i, &s);
         return {static_cast<Segment::Mode>(s.mode), s.bytes, s.bits};
     }
-    int dataBits() const { return tilemark_data_bits(state()); }
+    int eci() const { return tilemark_eci(state()); }             // kNoEci without a header
+    int dataBits() const { return tilemark_data_bits(state()); }  // with the ECI header
     int capacityBits() const { return tilemark_capacity_bits(state()); }
     // False without a symbol.
     bool maskScores(std::span<MaskPenalty, 8> out) noexcept {
@@ -253,6 +278,9 @@ class Encoder {
         r.version = request.version;
         r.strict_version = static_cast<int>(request.versionRule);
         r.mask = request.mask;
+        r.eci = request.eci;
+        r.kanji = static_cast<int>(request.kanji);
+        r.optimize = static_cast<int>(request.plan);
         r.symbology = static_cast<int>(request.symbology);
         return r;
     }

@@ -3,52 +3,19 @@
 
 #include <string>
 
-#include "app/main_window_fixture.h"
+#include "main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {
 
 class ClipboardTest : public MainWindowTest {
   protected:
-    // Presses the clipboard button and waits until X offers a bitmap other than `before`.
-    Image copyAndRead(const std::string& before = "") {
-        clickControl(120);
-        Image picture;
-        std::string bytes;
-        waitFor(
-            [&] {
-                bytes = clipboardContent("image/bmp");
-                return !bytes.empty() && bytes != before && readBmp(bytes, picture);
-            },
-            kPatience);
-        return picture;
-    }
-
     void encode(const std::string& text, const ExpectedSymbol& symbol, const std::string& shot) {
         pasteText(text);
         pressEncode();
         ASSERT_EQ(waitForSymbol(symbol, shot), 0);
     }
 };
-
-// Pixels of `picture` that differ from `symbol` drawn with its margin: 0 = the same picture.
-int pictureMismatches(const Image& picture, const ExpectedSymbol& symbol) {
-    const int k = symbol.cellSize;
-    const int n = symbol.state->size;
-    const int side = k * (n + 4);
-    if (picture.width != side || picture.height != side) return -1;
-    int mismatches = 0;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const int mx = x / k - 2;
-            const int my = y / k - 2;
-            const bool dark =
-                mx >= 0 && my >= 0 && mx < n && my < n && symbol.state->grid.at(mx, my) != 0;
-            mismatches += picture.at(x, y) != (dark ? 0x000000u : 0xFFFFFFu);
-        }
-    }
-    return mismatches;
-}
 
 TEST_F(ClipboardTest, CopiesTheShownSquareAndRepaintsTheSame) {
     const ExpectedSymbol symbol = expectSymbol("A", 0, 5, 0, 0);

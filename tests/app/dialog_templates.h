@@ -14,10 +14,11 @@ struct ExpectedItem {
 
 // Push button: child, visible, tab stop, centred. Box: child, visible, tab stop, vertical
 // scroll bar, drop-down with editable text, horizontal scrolling. Edit field: child,
-// visible, border, tab stop. Labels: child, visible (+ centred, + disabled).
+// visible, border, tab stop, horizontal scrolling (ES_AUTOHSCROLL, so no text is cut at the
+// field's width). Labels: child, visible (+ centred, + disabled).
 inline constexpr unsigned kButton = 0x50010300;
 inline constexpr unsigned kBox = 0x50210042;
-inline constexpr unsigned kField = 0x50810000;
+inline constexpr unsigned kField = 0x50810080;
 inline constexpr unsigned kLabel = 0x50000000;
 inline constexpr unsigned kCentredLabel = 0x50000001;
 inline constexpr unsigned kGreyLabel = 0x58000001;

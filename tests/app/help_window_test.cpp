@@ -1,8 +1,8 @@
 // The help window: modal over the main window, its lines, and its two ways of closing.
 #include <gtest/gtest.h>
 
-#include "app/dialog_templates.h"
-#include "app/main_window_fixture.h"
+#include "dialog_templates.h"
+#include "main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {
@@ -33,7 +33,8 @@ TEST_F(MainWindowTest, HelpOpensModalShowsItsLinesAndClosesAnyNumberOfTimes) {
         }
         EXPECT_EQ(line, std::size(kHelpItems));
         // Modal: the main window takes no input while help is open.
-        const Row* main = findRow(driver({"main"}), "window");
+        const auto mainRows = driver({"main"});
+        const Row* main = findRow(mainRows, "window");
         ASSERT_NE(main, nullptr);
         EXPECT_EQ((*main)[10], "0") << "main window enabled while help is open";
 
@@ -49,7 +50,8 @@ TEST_F(MainWindowTest, HelpOpensModalShowsItsLinesAndClosesAnyNumberOfTimes) {
             driver({"close-dialog", kHelpTitle});
         }
         EXPECT_TRUE(waitFor([&] { return !dialogOpen(kHelpTitle); }, kPatience));
-        const Row* after = findRow(driver({"main"}), "window");
+        const auto afterRows = driver({"main"});
+        const Row* after = findRow(afterRows, "window");
         ASSERT_NE(after, nullptr);
         EXPECT_EQ((*after)[10], "1") << "main window still disabled";
     }

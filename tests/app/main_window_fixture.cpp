@@ -1,8 +1,7 @@
-#include "app/main_window_fixture.h"
+#include "main_window_fixture.h"
 
-#include "image_rect.h"
-#include "render_request.h"
 #include "encoder.h"
+#include "render_request.h"
 
 namespace tilemark::wine {
 
@@ -23,21 +22,23 @@ ExpectedSymbol expectSymbol(const std::string& shiftJis, int ecLevel, int cellSi
     return symbol;
 }
 
-int symbolMismatches(const Image& shot, const WindowPlace& place, const ExpectedSymbol& symbol) {
+int symbolMismatches(const Image& shot, const WindowPlace& place, const ExpectedSymbol& symbol,
+                     int dpi) {
     if (shot.width == 0) return -1;
-    const int k = symbol.cellSize;
+    const SymbolPlace at = placeSymbol(symbol.cellSize, dpi);
+    const int k = at.modulePixels;
     const int n = symbol.state->size;
     const int side = k * (n + 4);
     int mismatches = 0;
-    for (int y = kSymbolTop - 1; y <= kSymbolTop + side; ++y) {
-        for (int x = kSymbolLeft - 1; x <= kSymbolLeft + side; ++x) {
+    for (int y = at.top - 1; y <= at.top + side; ++y) {
+        for (int x = at.left - 1; x <= at.left + side; ++x) {
             if (x >= place.clientWidth || y >= place.clientHeight) continue;
             const int sx = place.clientLeft + x;
             const int sy = place.clientTop + y;
             if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
             const std::uint32_t pixel = shot.at(sx, sy);
-            const int rx = x - kSymbolLeft;
-            const int ry = y - kSymbolTop;
+            const int rx = x - at.left;
+            const int ry = y - at.top;
             if (rx < 0 || ry < 0 || rx >= side || ry >= side) {
                 mismatches += pixel == kWhite || pixel == kBlack;
                 continue;
@@ -52,15 +53,48 @@ int symbolMismatches(const Image& shot, const WindowPlace& place, const Expected
     return mismatches;
 }
 
-int symbolPixels(const Image& shot, const WindowPlace& place) {
+int symbolPixels(const Image& shot, const WindowPlace& place, int dpi) {
+    const SymbolPlace at = placeSymbol(1, dpi);
     int count = 0;
-    for (int y = kSymbolTop; y < place.clientHeight; ++y) {
-        for (int x = kSymbolLeft; x < place.clientWidth; ++x) {
+    for (int y = at.top; y < place.clientHeight; ++y) {
+        for (int x = at.left; x < place.clientWidth; ++x) {
             const std::uint32_t pixel = shot.at(place.clientLeft + x, place.clientTop + y);
             count += pixel == kWhite || pixel == kBlack;
         }
     }
     return count;
+}
+
+int pictureMismatches(const Image& picture, const ExpectedSymbol& symbol) {
+    const int k = symbol.cellSize;
+    const int n = symbol.state->size;
+    const int side = k * (n + 4);
+    if (picture.width != side || picture.height != side) return -1;
+    int mismatches = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int mx = x / k - 2;
+            const int my = y / k - 2;
+            const bool dark =
+                mx >= 0 && my >= 0 && mx < n && my < n && symbol.state->grid.at(mx, my) != 0;
+            mismatches += picture.at(x, y) != (dark ? kBlack : kWhite);
+        }
+    }
+    return mismatches;
+}
+
+std::string toolBmp(const std::string& utf8, int cell, int version) {
+    const std::filesystem::path file = session().work / "tool-reference.bmp";
+    std::vector<std::string> command{TILEMARK_CLI_PATH,    "--margin", "2",          "-s",
+                                     std::to_string(cell), "-o",       file.string()};
+    if (version > 0) {
+        command.push_back("-v");
+        command.push_back(std::to_string(version));
+    }
+    command.push_back("--");
+    command.push_back(utf8);
+    EXPECT_EQ(runCommand(command).status, 0) << "the command-line tool failed";
+    return readFile(file);
 }
 
 void MainWindowTest::SetUp() {
@@ -145,11 +179,45 @@ bool MainWindowTest::dialogOpen(const std::string& title) {
     return false;
 }
 
+std::vector<Row> MainWindowTest::openSaveDialog() {
+    clickControl(102);
+    int status = 0;
+    driver({"wait-dialog", kSaveTitle, kPatienceMs}, &status);
+    if (status != 0) return {};
+    return driver({"save-dialog", kSaveTitle});
+}
+
+void MainWindowTest::answerSaveDialog(const std::string& name) {
+    driver({"save-dialog", kSaveTitle, name});
+    EXPECT_TRUE(waitFor([&] { return !dialogOpen(kSaveTitle); }, kPatience));
+}
+
+std::string MainWindowTest::saveAs(const std::string& name) {
+    if (openSaveDialog().empty()) return "no save dialog";
+    answerSaveDialog(name);
+    const std::string message = waitForMessage(kFileSave);
+    answerMessage(kFileSave);
+    return message;
+}
+
+Image MainWindowTest::copyAndRead(const std::string& before) {
+    clickControl(120);
+    Image picture;
+    std::string bytes;
+    waitFor(
+        [&] {
+            bytes = clipboardContent("image/bmp");
+            return !bytes.empty() && bytes != before && readBmp(bytes, picture);
+        },
+        kPatience);
+    return picture;
+}
+
 int MainWindowTest::waitForSymbol(const ExpectedSymbol& symbol, const std::string& shotName) {
     int mismatches = -1;
     waitFor(
         [&] {
-            mismatches = symbolMismatches(screenshot(shotName), program_->place(), symbol);
+            mismatches = symbolMismatches(screenshot(shotName), program_->place(), symbol, dpi_);
             return mismatches == 0;
         },
         kPatience);

@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "encoder_state.h"
-#include "app/wine_harness.h"
+#include "symbol_layout.h"
+#include "wine_harness.h"
 
 namespace tilemark::wine {
 
@@ -32,12 +34,27 @@ struct ExpectedSymbol {
 ExpectedSymbol expectSymbol(const std::string& shiftJis, int ecLevel, int cellSize, int version,
                             int maskChoice);
 
-// Pixels of the square at client (90, 40) that differ from `symbol`, plus pixels of the
-// one-pixel ring around it that are pure white or black; only what the client area shows.
-int symbolMismatches(const Image& shot, const WindowPlace& place, const ExpectedSymbol& symbol);
+// Pixels of the square at the scaled origin, (90, 40) at 96 DPI, that differ from `symbol`
+// drawn at `dpi`, plus pixels of the one-pixel ring around it that are pure white or black;
+// only what the client area shows.
+int symbolMismatches(const Image& shot, const WindowPlace& place, const ExpectedSymbol& symbol,
+                     int dpi = kLayoutDpi);
 
-// Pure white or black pixels in the client area right of and below (90, 40): a symbol's.
-int symbolPixels(const Image& shot, const WindowPlace& place);
+// Pure white or black pixels in the client area right of and below the scaled origin: a
+// symbol's.
+int symbolPixels(const Image& shot, const WindowPlace& place, int dpi = kLayoutDpi);
+
+// Pixels of `picture` that differ from `symbol` drawn with its margin at its cell size:
+// 0 = the same picture, -1 = another size.
+int pictureMismatches(const Image& picture, const ExpectedSymbol& symbol);
+
+// The command-line tool's BMP file of the same symbol: the window's margin of two modules.
+std::string toolBmp(const std::string& utf8, int cell, int version);
+
+inline constexpr char kSaveTitle[] = "ファイルの保存";
+inline constexpr char kFileSave[] = "ファイル保存";
+inline constexpr char kSaved[] = "ＢＭＰファイルに保存完了";
+inline constexpr char kSaveFailed[] = "ＢＭＰファイルの保存に失敗しました";
 
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -58,8 +75,20 @@ class MainWindowTest : public ::testing::Test {
     void answerMessage(const std::string& caption);
     bool dialogOpen(const std::string& title);
 
+    // Presses the save button; the rows of the save dialog's entries (empty if it never came).
+    std::vector<Row> openSaveDialog();
+    // Enters `name` (a Windows path) into the dialog and confirms; "" cancels.
+    void answerSaveDialog(const std::string& name);
+    // The whole save: dialog, name, then the message that follows; returns its text.
+    std::string saveAs(const std::string& name);
+
+    // Presses the clipboard button and waits until X offers a bitmap other than `before`.
+    Image copyAndRead(const std::string& before = "");
+
     // Screenshots until the window shows `symbol` or kPatience passes; the last mismatch count.
     int waitForSymbol(const ExpectedSymbol& symbol, const std::string& shotName);
+
+    int dpi_ = kLayoutDpi;  // the DPI the window is shown at
 
     std::filesystem::path folder_;
     std::unique_ptr<Program> program_;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/dialog_templates.h"
-#include "app/main_window_fixture.h"
+#include "dialog_templates.h"
+#include "main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {
@@ -15,6 +15,17 @@ constexpr char kInputMistake[] = "操作ミス";
 // Styles as windows carry them at run time: the dialog manager moves some bits (a field's
 // border becomes an edge, a box's scroll bar belongs to its list), so compare the rest.
 constexpr unsigned kRuntimeStyleBits = 0x5801FFFF;  // child, visible, disabled, tab stop, kind
+
+std::string repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Texts longer than the field is wide, pasted whole: the field scrolls instead of cutting.
+const std::string kKanji156Bytes = repeat("日本語の文章", 13);  // 78 characters
+const std::string kUrl200 = "https://example.jp/" + repeat("path/", 35) + "q=1234";
 
 TEST_F(MainWindowTest, StartsCentredWithTheTemplateControlsAndNoSymbol) {
     const WindowPlace& place = program_->place();
@@ -120,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, EncodeTest,
                                            EncodeCase{"url", "https://example.com/?q=1"},
                                            EncodeCase{"kanji", "漢字の試験"},
                                            EncodeCase{"katakana", "ｶﾀｶﾅﾃｽﾄ"},
-                                           EncodeCase{"mixed", "漢字とｶﾀｶﾅ ABC 0123456789 ok"}),
+                                           EncodeCase{"mixed", "漢字とｶﾀｶﾅ ABC 0123456789 ok"},
+                                           EncodeCase{"kanji_156_bytes", kKanji156Bytes.c_str()},
+                                           EncodeCase{"url_200", kUrl200.c_str()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Texts typed into the boxes reach the drawing as readSettings converts them and the drawing
@@ -204,7 +217,7 @@ TEST_F(MainWindowTest, EmptyTextIsRefusedWithoutRepaint) {
 struct RefusalCase {
     const char* name;
     const char* text;  // UTF-8
-    bool paste;        // false: set by the driver, longer than the field lets a user type
+    bool paste;        // false: set by the driver, as a program would
     const char* message;
 };
 
@@ -237,16 +250,10 @@ TEST_P(RefusalTest, TextIsRefusedWithAMessage) {
     EXPECT_EQ(controlText(109), "実ｻｲｽﾞ=1");
 }
 
-std::string repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 const std::string k128Kanji = repeat("漢", 128);              // 256 bytes in Shift_JIS
 const std::string k127KanjiAndAB = repeat("漢", 127) + "AB";  // 256 bytes
 const std::string kAscii300(300, 'x');
+const std::string k150Kanji = repeat("漢", 150);  // 300 bytes
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RefusalTest,
@@ -258,6 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"mixed_256_bytes", k127KanjiAndAB.c_str(), false,
                                   "文字が長すぎます（255バイトまで）"},
                       RefusalCase{"ascii_300", kAscii300.c_str(), false,
+                                  "文字が長すぎます（255バイトまで）"},
+                      RefusalCase{"kanji_300_bytes_pasted", k150Kanji.c_str(), true,
                                   "文字が長すぎます（255バイトまで）"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/dialog_templates.h"
-#include "app/wine_harness.h"
+#include "dialog_templates.h"
+#include "wine_harness.h"
 
 namespace tilemark::wine {
 namespace {

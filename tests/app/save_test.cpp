@@ -9,59 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_window_fixture.h"
+#include "main_window_fixture.h"
 
 namespace tilemark::wine {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kSaveTitle[] = "ファイルの保存";
-constexpr char kFileSave[] = "ファイル保存";
-constexpr char kSaved[] = "ＢＭＰファイルに保存完了";
-constexpr char kSaveFailed[] = "ＢＭＰファイルの保存に失敗しました";
-
-// The command-line tool's picture of the same symbol: the window's margin of two modules.
-std::string toolBmp(const std::string& utf8, int cell, int version) {
-    const fs::path file = session().work / "tool-reference.bmp";
-    std::vector<std::string> command{TILEMARK_CLI_PATH,    "--margin", "2",          "-s",
-                                     std::to_string(cell), "-o",       file.string()};
-    if (version > 0) {
-        command.push_back("-v");
-        command.push_back(std::to_string(version));
-    }
-    command.push_back("--");
-    command.push_back(utf8);
-    EXPECT_EQ(runCommand(command).status, 0) << "the command-line tool failed";
-    return readFile(file);
-}
-
-class SaveTest : public MainWindowTest {
-  protected:
-    // Presses the save button; the rows of the save dialog's entries (empty if it never came).
-    std::vector<Row> openSaveDialog() {
-        clickControl(102);
-        int status = 0;
-        driver({"wait-dialog", kSaveTitle, kPatienceMs}, &status);
-        if (status != 0) return {};
-        return driver({"save-dialog", kSaveTitle});
-    }
-
-    // Enters `name` (a Windows path) into the dialog and confirms; "" cancels.
-    void answerSaveDialog(const std::string& name) {
-        driver({"save-dialog", kSaveTitle, name});
-        EXPECT_TRUE(waitFor([&] { return !dialogOpen(kSaveTitle); }, kPatience));
-    }
-
-    // The whole save: dialog, name, then the message that follows; returns its text.
-    std::string saveAs(const std::string& name) {
-        if (openSaveDialog().empty()) return "no save dialog";
-        answerSaveDialog(name);
-        const std::string message = waitForMessage(kFileSave);
-        answerMessage(kFileSave);
-        return message;
-    }
-};
+using SaveTest = MainWindowTest;
 
 struct SaveCase {
     const char* name;

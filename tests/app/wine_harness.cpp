@@ -1,4 +1,4 @@
-#include "app/wine_harness.h"
+#include "wine_harness.h"
 
 #include <fcntl.h>
 #include <signal.h>

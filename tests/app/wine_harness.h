@@ -49,6 +49,9 @@ std::vector<Row> driver(const std::vector<std::string>& arguments, int* status =
 // The first row whose first field is `kind` and, when given, whose second field is `key`.
 const Row* findRow(const std::vector<Row>& rows, const std::string& kind,
                    const std::string& key = "");
+// The rows must outlive the pointer: not a temporary.
+const Row* findRow(std::vector<Row>&& rows, const std::string& kind,
+                   const std::string& key = "") = delete;
 
 // How long a test waits for what must happen. Generous: on a loaded machine Wine's dialogs
 // can take tens of seconds; only a failing test pays it.

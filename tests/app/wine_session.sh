@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # One throwaway Wine prefix and Xvfb display for one test run.
-#   wine_session.sh start DIR   makes DIR/prefix, starts Xvfb and a persistent wineserver,
-#                               writes DIR/env (lines NAME=VALUE) for the tests
+#   wine_session.sh start DIR [SCREEN]
+#                               makes DIR/prefix, starts Xvfb (SCREEN pixels, default
+#                               1024x768) and a persistent wineserver, writes DIR/env
+#                               (lines NAME=VALUE) for the tests
 #   wine_session.sh stop DIR    ends what start began and removes the prefix
 set -euo pipefail
 
 action=${1:?usage: wine_session.sh start|stop DIR}
 dir=${2:?usage: wine_session.sh start|stop DIR}
+screen=${3:-1024x768}
 
 stop_session() {
     if [[ -f "$dir/env" ]]; then
@@ -34,7 +37,7 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
 fi
 
 # Xvfb picks a free display number and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
 echo $! >"$dir/xvfb.pid"
 for _ in $(seq 100); do
     [[ -s "$dir/display" ]] && break

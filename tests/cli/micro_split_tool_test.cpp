@@ -28,6 +28,8 @@ TEST(MicroTool, SymbolsScanWithTheMicroQuietZone) {
     } cases[] = {
         {{"--micro", "12345"}, "12345", 11},
         {{"--micro", "-l", "M", "HELLO"}, "HELLO", 13},
+        // Micro QR is always planned shortest: --optimize changes nothing.
+        {{"--micro", "--optimize", "--encoding", "sjis", "12345"}, "12345", 11},
         {{"-v", "M3", "-m", "2", "abc"}, "abc", 15},
         {{"--micro", "-l", "Q", "日本"}, "\x93\xfa\x96\x7b", 17},
         {{"--micro", "-v", "m4", "--strict-version", "-l", "m", "Tel 03-1234"}, "Tel 03-1234", 17},
@@ -92,6 +94,15 @@ TEST(MicroTool, RefusalsSayWhatIsAllowed) {
         {{"--micro", "-l", "Q", std::string(25, '7')}, 1, "it fits at level M in M4"},
         {{"-v", "M1", "--strict-version", "A"}, 1, "it needs M2: give -v M2"},
         {{"--micro", "-l", "Q", "abcdefghij"}, 1, "it fits at level M in M4"},
+        // Micro QR has no ECI: neither the options that ask for one nor a text that needs one.
+        {{"--micro", "--encoding", "utf8", "1"},
+         2,
+         "--encoding utf8 is not available with --micro"},
+        {{"-v", "M4", "--encoding", "latin1", "1"}, 2, "give --encoding auto or sjis"},
+        {{"--micro", "--eci", "1"}, 2, "--eci asks for an ECI header, which Micro QR does not"},
+        {{"--micro", "Caf\xC3\xA9"},
+         1,
+         "Micro QR has no ECI, and this text needs one (auto: \"\xC3\xA9\" U+00E9"},
     };
     for (const Refusal& c : cases) {
         const test::ProcessResult r = tool(c.args);
@@ -130,6 +141,22 @@ TEST(SplitTool, FilesFollowThePatternAndJoinToTheText) {
          kana,
          repeated("\x83\x4a\x83\x69", 1200),
          {"k1.png", "k2.png", "k3.png", "k4.png", "k5.png"}},
+        // Every symbol of a UTF-8 set carries ECI 26; the bytes join to the text.
+        {{"--split", "3", "--verify", "-o", "@/u{i}.png"},
+         repeated("Caf\xC3\xA9 \xF0\x9F\x98\x80 \xED\x95\x9C ", 120),
+         repeated("Caf\xC3\xA9 \xF0\x9F\x98\x80 \xED\x95\x9C ", 120),
+         {"u1.png", "u2.png", "u3.png"}},
+        {{"--split", "2", "--encoding", "latin1", "--eci", "--optimize", "-o", "@/l{i}.png"},
+         "Gr\xC3\xB6\xC3\x9F"
+         "e 123456",
+         "Gr\xF6\xDF"
+         "e 123456",
+         {"l1.png", "l2.png"}},
+        // Half-width katakana go in a byte segment: auto then gives each symbol ECI 20.
+        {{"--split", "2", "--verify", "-o", "@/h{i}.png"},
+         "\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBD\xB3\xEF\xBD\xB4",
+         "\xB1\xB2\xB3\xB4",
+         {"h1.png", "h2.png"}},
         // A text that fits one symbol gives one ordinary symbol.
         {{"--split", "auto", "-o", "@/one-{i}.png"}, "short", "short", {"one-1.png"}},
     };

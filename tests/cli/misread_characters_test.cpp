@@ -85,7 +85,7 @@ TEST(MisreadCharacters, ReadsTwoByteCodesWhole) {
 
 TEST(MisreadCharacters, InfoNotesEachCodeOnce) {
     const test::ProcessResult r =
-        test::runProcess({TILEMARK_TOOL, "--info", "-t", "grid", "①～①x"});
+        test::runProcess({TILEMARK_TOOL, "--encoding", "sjis", "--info", "-t", "grid", "①～①x"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("note: 0x8740 \"①\" is a vendor character of code page 932"),
               std::string::npos)

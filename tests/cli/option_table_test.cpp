@@ -68,8 +68,9 @@ std::string readmeValues(const OptionSpec& option) {
             return words;
         }
         case ValueKind::kText:
-            // Only the output may be "-".
-            if (option.id == OptionId::kOutput) return std::string(option.valueName) + " or `-`";
+            // Only the output and the input file may be "-".
+            if (option.id == OptionId::kOutput || option.id == OptionId::kReadFrom)
+                return std::string(option.valueName) + " or `-`";
             return barsAsOr(option.valueName);
     }
     return "?";

@@ -72,6 +72,12 @@ TEST(ParseOptions, AcceptsEverySpelling) {
          "-",
          "x"},
         {{"-o", "-", "--type", "png", "-"}, 0, 0, -1, 5, 4, PictureType::kPng, "-", nullptr},
+        // As in qrencode, a file name that names no type gets a PNG picture.
+        {{"-o", "out.jpg", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "out.jpg", "x"},
+        {{"-o", "qrcode", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "qrcode", "x"},
+        {{"-o", "dir.svg/out", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "dir.svg/out", "x"},
+        {{"-o", "out.", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "out.", "x"},
+        {{"-r", "in.txt"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", nullptr},
     };
     for (const Accepted& c : cases) {
         std::string joined;
@@ -109,6 +115,34 @@ TEST(ParseOptions, FlagsAndActions) {
     EXPECT_EQ(parseOptions({"--version"}).action, Action::kVersion);
 }
 
+TEST(ParseOptions, EncodingAndInputFile) {
+    struct Case {
+        std::vector<std::string> args;
+        TextEncoding encoding;
+        bool eci;
+        const char* inputFile;  // nullptr: none
+    } cases[] = {
+        {{"x"}, TextEncoding::kAuto, false, nullptr},
+        {{"--encoding", "utf8", "x"}, TextEncoding::kUtf8, false, nullptr},
+        {{"--encoding=SJIS", "x"}, TextEncoding::kShiftJis, false, nullptr},
+        {{"--encoding", "latin1", "--eci", "x"}, TextEncoding::kLatin1, true, nullptr},
+        {{"--encoding", "auto", "--eci", "--sjis"}, TextEncoding::kAuto, true, nullptr},
+        {{"-r", "in.txt"}, TextEncoding::kAuto, false, "in.txt"},
+        {{"--read-from=-", "--encoding", "utf8"}, TextEncoding::kUtf8, false, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const ParseResult r = parseOptions(c.args);
+        ASSERT_EQ(r.action, Action::kEncode) << r.error;
+        EXPECT_EQ(r.options.encoding, c.encoding);
+        EXPECT_EQ(r.options.eci, c.eci);
+        EXPECT_EQ(r.options.inputFile.has_value(), c.inputFile != nullptr);
+        if (c.inputFile != nullptr && r.options.inputFile) {
+            EXPECT_EQ(*r.options.inputFile, c.inputFile);
+        }
+    }
+}
+
 struct Refused {
     std::vector<std::string> args;
     std::string message;  // a part of the one-line message
@@ -142,14 +176,25 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"-t", "jpg"},
          "picture type 'jpg' is not allowed; use bmp, png, svg, utf8, ascii or grid"},
         {{"-o", ""}, "the output file name is empty"},
-        {{"-o", "out.jpg", "x"}, "cannot tell the picture type from the file name 'out.jpg'"},
-        {{"-o", "out", "x"}, "cannot tell the picture type from the file name 'out'"},
-        {{"-o", "dir.png/out", "x"}, "cannot tell the picture type"},
+        {{"--encoding", "utf-8", "x"},
+         "encoding 'utf-8' is not allowed; use auto, sjis, utf8 or latin1"},
+        {{"--encoding"}, "option --encoding needs a value: auto, sjis, utf8 or latin1"},
+        {{"--eci=3", "x"}, "option --eci takes no value"},
+        {{"-r", ""}, "the input file name is empty"},
+        {{"-r", "in.txt", "x"}, "both -r 'in.txt' and the TEXT 'x' give the text"},
+        {{"x", "--read-from", "in.txt"}, "both -r 'in.txt' and the TEXT 'x'"},
+        {{"--sjis", "--encoding", "utf8"},
+         "--sjis takes Shift_JIS bytes as they are and cannot go with --encoding utf8"},
+        {{"--encoding", "latin1", "--sjis"}, "cannot go with --encoding latin1"},
         {{"one", "two"}, "more than one TEXT argument ('one' and 'two')"},
         {{"-", "two"}, "more than one TEXT argument"},
         {{"line\none", std::string(60, 'x')},
          "('line\\none' and 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...')"},
-        {{"a\x1b" "[31m\xE2\x80\xAE" "b", "c"}, "('a\\x1b[31mU+202Eb' and 'c')"},
+        {{"a\x1b"
+          "[31m\xE2\x80\xAE"
+          "b",
+          "c"},
+         "('a\\x1b[31mU+202Eb' and 'c')"},
         {{"-v", "00000000041"}, "symbol version '00000000041' is not allowed; use 1..40"},
         {{"-v", "000000000000"}, "symbol version '000000000000' is not allowed"},
         {{"--=x"}, "unknown option '--=x'"},
@@ -176,9 +221,9 @@ TEST(ParseOptions, RefusesWithAMessage) {
 
 TEST(ParseOptions, UsageListsEveryOption) {
     const std::string usage = usageText();
-    for (const char* name :
-         {"--level", "--symbol-version", "--strict-version", "--mask", "--cell", "--margin",
-          "--type", "--output", "--sjis", "--info", "--invert", "--help", "--version"}) {
+    for (const char* name : {"--level", "--symbol-version", "--strict-version", "--mask", "--cell",
+                             "--margin", "--type", "--output", "--read-from", "--encoding", "--eci",
+                             "--sjis", "--info", "--invert", "--help", "--version"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "grid_score.h"
 #include "score_mask.h"
 #include "support/picture_fixture.h"
 

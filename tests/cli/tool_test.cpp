@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "decode_symbol.h"
 #include "bmp_writer.h"
+#include "decode_symbol.h"
 #include "support/picture_fixture.h"
 
 namespace tilemark {
@@ -31,7 +31,11 @@ struct GridCase {
     int version;
     int mask;
     int allowLarger;
+    StreamOptions stream = kShiftJisStream;
 };
+
+constexpr StreamOptions kUtf8Stream{kEciUtf8, KanjiPairs::kAsBytes};
+constexpr StreamOptions kShiftJisEci{kEciShiftJis, KanjiPairs::kKanjiMode};
 
 std::string repeated(const std::string& unit, int times) {
     std::string s;
@@ -58,7 +62,50 @@ TEST(Tool, GridEqualsTheEncodersGrid) {
         {{"-v", "30", "tiny"}, "", "tiny", kLevelL, 30, -1, 1},
         {{"-v", "1", std::string(40, 'q')}, "", std::string(40, 'q'), kLevelL, 1, -1, 1},
         {{"-l", "Q", repeated("日本語", 100)}, "", repeated(kanji, 100), kLevelQ, 0, -1, 1},
-        {{"①～ｱ"}, "", "\x87\x40\x81\x60\xB1", kLevelL, 0, -1, 1},
+        {{"--encoding", "sjis", "①～ｱ"}, "", "\x87\x40\x81\x60\xB1", kLevelL, 0, -1, 1},
+        {{"①～ｱ"}, "", "①～ｱ", kLevelL, 0, -1, 1, kUtf8Stream},
+        {{"--encoding", "utf8", "-l", "M", "東京 2024"},
+         "",
+         "東京 2024",
+         kLevelM,
+         0,
+         -1,
+         1,
+         kUtf8Stream},
+        {{"ｱｲｳ"}, "", "\xB1\xB2\xB3", kLevelL, 0, -1, 1, kShiftJisEci},
+        {{"--encoding", "sjis", "--eci", "漢字"},
+         "",
+         "\x8A\xBF\x8E\x9A",
+         kLevelL,
+         0,
+         -1,
+         1,
+         kShiftJisEci},
+        {{"--encoding", "latin1", "-l", "Q", "Café"},
+         "",
+         "Caf\xE9",
+         kLevelQ,
+         0,
+         -1,
+         1,
+         StreamOptions{kNoEciHeader, KanjiPairs::kAsBytes}},
+        {{"--encoding", "latin1", "--eci", "Café"},
+         "",
+         "Caf\xE9",
+         kLevelL,
+         0,
+         -1,
+         1,
+         StreamOptions{kEciLatin1, KanjiPairs::kAsBytes}},
+        {{"--sjis", "--eci"}, "\xB1\n", "\xB1\n", kLevelL, 0, -1, 1, kShiftJisEci},
+        {{"--optimize", "aA00A00"},
+         "",
+         "aA00A00",
+         kLevelL,
+         0,
+         -1,
+         1,
+         StreamOptions{kNoEciHeader, KanjiPairs::kKanjiMode, SegmentPlanner::kShortest}},
         {{"-s", "9", "--margin", "0", "cell and margin do not change the grid"},
          "",
          "cell and margin do not change the grid",
@@ -83,7 +130,8 @@ TEST(Tool, GridEqualsTheEncodersGrid) {
         const test::ProcessResult r = tool(args, c.input);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
-        const auto want = test::encodeSymbol(c.sjis, c.level, c.version, c.mask, c.allowLarger);
+        const auto want =
+            test::encodeSymbol(c.sjis, c.level, c.version, c.mask, c.allowLarger, c.stream);
         ASSERT_NE(want, nullptr);
         EXPECT_EQ(r.out, test::gridPicture(*want));
     }
@@ -111,6 +159,8 @@ TEST(Tool, PicturesDecodeWithZbar) {
          "f.svg",
          "SVG \x93\xFA\x96\x7B\x8C\xEA 123"},
         {{"-t", "png", "no extension"}, "g", "no extension"},
+        {{"unknown extension"}, "i.gif", "unknown extension"},
+        {{"--margin", "3", "none at all"}, "qrcode", "none at all"},
         {{"-s", "2", std::string(500, '7')}, "h.bmp", std::string(500, '7')},
     };
     test::ScratchFolder folder;
@@ -129,6 +179,60 @@ TEST(Tool, PicturesDecodeWithZbar) {
         }
         EXPECT_EQ(test::zbarDecode(picture), c.sjis);
     }
+}
+
+// Text outside Shift_JIS, and text that strict Shift_JIS readers show otherwise, is read back
+// by zbar as typed (as text, with its own conversion), and --verify passes it with zxing-cpp.
+TEST(Tool, EveryTextReadsBackAsTyped) {
+    const struct {
+        std::vector<std::string> args;
+        std::string text;
+    } cases[] = {
+        {{}, "é"},
+        {{"-l", "M"}, "Café 😀 東京"},
+        {{"-l", "Q"}, "안녕하세요"},
+        {{}, "C:\\データ~1"},
+        {{"-l", "H"}, "¥"},
+        {{}, "東京都千代田区千代田1-1"},
+        {{}, "ｱｲｳ 漢字abc"},
+        {{"--encoding", "utf8"}, "東京"},
+        {{"--encoding", "latin1", "--eci"}, "Größe ÀB"},
+    };
+    test::ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--verify", "-o", folder.file("t.png"), c.text});
+        const test::ProcessResult r = tool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(test::zbarDecodeText(folder.file("t.png")), c.text);
+    }
+}
+
+// -r reads the text from a file as from standard input; --info names the character set.
+TEST(Tool, ReadsTheTextFromAFile) {
+    test::ScratchFolder folder;
+    test::writeFile(folder.file("in.txt"), "Café\n");
+    test::writeFile(folder.file("raw.sjis"), "\x8A\xBF\n");
+    test::ProcessResult r = tool({"--info", "-t", "grid", "-r", folder.file("in.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    constexpr StreamOptions kUtf8Stream{kEciUtf8, KanjiPairs::kAsBytes};
+    EXPECT_EQ(r.out,
+              test::gridPicture(*test::encodeSymbol("Café", kLevelL, 0, -1, 1, kUtf8Stream)));
+    EXPECT_NE(r.err.find("encoding: UTF-8, ECI 26 (auto: \"é\" U+00E9 has no Shift_JIS form)\n"
+                         "eci: 26 (header, 12 bits)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("1. byte, 5 bytes, 52 bits\ndata bits: 64 of 152"), std::string::npos)
+        << r.err;
+
+    r = tool({"--sjis", "-t", "grid", "--read-from", folder.file("raw.sjis")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("\x8A\xBF\n", kLevelL)));
+
+    r = tool({"-t", "grid", "-r", "-"}, "from standard input\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("from standard input", kLevelL)));
 }
 
 // The window's picture sizes, with margin 2, and nothing but pure white and black.
@@ -297,21 +401,37 @@ TEST(Tool, ErrorsChangeNothing) {
         {{"--margin", "17", "-o", "@/keep.bmp", "x"}, "", 2, "margin '17' is not allowed"},
         {{"-m", "8", "-o", "@/keep.bmp", "x"}, "", 2, "mask '8' is not allowed; use 0..7"},
         {{"-t", "gif", "-o", "@/keep.bmp", "x"}, "", 2, "picture type 'gif' is not allowed"},
-        {{"-o", "@/keep.gif", "x"}, "", 2, "cannot tell the picture type"},
+        {{"-o", "@/keep.bmp", "-r", "@/missing.txt"}, "", 1, "missing.txt': No such file"},
+        {{"-o", "@/keep.bmp", "-r", "@/folder"}, "", 1, "folder': Is a directory"},
+        {{"-o", "@/keep.bmp", "-r", "@/keep.bmp", "x"}, "", 2, "and the TEXT 'x' give the text"},
+        {{"-o", "@/keep.bmp", "--encoding", "sjis", "漢字😀"},
+         "",
+         1,
+         "\"😀\" U+1F600 at character 3 (byte 7) has no Shift_JIS form"},
+        {{"-o", "@/keep.bmp", "--encoding", "latin1", "Ωmega"},
+         "",
+         1,
+         "\"Ω\" U+03A9 at character 1 (byte 1) has no ISO 8859-1 form"},
+        {{"-o", "@/keep.bmp", "--encoding", "utf16", "x"},
+         "",
+         2,
+         "encoding 'utf16' is not allowed"},
         {{"-o", "@/keep.bmp", "a", "b"}, "", 2, "more than one TEXT argument"},
         {{"--strict-version", "-o", "@/keep.bmp", "x"}, "", 2, "needs a symbol version"},
         {{"-o", "@/keep.bmp", ""}, "", 1, "the text is empty"},
         {{"-o", "@/keep.bmp"}, "\n", 1, "the text is empty"},
-        {{"-o", "@/keep.bmp", "漢字😀"}, "", 1, "\"😀\" U+1F600 at character 3 (byte 7)"},
         {{"-o", "@/keep.bmp"}, "ab\xFF", 1, "not valid UTF-8 at character 3 (byte 3): byte 0xFF"},
-        {{"-o", "@/keep.bmp",
+        {{"--encoding", "sjis", "-o", "@/keep.bmp",
           "a\xE2\x80\xAE"
           "b"},
          "",
          1,
          "the character U+202E at character 2"},
         {{"-o", "@/keep.bmp", "\xEF\xBB\xBF"}, "", 1, "the text is empty"},
-        {{"-o", "@/keep.bmp", "a\xEF\xBB\xBF"}, "", 1, "the character U+FEFF at character 2"},
+        {{"--encoding", "sjis", "-o", "@/keep.bmp", "a\xEF\xBB\xBF"},
+         "",
+         1,
+         "the character U+FEFF at character 2"},
         {{"-l", "Q", "-v", "1", "--strict-version", "-o", "@/keep.bmp", std::string(30, 'a')},
          "",
          1,
@@ -325,6 +445,12 @@ TEST(Tool, ErrorsChangeNothing) {
          1,
          "too long for version 40 at level H or any lower level"},
         {{"-o", "@/keep.bmp"}, std::string(8000, '1'), 1, "no symbol holds more than 7089"},
+        // 1273 bytes would fit version 40-H without the 12 bits of the ECI header.
+        {{"-l", "H", "-o", "@/keep.bmp", std::string(1271, 'e') + "é"},
+         "",
+         1,
+         "(1273 bytes in UTF-8, ECI 26) is too long for version 40 at level H; it fits at level "
+         "Q"},
         {{"-o", "@/missing/out.bmp", "x"}, "", 3, "the folder does not exist; create it first"},
         {{"-o", "@/keep.bmp/out.bmp", "x"}, "", 3, "a part of the path is not a folder"},
         {{"-t", "bmp", "-o", "@/folder", "x"}, "", 3, "it is a folder"},

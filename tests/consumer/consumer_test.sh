@@ -51,7 +51,12 @@ case $way in
         c++ -std=c++20 -Wall -Wextra -pedantic -Werror -o "$work/example_cpp" \
             "$project/example.cpp" "${flags[@]}" "-Wl,-rpath,$libdir" ||
             fail "example.cpp does not build"
-        programs=("$work/example_c" "$work/example_cpp")
+        # The static library needs nothing beyond the C library, not even for a C program.
+        read -ra cflags <<<"$(pkg-config --cflags tilemark)"
+        cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/example_c_static" \
+            "$project/example.c" "${cflags[@]}" "$libdir/libtilemark.a" ||
+            fail "example.c does not build with libtilemark.a"
+        programs=("$work/example_c" "$work/example_cpp" "$work/example_c_static")
         ;;
     *) fail "unknown way '$way'" ;;
 esac
@@ -59,8 +64,10 @@ esac
 # The programs that link the shared library load the installed copy.
 for program in "${programs[@]}"; do
     if [[ $program != *_static ]]; then
-        ldd "$program" | grep "$prefix/.*libtilemark.so.1" >/dev/null ||
-            fail "$(basename "$program") does not load the installed libtilemark.so.1"
+        # Not piped into grep -q: under pipefail an early match would fail ldd with SIGPIPE.
+        loaded=$(ldd "$program")
+        [[ $loaded == *"$prefix/"*"libtilemark.so.1 "* ]] ||
+            fail "$(basename "$program") does not load the installed libtilemark.so.1: $loaded"
     fi
 done
 

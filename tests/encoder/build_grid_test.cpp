@@ -4,11 +4,14 @@
 
 #include <cstring>
 
-#include "apply_mask.h"
 #include "encoder.h"
 #include "function_patterns.h"
+#include "grid_score.h"
 #include "module_grid.h"
 #include "place_codewords.h"
+#include "reference_function_patterns.h"
+#include "reference_mask.h"
+#include "reference_placement.h"
 #include "score_mask.h"
 #include "support/encoder_fixture.h"
 

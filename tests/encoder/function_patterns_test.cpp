@@ -1,10 +1,11 @@
 #include "function_patterns.h"
+#include "reference_function_patterns.h"
 
 #include <gtest/gtest.h>
 
 #include "module_grid.h"
-#include "version_table.h"
 #include "support/encoder_fixture.h"
+#include "version_table.h"
 
 namespace tilemark {
 namespace {

@@ -8,9 +8,9 @@
 #include <random>
 
 #include "build_grid.h"
-#include "version_table.h"
 #include "reference_score.h"
 #include "support/encoder_fixture.h"
+#include "version_table.h"
 
 namespace tilemark {
 namespace {

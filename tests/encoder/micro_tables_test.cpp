@@ -4,7 +4,7 @@
 
 #include <bit>
 
-#include "apply_mask.h"
+#include "mask_condition.h"
 #include "micro_tables.h"
 #include "plan_micro_segments.h"
 

@@ -54,6 +54,21 @@ TEST(PublicApiMicro, RangesOfMicroQrAreItsOwn) {
     const Result bad = encoder->encode({.text = "1", .symbology = static_cast<Symbology>(2)});
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().argument, Argument::symbology);
+    // Micro QR has no ECI mode, and its text is Shift_JIS; it is always planned shortest.
+    const Result eci = encoder->encode({.text = "1", .eci = 26, .symbology = Symbology::microQr});
+    ASSERT_FALSE(eci.ok());
+    EXPECT_EQ(eci.error().argument, Argument::eci);
+    const Result bytes =
+        encoder->encode({.text = "1", .kanji = KanjiMode::none, .symbology = Symbology::microQr});
+    ASSERT_FALSE(bytes.ok());
+    EXPECT_EQ(bytes.error().argument, Argument::kanji);
+    const Result shortest = encoder->encode({.text = "12345",
+                                             .level = Level::L,
+                                             .plan = SegmentPlan::shortest,
+                                             .symbology = Symbology::microQr});
+    ASSERT_TRUE(shortest.ok());
+    EXPECT_EQ(shortest.symbol().size(), 11);
+    EXPECT_EQ(encoder->eci(), kNoEci);
 }
 
 TEST(PublicApiMicro, RefusalsSayWhatWouldFit) {
@@ -115,17 +130,32 @@ TEST(PublicApiMicro, TheSymbolIsTheEncodersAndSaysWhatItIs) {
 TEST(PublicApiMicro, ARequestOfTheEarlierLayoutAsksForQrCode) {
     tilemark_state* state = tilemark_new();
     ASSERT_NE(state, nullptr);
-    tilemark_request r;
-    tilemark_request_init(&r);
-    r.text = "HELLO";
-    r.length = 5;
-    r.struct_size = offsetof(tilemark_request, symbology);
-    r.symbology = 99;  // beyond the caller's layout: never read
-    EXPECT_EQ(tilemark_encode(state, &r), TILEMARK_OK);
+    // A caller built with the header before `symbology`: its struct ends in padding, which
+    // must not be read as a symbology.
+    struct RequestBeforeSymbology {
+        size_t struct_size;
+        const char* text;
+        size_t length;
+        int level, version, strict_version, mask, eci, kanji, optimize;
+    };
+    ASSERT_NE(sizeof(RequestBeforeSymbology), sizeof(tilemark_request));
+    unsigned char bytes[sizeof(tilemark_request)];
+    std::memset(bytes, 0x7F, sizeof bytes);
+    const RequestBeforeSymbology earlier{sizeof earlier, "HELLO", 5, 0, 0, 0, -1, -1, 1, 0};
+    std::memcpy(bytes, &earlier, sizeof earlier);
+    std::memset(bytes + offsetof(RequestBeforeSymbology, optimize) + sizeof(int), 0x01,
+                sizeof earlier - offsetof(RequestBeforeSymbology, optimize) - sizeof(int));
+    const auto* r = reinterpret_cast<const tilemark_request*>(bytes);
+    EXPECT_EQ(tilemark_encode(state, r), TILEMARK_OK);
     EXPECT_EQ(tilemark_symbol_symbology(state), TILEMARK_QR_CODE);
     EXPECT_EQ(tilemark_size(state), 21);
-    r.struct_size = offsetof(tilemark_request, symbology) - 1;
-    EXPECT_EQ(tilemark_encode(state, &r), TILEMARK_ARGUMENT_OUT_OF_RANGE);
+
+    tilemark_request other;
+    tilemark_request_init(&other);
+    other.text = "HELLO";
+    other.length = 5;
+    other.struct_size = offsetof(tilemark_request, symbology);  // no layout has this size
+    EXPECT_EQ(tilemark_encode(state, &other), TILEMARK_ARGUMENT_OUT_OF_RANGE);
     EXPECT_EQ(tilemark_bad_argument(state), TILEMARK_ARGUMENT_REQUEST);
     tilemark_free(state);
 }

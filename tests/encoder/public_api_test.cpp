@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +231,61 @@ TEST(PublicApi, StateInACallersBuffer) {
     EXPECT_EQ(tilemark_capacity_bits(state), 128);
     EXPECT_STREQ(tilemark_version(), "1.01");
     EXPECT_STREQ(version(), "1.01");
+}
+
+// The character set fields: the ECI header goes first and counts in the data bits, byte data
+// never uses the Kanji mode, the shortest plan is taken on request; out-of-range values are
+// refused; a request laid out before these fields existed gets their defaults.
+TEST(PublicApi, CharacterSetAndPlanFields) {
+    auto encoder = std::make_unique<Encoder>();
+    const std::string kanji = "\x93\x5F\xE4\xAA";  // two Kanji in Shift_JIS
+    Result r = encoder->encode({.text = kanji, .level = Level::L});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(encoder->eci(), kNoEci);
+    EXPECT_EQ(encoder->segment(0).mode, Segment::Mode::kanji);
+    EXPECT_EQ(encoder->dataBits(), 38);
+
+    r = encoder->encode({.text = kanji, .level = Level::L, .eci = 20});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(encoder->eci(), 20);
+    EXPECT_EQ(encoder->dataBits(), 12 + 38);
+
+    r = encoder->encode({.text = kanji, .level = Level::L, .eci = 3, .kanji = KanjiMode::none});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(encoder->segment(0).mode, Segment::Mode::byte);
+    EXPECT_EQ(encoder->dataBits(), 12 + 12 + 32);
+
+    r = encoder->encode({.text = "aA00A00", .level = Level::L, .plan = SegmentPlan::shortest});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(encoder->dataBits(), 66);  // the window's plan takes 68
+    EXPECT_EQ(encoder->segmentCount(), 2);
+
+    for (const Request& bad :
+         {Request{.text = "x", .eci = -2}, Request{.text = "x", .eci = 1000000},
+          Request{.text = "x", .kanji = static_cast<KanjiMode>(2)},
+          Request{.text = "x", .plan = static_cast<SegmentPlan>(2)}}) {
+        const Result refused = encoder->encode(bad);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().reason, Reason::argumentOutOfRange);
+    }
+    EXPECT_EQ(encoder->encode({.text = "x", .eci = 999999}).ok(), true);
+    EXPECT_EQ(encoder->eci(), 999999);
+
+    // A caller built with the first header: its struct ends before the new fields.
+    struct FirstRequest {
+        size_t struct_size;
+        const char* text;
+        size_t length;
+        int level, version, strict_version, mask;
+    };
+    unsigned char bytes[sizeof(tilemark_request)];
+    std::memset(bytes, 0x7F, sizeof bytes);  // whatever lies behind is not read
+    FirstRequest first{sizeof(FirstRequest), kanji.data(), kanji.size(), 0, 0, 0, -1};
+    std::memcpy(bytes, &first, sizeof first);
+    ASSERT_EQ(tilemark_encode(encoder->state(), reinterpret_cast<tilemark_request*>(bytes)),
+              TILEMARK_OK);
+    EXPECT_EQ(tilemark_eci(encoder->state()), -1);
+    EXPECT_EQ(tilemark_data_bits(encoder->state()), 38);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "reed_solomon.h"
+#include "reference_reed_solomon.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 #include "assemble_codewords.h"
 #include "galois_field.h"
 #include "generator_polynomials.h"
-#include "version_table.h"
 #include "support/encoder_fixture.h"
+#include "version_table.h"
 
 namespace tilemark {
 namespace {

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
-#include "apply_mask.h"
 #include "function_patterns.h"
 #include "module_grid.h"
 #include "place_codewords.h"
+#include "reference_function_patterns.h"
+#include "reference_mask.h"
+#include "reference_placement.h"
 
 namespace tilemark::test {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "encoder_state.h"
+#include "grid_score.h"
 #include "score_mask.h"
 
 namespace tilemark::test {

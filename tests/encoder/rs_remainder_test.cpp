@@ -8,6 +8,7 @@
 
 #include "encoder_limits.h"
 #include "reed_solomon.h"
+#include "reference_reed_solomon.h"
 #include "version_table.h"
 
 namespace tilemark {

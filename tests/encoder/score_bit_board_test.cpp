@@ -8,15 +8,18 @@
 #include <functional>
 #include <random>
 
-#include "apply_mask.h"
 #include "function_patterns.h"
+#include "grid_score.h"
 #include "mask_planes.h"
 #include "module_grid.h"
 #include "place_codewords.h"
-#include "score_mask.h"
-#include "version_table.h"
+#include "reference_function_patterns.h"
+#include "reference_mask.h"
+#include "reference_placement.h"
 #include "reference_score.h"
+#include "score_mask.h"
 #include "support/encoder_fixture.h"
+#include "version_table.h"
 
 namespace tilemark {
 namespace {

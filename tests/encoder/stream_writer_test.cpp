@@ -11,8 +11,8 @@
 #include "characters.h"
 #include "encode_segments.h"
 #include "generate_symbol.h"
-#include "version_table.h"
 #include "support/encoder_fixture.h"
+#include "version_table.h"
 
 namespace tilemark {
 namespace {

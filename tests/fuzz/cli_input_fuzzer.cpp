@@ -1,6 +1,7 @@
 // libFuzzer target for what the command-line tool does with its input before encoding: the
-// UTF-8 to Shift_JIS conversion (the whole input as the text) and the option parser (the input
-// split at NUL bytes into arguments). It aborts on any broken invariant.
+// UTF-8 to Shift_JIS conversion and every --encoding choice (the whole input as the text) and
+// the option parser (the input split at NUL bytes into arguments). It aborts on any broken
+// invariant.
 #include <iconv.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "option_table.h"
 #include "options.h"
 #include "shift_jis.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -99,6 +101,45 @@ void checkConversion(const std::string& utf8) {
     FUZZ_CHECK(again == sjis);
 }
 
+// Each character set holds exactly the typed text: the bytes convert back to the input, auto's
+// Shift_JIS also under strict Shift_JIS, and only Shift_JIS uses the Kanji mode.
+void checkEncodings(const std::string& utf8) {
+    using tilemark::cli::TextEncoding;
+    for (const TextEncoding encoding : {TextEncoding::kAuto, TextEncoding::kShiftJis,
+                                        TextEncoding::kUtf8, TextEncoding::kLatin1}) {
+        for (const bool eci : {false, true}) {
+            tilemark::cli::EncodedText text;
+            std::string error;
+            const bool ok = tilemark::cli::encodeText(utf8, encoding, eci, text, error);
+            if (!wellFormedUtf8(utf8)) FUZZ_CHECK(!ok);
+            if (!ok) {
+                FUZZ_CHECK(oneLine(error));
+                continue;
+            }
+            const bool shiftJis = text.kanji == tilemark::KanjiMode::shiftJisPairs;
+            std::string back;
+            if (shiftJis) {
+                FUZZ_CHECK(encoding == TextEncoding::kAuto || encoding == TextEncoding::kShiftJis);
+                FUZZ_CHECK(text.eci == (eci ? tilemark::cli::kEciShiftJis : tilemark::kNoEci));
+                FUZZ_CHECK(convert("UTF-8", "CP932", text.bytes, back));
+                if (encoding == TextEncoding::kAuto) {
+                    FUZZ_CHECK(back == utf8);
+                    std::string strict;
+                    FUZZ_CHECK(convert("UTF-8", "SHIFT_JIS", text.bytes, strict) && strict == utf8);
+                }
+            } else if (text.eci == tilemark::cli::kEciUtf8) {
+                FUZZ_CHECK(encoding == TextEncoding::kAuto || encoding == TextEncoding::kUtf8);
+                FUZZ_CHECK(text.bytes == utf8);
+            } else {
+                FUZZ_CHECK(encoding == TextEncoding::kLatin1);
+                FUZZ_CHECK(text.eci == (eci ? tilemark::cli::kEciLatin1 : tilemark::kNoEci));
+                FUZZ_CHECK(convert("UTF-8", "ISO-8859-1", text.bytes, back) && back == utf8);
+            }
+            FUZZ_CHECK(!text.description.empty());
+        }
+    }
+}
+
 void checkOptions(const std::vector<std::string>& args) {
     const tilemark::cli::ParseResult result = tilemark::cli::parseOptions(args);
     if (result.action == Action::kUsageError) {
@@ -117,7 +158,12 @@ void checkOptions(const std::vector<std::string>& args) {
     FUZZ_CHECK(o.split == 0 || o.split == -1 || (o.split >= 2 && o.split <= 16));
     if (result.action == Action::kEncode && o.micro) {
         FUZZ_CHECK(o.version <= 4 && o.ecLevel <= 2 && o.mask <= 3 && o.split == 0);
+        // Micro QR has no ECI: the options that ask for one are refused with it.
+        FUZZ_CHECK(!o.eci && o.encoding != tilemark::cli::TextEncoding::kUtf8 &&
+                   o.encoding != tilemark::cli::TextEncoding::kLatin1);
     }
+    if (result.action == Action::kEncode && o.inputFile)
+        FUZZ_CHECK(!o.text && !o.inputFile->empty());
     // Names match exactly: a first argument that only begins a long option name is refused.
     if (!args.empty() && args[0].size() > 2 && args[0].compare(0, 2, "--") == 0 &&
         args[0].find('=') == std::string::npos) {
@@ -137,6 +183,7 @@ void checkOptions(const std::vector<std::string>& args) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     checkConversion(input);
+    checkEncodings(input);
     std::vector<std::string> args;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= size; ++i) {

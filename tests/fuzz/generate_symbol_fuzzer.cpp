@@ -1,8 +1,10 @@
 // libFuzzer target for generateSymbol over arbitrary bytes and every request parameter.
-// Input: byte 0 = level (bits 0-1), allowLarger (bit 2), zero-terminated text (bit 3);
-// byte 1 = requested version mod 41; byte 2 = mask mod 9, minus 1; the rest is the text.
-// It aborts on any broken invariant or a symbol zxing-cpp does not read back to the text; the
-// sanitizers catch overflows and undefined behaviour.
+// Input: byte 0 = level (bits 0-1), allowLarger (bit 2), zero-terminated text (bit 3), the
+// stream (bits 4-5: the window's Shift_JIS, byte data without ECI, byte data after ECI 3,
+// Shift_JIS after ECI 20), the shortest plan instead of the greedy one (bit 6); byte 1 = requested
+// version mod 41; byte 2 = mask mod 9, minus 1; the rest is the text. It aborts on any broken
+// invariant or a symbol zxing-cpp does not read back to the text; the sanitizers catch overflows
+// and undefined behaviour.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +14,9 @@
 #include <vector>
 
 #include "encoder.h"
-#include "version_table.h"
 #include "fuzz/fuzz_check.h"
 #include "roundtrip/decoders.h"
+#include "version_table.h"
 
 namespace {
 
@@ -109,8 +111,22 @@ void checkFunctionPatterns(const EncoderState& state, int level) {
     }
 }
 
+// The stream of bits 4-5 of byte 0.
+tilemark::StreamOptions streamOf(std::uint8_t flags) {
+    using tilemark::KanjiPairs;
+    constexpr tilemark::StreamOptions kStreams[4] = {
+        tilemark::kShiftJisStream,
+        {tilemark::kNoEciHeader, KanjiPairs::kAsBytes},
+        {tilemark::kEciLatin1, KanjiPairs::kAsBytes},
+        {tilemark::kEciShiftJis, KanjiPairs::kKanjiMode},
+    };
+    tilemark::StreamOptions stream = kStreams[(flags >> 4) & 3];
+    if ((flags >> 6) & 1) stream.planner = tilemark::SegmentPlanner::kShortest;
+    return stream;
+}
+
 void checkSuccess(EncoderState& state, int level, int requested, int allowLarger, int mask,
-                  const char* text, int length) {
+                  const char* text, int length, const tilemark::StreamOptions& stream) {
     FUZZ_CHECK(state.ecLevel == level);
     FUZZ_CHECK(state.version >= 1 && state.version <= 40);
     FUZZ_CHECK(state.size == 4 * state.version + 17);
@@ -139,7 +155,7 @@ void checkSuccess(EncoderState& state, int level, int requested, int allowLarger
         chosen = state.grid;
         const int chosenMask = state.mask;
         FUZZ_CHECK(tilemark::generateSymbol(state, level, state.version, 0, chosenMask, text,
-                                            length) == 1);
+                                            length, stream) == 1);
         FUZZ_CHECK(std::memcmp(chosen.cells, state.grid.cells, sizeof chosen.cells) == 0);
     }
 }
@@ -158,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool zeroTerminated = ((data[0] >> 3) & 1) != 0;
     const int requested = data[1] % 41;
     const int mask = data[2] % 9 - 1;
+    const tilemark::StreamOptions stream = streamOf(data[0]);
     // A copy of exactly the text, so reading one byte past it is an overflow ASan sees.
     std::vector<char> text(data + 3, data + size);
     int length = static_cast<int>(text.size());
@@ -168,11 +185,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expectedLength = static_cast<int>(std::strlen(text.data()));
     }
 
-    const int ok =
-        tilemark::generateSymbol(state, level, requested, allowLarger, mask, text.data(), length);
+    const int ok = tilemark::generateSymbol(state, level, requested, allowLarger, mask, text.data(),
+                                            length, stream);
     if (ok == 1) {
         FUZZ_CHECK(expectedLength > 0);
-        checkSuccess(state, level, requested, allowLarger, mask, text.data(), length);
+        checkSuccess(state, level, requested, allowLarger, mask, text.data(), length, stream);
+        // Byte data never uses the Kanji mode.
+        if (stream.kanji == tilemark::KanjiPairs::kAsBytes) {
+            for (int k = 0; k < state.segments.count; ++k)
+                FUZZ_CHECK(state.segments.modes[k] != tilemark::kKanji);
+        }
         const tilemark::test::Reading reading =
             tilemark::test::readWithZxing(tilemark::test::drawSymbol(state));
         FUZZ_CHECK(reading.found);
@@ -183,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         keep(lastSuccess, state);
         if (automatic && version > 1) {
             FUZZ_CHECK(tilemark::generateSymbol(state, level, version - 1, 0, mask, text.data(),
-                                                length) == 0);
+                                                length, stream) == 0);
             FUZZ_CHECK(unchanged(lastSuccess, state));
         }
         return 0;

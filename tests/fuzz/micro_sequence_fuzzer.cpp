@@ -3,7 +3,8 @@
 // Input: byte 0 bit 0 = which (0 Micro QR, 1 Structured Append), bits 1-2 = level, bit 3 =
 // allowLarger; byte 1 = version (Micro QR: mod 5; Structured Append: the largest, mod 40 + 1);
 // byte 2 = Micro QR: mask mod 5, minus 1; Structured Append: count mod 17 (0 and 1: as few as
-// fit); the rest is the text.
+// fit); byte 0 bits 4-5 = Structured Append's stream (Shift_JIS; UTF-8 with ECI 26; ISO 8859-1
+// with ECI 3; Shift_JIS with ECI 20), bit 6 = the shortest planner; the rest is the text.
 // It aborts on any broken invariant or a symbol zxing-cpp does not read back exactly; the
 // sanitizers catch overflows and undefined behaviour.
 #include <ZXing/ReadBarcode.h>
@@ -52,6 +53,28 @@ tilemark_request requestOf(const std::vector<char>& text, int level, int version
     r.mask = mask;
     r.symbology = symbology;
     return r;
+}
+
+tilemark_request requestOf(const std::vector<char>& text, int level, int version,
+                           const tilemark::StreamOptions& stream) {
+    tilemark_request r = requestOf(text, level, version, 0, -1, TILEMARK_QR_CODE);
+    r.eci = stream.eci;
+    r.kanji = stream.kanji == tilemark::KanjiPairs::kKanjiMode ? 1 : 0;
+    r.optimize = stream.planner == tilemark::SegmentPlanner::kShortest ? 1 : 0;
+    return r;
+}
+
+tilemark::StreamOptions streamOf(std::uint8_t flags) {
+    using tilemark::KanjiPairs;
+    constexpr tilemark::StreamOptions kStreams[4] = {
+        tilemark::kShiftJisStream,
+        {tilemark::kEciUtf8, KanjiPairs::kAsBytes},
+        {tilemark::kEciLatin1, KanjiPairs::kAsBytes},
+        {tilemark::kEciShiftJis, KanjiPairs::kKanjiMode},
+    };
+    tilemark::StreamOptions stream = kStreams[(flags >> 4) & 3];
+    if ((flags >> 6) & 1) stream.planner = tilemark::SegmentPlanner::kShortest;
+    return stream;
 }
 
 // BCH(15, 5) worked out here from the generator, independently of the encoder.
@@ -126,6 +149,18 @@ void fuzzMicro(const std::uint8_t* data, std::size_t size) {
         requestOf(text, level, requested, allowLarger == 0 ? 1 : 0, mask, TILEMARK_MICRO_QR);
     const tilemark_status status = tilemark_encode(api, &request);
     FUZZ_CHECK((status == TILEMARK_OK) == (ok == 1));
+    // Micro QR has no ECI mode and takes Shift_JIS only (checked after the other arguments).
+    if (status != TILEMARK_ARGUMENT_OUT_OF_RANGE) {
+        tilemark_request withEci = request;
+        withEci.eci = data[1];
+        FUZZ_CHECK(tilemark_encode(api, &withEci) == TILEMARK_ARGUMENT_OUT_OF_RANGE &&
+                   tilemark_bad_argument(api) == TILEMARK_ARGUMENT_ECI);
+        tilemark_request asBytes = request;
+        asBytes.kanji = 0;
+        FUZZ_CHECK(tilemark_encode(api, &asBytes) == TILEMARK_ARGUMENT_OUT_OF_RANGE &&
+                   tilemark_bad_argument(api) == TILEMARK_ARGUMENT_KANJI);
+        FUZZ_CHECK(tilemark_encode(api, &request) == status);
+    }
     if (ok == 1) {
         FUZZ_CHECK(tilemark_symbol_symbology(api) == TILEMARK_MICRO_QR);
         FUZZ_CHECK(sameAsPublic(api, state));
@@ -169,13 +204,14 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
     const int level = (data[0] >> 1) & 3;
     const int maxVersion = data[1] % 40 + 1;
     const int requestedCount = data[2] % 17 < 2 ? 0 : data[2] % 17;
+    const tilemark::StreamOptions stream = streamOf(data[0]);
     const std::vector<char> text(data + 3, data + size);
     const int length = static_cast<int>(text.size());
     tilemark::SequencePlan plan;
-    const int count =
-        tilemark::planSequence(state, plan, level, maxVersion, requestedCount, text.data(), length);
+    const int count = tilemark::planSequence(state, plan, level, maxVersion, requestedCount,
+                                             text.data(), length, stream);
     static tilemark_state* api = tilemark_new();
-    const tilemark_request request = requestOf(text, level, maxVersion, 0, -1, TILEMARK_QR_CODE);
+    const tilemark_request request = requestOf(text, level, maxVersion, stream);
     tilemark_sequence apiPlan{};
     const tilemark_status planned = tilemark_plan_sequence(api, &request, requestedCount, &apiPlan);
     FUZZ_CHECK((planned == TILEMARK_OK) == (count != 0));
@@ -187,11 +223,18 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
     if (requestedCount != 0) FUZZ_CHECK(count == requestedCount);
     FUZZ_CHECK(plan.starts[0] == 0 && plan.starts[count] == length);
     std::vector<bool> boundary(static_cast<std::size_t>(length) + 1, false);
+    // Parts begin at a character: never inside a Shift_JIS pair or a UTF-8 sequence.
     for (int i = 0; i < length;) {
         boundary[static_cast<std::size_t>(i)] = true;
-        i += isLead(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])) && i + 1 < length
-                 ? 2
-                 : 1;
+        const auto b = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        if (stream.kanji == tilemark::KanjiPairs::kKanjiMode) {
+            i += isLead(b) && i + 1 < length ? 2 : 1;
+        } else {
+            ++i;
+            while (stream.eci == tilemark::kEciUtf8 && i < length &&
+                   (static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) & 0xC0) == 0x80)
+                ++i;
+        }
     }
     std::uint8_t parity = 0;
     for (char c : text)
@@ -202,16 +245,18 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
     for (int k = 0; k < count; ++k) {
         FUZZ_CHECK(plan.starts[k] < plan.starts[k + 1]);
         FUZZ_CHECK(boundary[static_cast<std::size_t>(plan.starts[k])]);
-        FUZZ_CHECK(tilemark::generateSequenceSymbol(state, plan, k, level, 0, 1, -1, text.data())
-                       .refusal == tilemark::Refusal::kNone);
+        FUZZ_CHECK(
+            tilemark::generateSequenceSymbol(state, plan, k, level, 0, 1, -1, text.data(), stream)
+                .refusal == tilemark::Refusal::kNone);
         FUZZ_CHECK(state.version <= maxVersion && state.micro == 0);
         // Through the interface, with maxVersion requested: every symbol is that version.
         static EncoderState sized;
         FUZZ_CHECK(tilemark_encode_part(api, &request, &apiPlan, k) == TILEMARK_OK);
-        FUZZ_CHECK(
-            tilemark::generateSequenceSymbol(sized, plan, k, level, maxVersion, 1, -1, text.data())
-                .refusal == tilemark::Refusal::kNone);
+        FUZZ_CHECK(tilemark::generateSequenceSymbol(sized, plan, k, level, maxVersion, 1, -1,
+                                                    text.data(), stream)
+                       .refusal == tilemark::Refusal::kNone);
         FUZZ_CHECK(sized.version == maxVersion && sameAsPublic(api, sized));
+        FUZZ_CHECK(tilemark_eci(api) == stream.eci);
         const tilemark::test::Picture picture = tilemark::test::drawSymbol(state, 2);
         const ZXing::Result result = ZXing::ReadBarcode(
             {picture.pixels.data(), picture.width, picture.height, ZXing::ImageFormat::Lum},

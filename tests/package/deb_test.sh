@@ -78,7 +78,8 @@ tool="$root/usr/bin/tilemark"
 [[ $("$tool" --version) == "tilemark $version" ]] || fail "tilemark --version says '$("$tool" --version)'"
 text="日本語 Tilemark $version"
 "$tool" --verify -l M -o "$work/check.png" "$text" || fail "the installed tool could not encode"
-decoded=$(zbarimg -q --raw -Sbinary "$work/check.png" | iconv -f CP932 -t UTF-8)
+# The text as zbar shows it: the tool picks a character set (and ECI) that zbar shows exactly.
+decoded=$(zbarimg -q --raw "$work/check.png")
 [[ $decoded == "$text" ]] || fail "the installed tool's picture reads '$decoded', not '$text'"
 manual=$(zcat "$root/usr/share/man/man1/tilemark.1.gz" | groff -k -man -Tutf8 -ww 2>&1)
 grep -q -- "--verify" <<<"$manual" || fail "the installed manual page does not render"

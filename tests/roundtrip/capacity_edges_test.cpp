@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "characters.h"
 #include "encoder.h"
 #include "roundtrip/decoders.h"
 #include "roundtrip/test_texts.h"
+#include "version_table.h"
 
 namespace tilemark::test {
 namespace {
@@ -80,6 +82,34 @@ INSTANTIATE_TEST_SUITE_P(AllModes, CapacityEdges, ::testing::ValuesIn(everyModeA
                              return std::string(kindName(info.param.kind)) + "_" +
                                     kLevelNames[info.param.level];
                          });
+
+// Byte data after an ECI header: the header's 12 bits come out of every version's capacity, and
+// the longest text that is left fits, scans, and one byte more needs the next version.
+TEST(CapacityEdges, ByteDataAfterAnEciHeader) {
+    constexpr StreamOptions kLatin1Eci{kEciLatin1, KanjiPairs::kAsBytes};
+    auto state = std::make_unique<EncoderState>();
+    for (int level = 0; level < 4; ++level) {
+        for (int version = 1; version <= 40; ++version) {
+            SCOPED_TRACE(std::string("version ") + std::to_string(version) + "-" +
+                         kLevelNames[level]);
+            const int countBits = countBitsTable[kByte][versionGroup(version)];
+            const int longest =
+                (versionTable[version].dataCodewords[level] * 8 - 12 - 4 - countBits) / 8;
+            // Every byte value, Kanji lead bytes included: no pair may become Kanji here.
+            std::string text;
+            for (int i = 0; text.size() < static_cast<std::size_t>(longest) + 1; ++i) {
+                const int b = (i * 97 + 128) % 256;
+                if (!isAlphanumericChar(static_cast<std::uint8_t>(b))) text += static_cast<char>(b);
+            }
+            ASSERT_EQ(generateSymbol(*state, level, 0, 1, -1, text.data(), longest, kLatin1Eci), 1);
+            EXPECT_EQ(state->version, version) << longest << " bytes";
+            EXPECT_TRUE(zxingScansAs(*state, text.substr(0, longest)));
+            const int more =
+                generateSymbol(*state, level, 0, 1, -1, text.data(), longest + 1, kLatin1Eci);
+            EXPECT_EQ(more ? state->version : 41, version + 1) << longest + 1 << " bytes";
+        }
+    }
+}
 
 }  // namespace
 }  // namespace tilemark::test

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "encoder.h"
-#include "version_table.h"
 #include "roundtrip/decoders.h"
 #include "roundtrip/reference_penalty.h"
 #include "roundtrip/test_texts.h"
+#include "version_table.h"
 
 namespace tilemark::test {
 namespace {

@@ -102,5 +102,67 @@ TEST_P(StructuredAppendRoundtrip, SetMergesToTheText) {
 INSTANTIATE_TEST_SUITE_P(Sets, StructuredAppendRoundtrip, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name; });
 
+// Byte data with an ECI: every symbol carries the header after its sequence header, a
+// UTF-8 text is cut only between characters, and each part and the merge read as typed.
+TEST(StructuredAppendRoundtrip, EciSetsReadAsTyped) {
+    struct EciCase {
+        const char* name;
+        std::string text;
+        int eci;
+        int maxVersion;
+        int count;
+    } eciCases[] = {
+        {"utf8_auto_v10", repeated("Caf\xC3\xA9 \xF0\x9F\x98\x80 \xED\x95\x9C\xEA\xB8\x80 ", 1500),
+         kEciUtf8, 10, 0},
+        {"utf8_emoji_in_4", repeated("\xF0\x9F\x98\x80", 41), kEciUtf8, 40, 4},
+        {"latin1_in_3",
+         repeated("Gr\xF6\xDF"
+                  "e \xC0"
+                  "B ",
+                  500),
+         kEciLatin1, 40, 3},
+    };
+    for (const EciCase& c : eciCases) {
+        SCOPED_TRACE(c.name);
+        const StreamOptions stream{.eci = c.eci, .kanji = KanjiPairs::kAsBytes};
+        auto state = std::make_unique<EncoderState>();
+        SequencePlan plan;
+        const int length = static_cast<int>(c.text.size());
+        const int count =
+            planSequence(*state, plan, 1, c.maxVersion, c.count, c.text.data(), length, stream);
+        ASSERT_GE(count, 2);
+        if (c.count != 0) {
+            EXPECT_EQ(count, c.count);
+        }
+        ZXing::Results results;
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE("symbol " + std::to_string(k));
+            const std::string part =
+                c.text.substr(plan.starts[k], plan.starts[k + 1] - plan.starts[k]);
+            if (c.eci == kEciUtf8) {
+                EXPECT_NE(static_cast<unsigned char>(part[0]) & 0xC0, 0x80) << "a cut character";
+            }
+            ASSERT_EQ(
+                generateSequenceSymbol(*state, plan, k, 1, 0, 1, -1, c.text.data(), stream).refusal,
+                Refusal::kNone);
+            const ZXing::Result result = readSymbol(*state);
+            ASSERT_TRUE(result.isValid());
+            EXPECT_EQ(result.sequenceIndex(), k);
+            EXPECT_EQ(result.sequenceSize(), count);
+            EXPECT_EQ(std::string(result.bytes().begin(), result.bytes().end()), part);
+            if (c.eci == kEciUtf8) {
+                EXPECT_EQ(result.text(), part);
+            }
+            results.push_back(result);
+        }
+        const ZXing::Result merged = ZXing::MergeStructuredAppendSequence(results);
+        ASSERT_TRUE(merged.isValid());
+        EXPECT_EQ(std::string(merged.bytes().begin(), merged.bytes().end()), c.text);
+        if (c.eci == kEciUtf8) {
+            EXPECT_EQ(merged.text(), c.text);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tilemark::test

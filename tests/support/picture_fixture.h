@@ -24,10 +24,11 @@ namespace tilemark::test {
 // A finished symbol on the heap, or nullptr when the encoder refused the request.
 inline std::unique_ptr<EncoderState> encodeSymbol(const std::string& sjisText, int ecLevel,
                                                   int version = 0, int mask = -1,
-                                                  int allowLarger = 1) {
+                                                  int allowLarger = 1,
+                                                  const StreamOptions& stream = kShiftJisStream) {
     auto state = std::make_unique<EncoderState>();
     if (!generateSymbol(*state, ecLevel, version, allowLarger, mask, sjisText.data(),
-                        static_cast<int>(sjisText.size()))) {
+                        static_cast<int>(sjisText.size()), stream)) {
         return nullptr;
     }
     return state;
@@ -135,6 +136,15 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
 inline std::string zbarDecode(const std::string& path) {
     ProcessResult r = runProcess({"zbarimg", "-q", "--raw", "-Sbinary", path});
     if (r.exitCode != 0) return "";
+    return r.out;
+}
+
+// The text zbar reads from a picture file, converted to UTF-8 by zbar itself as it would show
+// it to a user; empty when it finds none.
+inline std::string zbarDecodeText(const std::string& path) {
+    ProcessResult r = runProcess({"zbarimg", "-q", "--raw", path});
+    if (r.exitCode != 0) return "";
+    if (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();  // zbarimg ends the line
     return r.out;
 }
 

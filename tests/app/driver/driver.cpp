@@ -341,6 +341,9 @@ int usage() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // The program is per-monitor DPI aware; so is the driver, or Windows would hand it the
+    // program's rectangles scaled to 96 DPI instead of the pixels on the screen.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc < 2) return usage();
     const std::wstring command = argv[1];
     auto arg = [&](int i) -> const wchar_t* { return i < argc ? argv[i] : L""; };
@@ -379,6 +382,17 @@ int wmain(int argc, wchar_t** argv) {
         describeControls(main);
         for (int box : {103, 104, 105, 110})
             describeComboEntries(main, box);
+        return 0;
+    }
+    // dpi: the main window's DPI (GetDpiForWindow), the system's, its device context's
+    // LOGPIXELSX and its DPI awareness (0 unaware, 1 system, 2 per monitor).
+    if (command == L"dpi") {
+        const HDC dc = GetDC(main);
+        const int logPixels = GetDeviceCaps(dc, LOGPIXELSX);
+        ReleaseDC(main, dc);
+        write(L"dpi\t" + num(GetDpiForWindow(main)) + L"\t" + num(GetDpiForSystem()) + L"\t" +
+              num(logPixels) + L"\t" +
+              num(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(main))));
         return 0;
     }
     // text ID: one control's text.

@@ -1,4 +1,4 @@
-#include "score_mask.h"
+#include "grid_score.h"
 
 #include "bit_board.h"
 #include "module_grid.h"

@@ -1,3 +1,5 @@
+#include "reference_function_patterns.h"
+
 #include "function_patterns.h"
 
 #include "function_pattern_drawing.h"

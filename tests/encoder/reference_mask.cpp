@@ -1,4 +1,6 @@
-#include "apply_mask.h"
+#include "reference_mask.h"
+
+#include "mask_condition.h"
 
 #include "module_grid.h"
 

@@ -1,4 +1,4 @@
-// The eight data mask patterns.
+// The eight data mask patterns as conditions on a module's row and column.
 #pragma once
 
 #include "encoder_state.h"
@@ -26,9 +26,5 @@ constexpr bool maskCondition(int m, int i, int j) {
             return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
     }
 }
-
-// Sets bit 0x01 of every data cell to its unmasked bit 0x02 XOR the condition of mask m;
-// independent of any mask applied before.
-void applyMask(EncoderState& state, int m);
 
 }  // namespace tilemark
