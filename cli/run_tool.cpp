@@ -71,11 +71,14 @@ bool readInput(int fd, const std::string& source, std::size_t limit, std::string
         }
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > limit) {
-            error = "the text in " + source + " is longer than " +
-                    (limit == kMaxInputBytes
-                         ? "any symbol holds (" + std::to_string(TILEMARK_MAX_TEXT_BYTES)
-                         : "16 symbols hold (" + std::to_string(TILEMARK_MAX_SEQUENCE_TEXT_BYTES)) +
-                    " bytes at most)";
+            const bool one = limit == kMaxInputBytes;
+            error = "the text in ";
+            error += source;
+            error +=
+                one ? " is longer than any symbol holds (" : " is longer than 16 symbols hold (";
+            error +=
+                std::to_string(one ? TILEMARK_MAX_TEXT_BYTES : TILEMARK_MAX_SEQUENCE_TEXT_BYTES);
+            error += " bytes at most)";
             return false;
         }
     }
@@ -86,7 +89,10 @@ bool readText(const Options& o, std::string& text, std::string& error) {
     const std::size_t limit = o.split != 0 ? kMaxSequenceInputBytes : kMaxInputBytes;
     if (!o.inputFile || *o.inputFile == "-")
         return readInput(STDIN_FILENO, "standard input", limit, text, error);
-    const std::string source = "'" + printable(*o.inputFile) + "'";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + ... at -O3.
+    std::string source = "'";
+    source += printable(*o.inputFile);
+    source += '\'';
     const int fd = open(o.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot read " + source + ": " + std::strerror(errno) +
