@@ -81,6 +81,17 @@ struct Refusal {
     std::string message;  // a part of the one-line message
 };
 
+// Every record of a batch becomes a Micro QR symbol of its own size.
+TEST(MicroTool, BatchRecordsAreMicroSymbols) {
+    test::ScratchFolder folder;
+    const test::ProcessResult r =
+        tool({"--batch", "-", "--micro", "--verify", "-o", folder.path() + "/r{n}.png"},
+             "12345\nHELLO\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(decodePng(folder.file("r1.png"), true), "12345");
+    EXPECT_EQ(decodePng(folder.file("r2.png"), true), "HELLO");
+}
+
 TEST(MicroTool, RefusalsSayWhatIsAllowed) {
     const Refusal cases[] = {
         {{"--micro", "-l", "H", "1"}, 2, "Micro QR has no level H; use -l L, M or Q"},
@@ -196,6 +207,9 @@ TEST(SplitTool, RefusalsSayWhatIsAllowed) {
         {{"--split", "2", "-v", "1", "-o", folder.file("{i}.svg"), repeated("a", 60)},
          1,
          "the text needs 4 symbols of version 1 at level L; give --split 4 or more"},
+        {{"--split", "2", "--batch", "-", "-o", folder.file("{i}.svg")},
+         2,
+         "--batch makes one symbol per record: give one of them"},
         {{"--split", "auto", "-l", "H", "-o", folder.file("{i}.svg"), repeated("a", 1300 * 16)},
          1,
          "does not fit 16 symbols of version 40 at level H; give a lower level, or shorten"},

@@ -68,10 +68,11 @@ std::string readmeValues(const OptionSpec& option) {
             return words;
         }
         case ValueKind::kText:
-            // Only the output and the input file may be "-".
-            if (option.id == OptionId::kOutput || option.id == OptionId::kReadFrom)
-                return std::string(option.valueName) + " or `-`";
-            return barsAsOr(option.valueName);
+            // A file name may be "-"; --split's value is a count or auto.
+            if (option.id == OptionId::kSplit) return barsAsOr(option.valueName);
+            return std::string(option.valueName) + " or `-`";
+        case ValueKind::kColour:
+            return std::string("`") + option.valueName + "`";
     }
     return "?";
 }
@@ -123,7 +124,7 @@ TEST(OptionTable, MessagesAndManualComeFromTheRows) {
     EXPECT_NE(manual.find(".TP\n\\fB\\-s\\fR, \\fB\\-\\-cell\\fR \\fIN\\fR\nPixels per module"),
               std::string::npos)
         << manual;
-    EXPECT_NE(manual.find("SVG pictures; 1 to 64."), std::string::npos);
+    EXPECT_NE(manual.find("Pixels per module, 1 to 64;"), std::string::npos);
     EXPECT_EQ(manual.find("{range}"), std::string::npos);
 }
 
