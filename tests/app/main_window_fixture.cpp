@@ -85,8 +85,10 @@ int pictureMismatches(const Image& picture, const ExpectedSymbol& symbol) {
 
 std::string toolBmp(const std::string& utf8, int cell, int version) {
     const std::filesystem::path file = session().work / "tool-reference.bmp";
-    std::vector<std::string> command{TILEMARK_CLI_PATH,    "--margin", "2",          "-s",
-                                     std::to_string(cell), "-o",       file.string()};
+    // Shift_JIS without an ECI header, as the window writes it.
+    std::vector<std::string> command{TILEMARK_CLI_PATH,    "--encoding", "sjis",
+                                     "--margin",           "2",          "-s",
+                                     std::to_string(cell), "-o",         file.string()};
     if (version > 0) {
         command.push_back("-v");
         command.push_back(std::to_string(version));
