@@ -7,6 +7,10 @@ bool decoderAvailable() {
     return false;
 }
 
+std::string decoderProblem() {
+    return "this tilemark was built without zxing-cpp (Debian libzxing-dev)";
+}
+
 std::optional<std::string> decodeSymbol(const std::uint8_t*, int, int) {
     return std::nullopt;
 }

@@ -9,6 +9,10 @@ bool decoderAvailable() {
     return true;
 }
 
+std::string decoderProblem() {
+    return "";
+}
+
 std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, int height) {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);

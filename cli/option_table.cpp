@@ -1,10 +1,13 @@
 #include "option_table.h"
 
+#include "picture_style.h"
+
 namespace tilemark::cli {
 
 namespace {
 
 constexpr const char* kLevelNames[] = {"L", "M", "Q", "H"};
+constexpr const char* kBatchFormatNames[] = {"text", "tsv"};
 
 // clang-format off
 constexpr OptionSpec kOptions[] = {
@@ -33,9 +36,12 @@ does not fit.)"},
 (qrencode's \fB\-m\fR is the margin; here that is \fB\-\-margin\fR.))"},
     {.id = OptionId::kCell, .shortName = 's', .longName = "cell", .kind = ValueKind::kNumber,
      .subject = "cell size", .low = 1, .high = 64, .valueName = "N",
-     .help = "pixels per module (bmp, png) or units (svg), 1..64,\ndefault 5",
-     .manual = R"(Pixels per module in BMP and PNG pictures, user units per module in SVG pictures; {range}.
-The default is 5.)"},
+     .help = "pixels per module, 1..64, default 5; without --dpi,\n"
+             "svg counts CSS pixels (1/96 in), eps and pdf points\n"
+             "(1/72 in)",
+     .manual = R"(Pixels per module, {range}; the default is 5. Without \fB\-\-dpi\fR a pixel is a user unit
+(a CSS pixel, 1/96 inch) in SVG pictures and a point (1/72 inch) in EPS and PDF pictures; see
+.BR "PRINTED SIZE" .)"},
     {.id = OptionId::kMargin, .shortName = 0, .longName = "margin", .kind = ValueKind::kNumber,
      .subject = "margin", .low = 0, .high = 16, .valueName = "N",
      .help = "light margin in modules, 0..16, default 4\n(2 gives the window's picture)",
@@ -47,15 +53,15 @@ the standard asks for. \fB\-\-margin 2\fR gives the picture of the Windows progr
      .manual = R"(What to write; see
 .BR "PICTURE TYPES" .
 The default is taken from the extension of the \fB\-o\fR file (\fI.bmp\fR, \fI.png\fR,
-\fI.svg\fR); a file whose name has none of these extensions gets \fBpng\fR, as in
-qrencode; without \fB\-o\fR it is \fButf8\fR.)"},
+\fI.svg\fR, \fI.eps\fR, \fI.pdf\fR); a file whose name has none of these extensions gets
+\fBpng\fR, as in qrencode; without \fB\-o\fR it is \fButf8\fR.)"},
     {.id = OptionId::kOutput, .shortName = 'o', .longName = "output", .kind = ValueKind::kText,
      .subject = "output file name", .valueName = "FILE",
      .hint = "a file name or - for standard output",
      .help = "\"-\" is standard output (the default); a FILE whose\n"
              "extension names no type gets a png picture",
-     .manual = R"(Where to write. \(lq\-\(rq, the default, is standard output. A BMP or PNG picture is not
-sent to a terminal.)"},
+     .manual = R"(Where to write. \(lq\-\(rq, the default, is standard output. A BMP, PNG or PDF picture is
+not sent to a terminal.)"},
     {.id = OptionId::kReadFrom, .shortName = 'r', .longName = "read-from",
      .kind = ValueKind::kText, .subject = "input file name", .valueName = "FILE",
      .hint = "a file name or - for standard input",
@@ -69,6 +75,39 @@ line break is dropped (unless \fB\-\-sjis\fR). \(lq\-\(rq is standard input. A
              "(default: draw the light ones, for a dark terminal)",
      .manual = R"(For \fButf8\fR and \fBascii\fR: draw the dark modules, for a light terminal or paper. By
 default the light modules are drawn, for a dark terminal.)"},
+    {.id = OptionId::kForeground, .shortName = 0, .longName = "fg", .kind = ValueKind::kColour,
+     .subject = "foreground colour (--fg)", .valueName = "RRGGBB[AA]",
+     .help = "bmp, png, svg, eps, pdf: the dark modules' colour,\n"
+             "default 000000; AA is alpha, 00 transparent to ff opaque",
+     .manual = R"(For \fBbmp\fR, \fBpng\fR, \fBsvg\fR, \fBeps\fR and \fBpdf\fR: the colour of the dark
+modules, six hexadecimal digits of red, green and blue, and optionally two of alpha (00
+transparent to ff opaque). The default is 000000, black (ffffff with
+\fB\-\-invert\-colours\fR). The dark modules are painted over the light colour; see
+.BR COLOURS .)"},
+    {.id = OptionId::kBackground, .shortName = 0, .longName = "bg", .kind = ValueKind::kColour,
+     .subject = "background colour (--bg)", .valueName = "RRGGBB[AA]",
+     .help = "the light modules' and margin's colour, default ffffff;\n"
+             "transparent in png, svg, pdf and (alpha 00 only) eps",
+     .manual = R"(The colour of the light modules and the margin, as for \fB\-\-fg\fR. The default is
+ffffff, white (000000 with \fB\-\-invert\-colours\fR). Alpha 00 leaves the background
+transparent in PNG, SVG, EPS and PDF pictures.)"},
+    {.id = OptionId::kDpi, .shortName = 'd', .longName = "dpi", .kind = ValueKind::kNumber,
+     .subject = "resolution", .low = 1, .high = kMaxDotsPerInch, .valueName = "N",
+     .help = "1..10000 pixels per inch: recorded in png and bmp, and\n"
+             "the printed size of svg, eps and pdf: a module is cell/N in",
+     .manual = R"(The resolution, {range} pixels per inch, for \fBbmp\fR, \fBpng\fR, \fBsvg\fR,
+\fBeps\fR and \fBpdf\fR: PNG pictures record it in a pHYs chunk and BMP pictures as
+pixels per metre; SVG, EPS and PDF pictures get the printed size that their pixels have at
+this resolution, a module being \fB\-\-cell\fR/\fIN\fR inch. Without it, PNG and BMP
+pictures record no size.)"},
+    {.id = OptionId::kInvertColours, .shortName = 0, .longName = "invert-colours",
+     .kind = ValueKind::kNone, .subject = nullptr,
+     .help = "a reversed symbol, dark modules lighter than light ones\n"
+             "(default ffffff on 000000), for readers that read it",
+     .manual = R"(A reversed symbol: the dark modules in the lighter colour, the light modules and the margin
+in the darker one (by default white on black). Only some readers read reversed symbols
+(zxing-cpp 2 with its \fItryInvert\fR setting and many phone apps do; zbar and zxing-cpp
+1.4 do not).)"},
     {.id = OptionId::kEncoding, .shortName = 0, .longName = "encoding",
      .kind = ValueKind::kChoice, .subject = "encoding", .choices = kTextEncodingNames,
      .help = "the character set in the symbol; auto (the default):\n"
@@ -123,6 +162,25 @@ nothing, the command fails with exit status 1 and writes nothing. A
 .B tilemark
 built without zxing-cpp (Debian package \fIlibzxing-dev\fR) refuses this option with exit
 status 2 and says that it is unavailable.)"},
+    {.id = OptionId::kBatch, .shortName = 0, .longName = "batch", .kind = ValueKind::kText,
+     .subject = "batch file name", .valueName = "FILE",
+     .hint = "a file of records, one a line, or - for standard input",
+     .help = "one picture per line of FILE (\"-\": standard input),\n"
+             "each named by the -o PATTERN, with every other option\n"
+             "applied to each; see BATCH MODE in tilemark(1)",
+     .manual = R"(Make one picture for each line of \fIFILE\fR (\(lq\-\(rq: standard input), named by the
+\fB\-o\fR pattern, with every other option applied to each; see
+.BR "BATCH MODE" .)"},
+    {.id = OptionId::kBatchFormat, .shortName = 0, .longName = "batch-format",
+     .kind = ValueKind::kChoice, .subject = "batch format", .choices = kBatchFormatNames,
+     .help = "a line is the text (default), or name<TAB>text",
+     .manual = R"(With \fBtext\fR (the default) a line is the text; with \fBtsv\fR it is a name, a TAB and
+the text, and the name can be used in the file name as \fB{name}\fR.)"},
+    {.id = OptionId::kJobs, .shortName = 'j', .longName = "jobs", .kind = ValueKind::kNumber,
+     .subject = "number of jobs", .low = 1, .high = 1024, .valueName = "N",
+     .help = "with --batch: records made at once, 1..1024;\ndefault: one per processor",
+     .manual = R"(With \fB\-\-batch\fR, make \fIN\fR pictures at once, {range}. The default is one per
+processor the tool may run on.)"},
     {.id = OptionId::kHelp, .shortName = 'h', .longName = "help", .kind = ValueKind::kNone,
      .subject = nullptr, .help = "this text", .manual = "Show the usage text and exit."},
     {.id = OptionId::kShowVersion, .shortName = 'V', .longName = "version",
@@ -185,6 +243,8 @@ std::string allowedValues(const OptionSpec& option) {
             return joined(option.choices, ", ", " or ");
         case ValueKind::kText:
             return option.hint;
+        case ValueKind::kColour:
+            return "RRGGBB or RRGGBBAA in hexadecimal, e.g. 1b365d or ffffff00 (transparent)";
         case ValueKind::kNone:
             break;
     }

@@ -21,12 +21,19 @@ enum class OptionId {
     kOutput,
     kReadFrom,
     kInvert,
+    kForeground,
+    kBackground,
+    kDpi,
+    kInvertColours,
     kEncoding,
     kEci,
     kOptimize,
     kSjis,
     kInfo,
     kVerify,
+    kBatch,
+    kBatchFormat,
+    kJobs,
     kHelp,
     kShowVersion,
 };
@@ -36,6 +43,7 @@ enum class ValueKind {
     kNumber,  // plain decimal digits in [low, high]
     kChoice,  // one of `choices`, in either case; the value is its index
     kText,    // any non-empty text
+    kColour,  // RRGGBB or RRGGBBAA in hexadecimal digits
 };
 
 struct OptionSpec {
@@ -47,7 +55,7 @@ struct OptionSpec {
     int low = 0;          // kNumber: the allowed range
     int high = 0;
     std::span<const char* const> choices = {};  // kChoice: the words, in index order
-    const char* valueName = nullptr;  // kNumber, kText: the placeholder shown, "N", "FILE"
+    const char* valueName = nullptr;  // kNumber, kText, kColour: the placeholder, "N", "FILE"
     const char* hint = nullptr;       // kText: what may be given, "a file name or ..."
     // The --help text, lines joined by '\n' (the tool indents and aligns them).
     const char* help = "";
@@ -56,7 +64,8 @@ struct OptionSpec {
 };
 
 // The picture types of -t, in the order of `PictureType`.
-inline constexpr const char* kPictureTypeNames[] = {"bmp", "png", "svg", "utf8", "ascii", "grid"};
+inline constexpr const char* kPictureTypeNames[] = {"bmp", "png",  "svg",   "eps",
+                                                    "pdf", "utf8", "ascii", "grid"};
 
 // The character sets of --encoding, in the order of `TextEncoding`.
 inline constexpr const char* kTextEncodingNames[] = {"auto", "sjis", "utf8", "latin1"};

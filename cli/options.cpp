@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "option_table.h"
+#include "picture_colours.h"
 #include "printable_text.h"
 
 namespace tilemark::cli {
@@ -52,7 +53,8 @@ std::optional<PictureType> typeFromFileName(std::string_view path) {
         return std::nullopt;
     }
     const std::string_view ext = path.substr(dot + 1);
-    for (PictureType type : {PictureType::kBmp, PictureType::kPng, PictureType::kSvg}) {
+    for (PictureType type : {PictureType::kBmp, PictureType::kPng, PictureType::kSvg,
+                             PictureType::kEps, PictureType::kPdf}) {
         if (equalsIgnoringCase(ext, pictureTypeName(type))) return type;
     }
     return std::nullopt;
@@ -78,9 +80,12 @@ enum class Dash { kStandardInput, kText };
 struct Parser {
     ParseResult result;
     std::optional<PictureType> type;
+    std::optional<Colour> foreground;
+    std::optional<Colour> background;
     bool help = false;
     bool showVersion = false;
     bool textSeen = false;
+    bool batchFormatSeen = false;
 
     bool fail(std::string message) {
         result.action = Action::kUsageError;
@@ -91,6 +96,7 @@ struct Parser {
     // Checks the value against the option's row, then stores it.
     bool apply(const OptionSpec& option, const std::string& value) {
         int number = 0;
+        std::optional<Colour> colour;
         switch (option.kind) {
             case ValueKind::kNumber:
                 if (!parseNumber(value, option.low, option.high, number))
@@ -106,9 +112,15 @@ struct Parser {
                                 option.hint);
                 }
                 break;
+            case ValueKind::kColour:
+                colour = parseColour(value);
+                if (!colour) return refuse(option, value);
+                break;
             case ValueKind::kNone:
                 break;
         }
+        if (option.id == OptionId::kForeground) foreground = colour;
+        if (option.id == OptionId::kBackground) background = colour;
         return store(option.id, number, value);
     }
 
@@ -170,6 +182,25 @@ struct Parser {
             case OptionId::kInvert:
                 o.invert = true;
                 return true;
+            case OptionId::kBatch:
+                o.batch = text;
+                return true;
+            case OptionId::kBatchFormat:
+                o.tsv = number == 1;
+                batchFormatSeen = true;
+                return true;
+            case OptionId::kJobs:
+                o.jobs = number;
+                return true;
+            case OptionId::kForeground:
+            case OptionId::kBackground:
+                return true;  // kept as `foreground` and `background` until the type is known
+            case OptionId::kDpi:
+                o.style.dotsPerInch = number;
+                return true;
+            case OptionId::kInvertColours:
+                o.invertColours = true;
+                return true;
             case OptionId::kHelp:
                 help = true;
                 return true;
@@ -213,6 +244,24 @@ struct Parser {
         } else {
             o.type = PictureType::kUtf8;
         }
+        if (o.batch) {
+            if (o.inputFile) {
+                return fail("--batch reads its texts from " + quoted(*o.batch) +
+                            "; give no -r with it");
+            }
+            if (textSeen) {
+                return fail("--batch reads its texts from " + quoted(*o.batch) +
+                            "; give no TEXT argument with it");
+            }
+            if (o.output == "-") {
+                return fail(
+                    "--batch needs -o PATTERN, the name of each record's file (for example -o "
+                    "'label-{n:05}.png')");
+            }
+        } else if (batchFormatSeen || o.jobs != 0) {
+            return fail(std::string(batchFormatSeen ? "--batch-format" : "-j") +
+                        " applies to --batch only");
+        }
         if (o.inputFile && o.text) {
             return fail("both -r " + quoted(*o.inputFile) + " and the TEXT " + quoted(*o.text) +
                         " give the text; give one of them");
@@ -230,7 +279,31 @@ struct Parser {
             return fail(std::string("--invert applies to the types utf8 and ascii only, not to ") +
                         pictureTypeName(o.type));
         }
-        return true;
+        return finishPictureStyle();
+    }
+
+    // The colours and the resolution, for the types that have them.
+    bool finishPictureStyle() {
+        Options& o = result.options;
+        if (!takesColours(o.type)) {
+            const char* given = foreground                 ? "--fg"
+                                : background               ? "--bg"
+                                : o.style.dotsPerInch != 0 ? "--dpi"
+                                : o.invertColours          ? "--invert-colours"
+                                                           : nullptr;
+            if (given == nullptr) return true;
+            std::string message = given;
+            message += " applies to the picture types bmp, png, svg, eps and pdf, not to ";
+            message += pictureTypeName(o.type);
+            const bool colours = std::string_view(given) != "--dpi";
+            if (colours && o.type != PictureType::kGrid)
+                message += "; --invert chooses a terminal's colours";
+            return fail(message);
+        }
+        o.style.dark = foreground.value_or(o.invertColours ? kWhite : kBlack);
+        o.style.light = background.value_or(o.invertColours ? kBlack : kWhite);
+        const std::string problem = checkPictureColours(o.style, o.type, o.invertColours);
+        return problem.empty() || fail(problem);
     }
 };
 

@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "picture_style.h"
 #include "text_encoding.h"
 
 namespace tilemark::cli {
 
-enum class PictureType { kBmp, kPng, kSvg, kUtf8, kAscii, kGrid };
+enum class PictureType { kBmp, kPng, kSvg, kEps, kPdf, kUtf8, kAscii, kGrid };
 
 // A request as the command line gives it, every value already in range.
 struct Options {
     int ecLevel = 0;  // 0..3 = L, M, Q, H
     int version = 0;  // 0 = smallest that holds the text, else 1..40
     bool strictVersion = false;
-    int mask = -1;   // -1 = chosen by penalty score, else 0..7
-    int cell = 5;    // pixels (bmp, png) or user units (svg) per module, 1..64
+    int mask = -1;  // -1 = chosen by penalty score, else 0..7
+    int cell = 5;   // pixels (bmp, png, or with --dpi any type) or units (svg, eps, pdf) per module
     int margin = 4;  // light modules on every side, 0..16
     PictureType type = PictureType::kUtf8;
     std::string output = "-";              // "-" = standard output
@@ -31,6 +32,14 @@ struct Options {
     bool info = false;
     bool verify = false;  // read the finished symbol back before anything is written
     bool invert = false;
+    // Batch mode: one picture per line of this file ("-" = standard input), `output` being
+    // the pattern of the file names.
+    std::optional<std::string> batch;
+    bool tsv = false;  // the lines are name<TAB>text
+    int jobs = 0;      // records encoded at once; 0 = one per processor
+    // bmp, png, svg, eps, pdf: --fg, --bg (or the defaults of the form) and --dpi.
+    PictureStyle style;
+    bool invertColours = false;  // a reversed symbol: dark modules lighter than light ones
 };
 
 enum class Action { kEncode, kHelp, kVersion, kUsageError };
@@ -49,7 +58,7 @@ ParseResult parseOptions(const std::vector<std::string>& args);
 
 // Whether a type is a binary picture that a terminal should not receive.
 inline bool isBinary(PictureType type) {
-    return type == PictureType::kBmp || type == PictureType::kPng;
+    return type == PictureType::kBmp || type == PictureType::kPng || type == PictureType::kPdf;
 }
 
 const char* pictureTypeName(PictureType type);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "bmp_writer.h"
+#include "eps_writer.h"
 #include "grid_text.h"
+#include "pdf_writer.h"
 #include "png_writer.h"
 #include "svg_writer.h"
 #include "terminal_writer.h"
@@ -18,7 +20,8 @@ bool renderBmp(const SymbolGrid& symbol, const Options& o, std::string& bytes) {
     const long long side = pictureSide(symbol.size, o.cell, o.margin);
     bytes.resize(static_cast<std::size_t>(bmpFileBytes(side)));
     return buildBmp(symbol.grid, symbol.size, o.cell, o.margin,
-                    reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()) == bytes.size();
+                    reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size(),
+                    o.style) == bytes.size();
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ bool renderPicture(const SymbolGrid& symbol, const Options& o, std::string& byte
                 return false;
             case PictureType::kPng: {
                 std::vector<std::uint8_t> png;
-                if (!buildPng(symbol.grid, symbol.size, o.cell, o.margin, png, error)) {
+                if (!buildPng(symbol.grid, symbol.size, o.cell, o.margin, png, error, o.style)) {
                     error = "the PNG picture could not be made: " + error;
                     return false;
                 }
@@ -43,8 +46,16 @@ bool renderPicture(const SymbolGrid& symbol, const Options& o, std::string& byte
                 return true;
             }
             case PictureType::kSvg:
-                bytes = buildSvg(symbol.grid, symbol.size, o.cell, o.margin);
+                bytes = buildSvg(symbol.grid, symbol.size, o.cell, o.margin, o.style);
                 return true;
+            case PictureType::kEps:
+                bytes = buildEps(symbol.grid, symbol.size, o.cell, o.margin, o.style);
+                return true;
+            case PictureType::kPdf:
+                if (buildPdf(symbol.grid, symbol.size, o.cell, o.margin, bytes, error, o.style))
+                    return true;
+                error = "the PDF picture could not be made: " + error;
+                return false;
             case PictureType::kUtf8:
                 bytes = buildUtf8Picture(symbol.grid, symbol.size, o.margin, colours);
                 return true;

@@ -8,21 +8,19 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "atomic_file.h"
 #include "decode_symbol.h"
 #include "interrupt_cleanup.h"
-#include "misread_characters.h"
+#include "make_symbol.h"
 #include "options.h"
 #include "printable_text.h"
 #include "render_picture.h"
-#include "shift_jis.h"
-#include "symbol_info.h"
-#include "text_encoding.h"
+#include "run_batch.h"
 #include "tilemark/tilemark.hpp"
-#include "verify_symbol.h"
 
 namespace tilemark::cli {
 
@@ -76,7 +74,10 @@ bool readInput(int fd, const std::string& source, std::string& text, std::string
 bool readText(const Options& o, std::string& text, std::string& error) {
     if (!o.inputFile || *o.inputFile == "-")
         return readInput(STDIN_FILENO, "standard input", text, error);
-    const std::string source = "'" + printable(*o.inputFile) + "'";
+    // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
+    std::string source = "'";
+    source += printable(*o.inputFile);
+    source += "'";
     const int fd = open(o.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot read " + source + ": " + std::strerror(errno) +
@@ -97,34 +98,6 @@ bool writeStandardOutput(const std::string& bytes, std::string& error) {
     return true;
 }
 
-// Why a request failed, said with what would make it succeed.
-std::string explainFailure(const Error& e, const Options& o, const EncodedText& text) {
-    constexpr const char* kLevels = "LMQH";
-    const std::string tooLong = "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
-                                streamCharsetName(text) + ") is too long for version ";
-    const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
-    switch (e.reason) {
-        case Reason::versionTooSmall: {
-            const std::string needed = std::to_string(e.neededVersion);
-            return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
-                   ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
-        }
-        case Reason::textTooLong:
-            if (e.fittingLevel) {
-                return tooLong + "40" + level + "; it fits at level " +
-                       kLevels[static_cast<int>(*e.fittingLevel)];
-            }
-            return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
-                   "; shorten the text";
-        case Reason::emptyText:
-        case Reason::argumentOutOfRange:
-            break;
-    }
-    // The options and the text were checked before the request; this is a fault.
-    return std::string("the encoder refused the request: ") + e.text() +
-           " (this is a fault of tilemark: please report the text and options)";
-}
-
 }  // namespace
 
 int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
@@ -142,9 +115,9 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     const Options& o = parsed.options;
     if (o.verify && !decoderAvailable()) {
         return report(kUsageError,
-                      "--verify is not available: this tilemark was built without zxing-cpp "
-                      "(Debian libzxing-dev); leave out --verify");
+                      "--verify is not available: " + decoderProblem() + "; leave out --verify");
     }
+    if (o.batch) return runBatch(o, seams.beforeVerify);
     if (o.output == "-" && isBinary(o.type) && isatty(STDOUT_FILENO)) {
         return report(kUsageError, std::string("a ") + pictureTypeName(o.type) +
                                        " picture is not sent to a terminal; give -o FILE or "
@@ -163,62 +136,23 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
             if (!input.empty() && input.back() == '\r') input.pop_back();
         }
     }
-    EncodedText encoded;
-    if (o.sjis) {
-        encoded = shiftJisBytes(std::move(input), o.eci);
-    } else {
-        dropByteOrderMark(input);
-        if (!encodeText(input, o.encoding, o.eci, encoded, error))
-            return report(kCannotEncode, error);
-    }
-    if (o.optimize) encoded.plan = SegmentPlan::shortest;
-    const std::string& text = encoded.bytes;
-    if (text.empty()) {
+    if (!o.sjis) dropByteOrderMark(input);
+    if (input.empty()) {
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
     }
-
-    if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
-        return report(kCannotEncode,
-                      "the text has " + std::to_string(text.size()) + " bytes in " +
-                          streamCharsetName(encoded) + "; no symbol holds more than " +
-                          std::to_string(TILEMARK_MAX_TEXT_BYTES) + "; shorten the text");
-    }
-
     auto encoder = std::make_unique<Encoder>();
-    const Result result = encodeTextSymbol(
-        *encoder,
-        {.text = {},
-         .level = static_cast<Level>(o.ecLevel),
-         .version = o.version,
-         .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
-         .mask = o.mask},
-        encoded);
-    if (!result) return report(kCannotEncode, explainFailure(result.error(), o, encoded));
     auto symbol = std::make_unique<SymbolGrid>();
-    copySymbol(result.symbol(), *symbol);
-    if (o.verify) {
-        if (seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
-        const Verification v = verifySymbol(*symbol, text);
-        if (v.outcome != VerifyOutcome::kMatch) {
-            return report(kCannotEncode, "--verify failed: " + describeFailure(v, text) +
-                                             "; nothing was written (this is a fault of "
-                                             "tilemark: please report the text and options)");
-        }
+    std::optional<Result> result;
+    EncodedText encoded;
+    if (const int status = makeSymbol(*encoder, *symbol, result, encoded, o, std::move(input),
+                                      error, seams.beforeVerify)) {
+        return report(status, error);
     }
 
     std::string picture;
     if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
-    if (o.info) {
-        SymbolInfo info = describeSymbol(
-            *encoder, result.symbol(), o.mask == -1, text,
-            {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
-        info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
-        std::fputs(formatSymbolInfo(info).c_str(), stderr);
-        // The notes are about Shift_JIS codes; other character sets are shown as typed.
-        if (encoded.kanji == KanjiMode::shiftJisPairs)
-            std::fputs(describeMisreadCharacters(text).c_str(), stderr);
-    }
+    if (o.info) std::fputs(symbolReport(*encoder, result->symbol(), o, encoded).c_str(), stderr);
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
     } else {

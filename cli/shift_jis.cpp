@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "utf8_text.h"
@@ -13,6 +14,11 @@ bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error
     // Checked here rather than by iconv, so that the message can say what is wrong.
     if (!checkUtf8(utf8, error)) return false;
 
+    // ASCII is the same in code page 932; skipping iconv spares loading its converter.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        sjis.assign(utf8);
+        return true;
+    }
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         error =

@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -65,6 +67,11 @@ std::string shownUtf8(std::string_view utf8) {
 // of another (U+00A5 "¥" as 0x5C, U+2014 "—" as 0x815C), which every reader gives back as that
 // other character.
 std::string shiftJisReadingDifference(std::string_view utf8) {
+    // Plain ASCII reads the same everywhere: no converter is loaded for it.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return (c & 0x80) == 0 && c != '\\' && c != '~'; })) {
+        return "";
+    }
     Converter toCp932("CP932", "UTF-8");
     Converter fromCp932("UTF-8", "CP932");
     if (!toCp932.ok() || !fromCp932.ok()) {

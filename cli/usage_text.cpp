@@ -37,8 +37,14 @@ break dropped). Put "--" before a TEXT that begins with "-".
         }
     }
     text += R"(
+Colours are refused when the light modules are not lighter than the dark ones (darker
+with --invert-colours) by a symbol contrast (luminance difference) of at least 40 %.
+
 Exit status: 0 written, 1 the text cannot be encoded or --verify failed,
-2 usage error, 3 the output cannot be written.
+2 usage error, 3 the output cannot be written. --batch: 0 every record written,
+1 any record failed, 2 usage error, 128+N stopped by signal N (Ctrl-C: 130).
+-o PATTERN fields: {n} record number, {n:05} zero-padded, {line} input line,
+{name} the TSV name made a safe file name; {{ and }} are braces.
 See tilemark(1) for the details and examples.
 )";
     return text;

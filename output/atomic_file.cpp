@@ -455,10 +455,11 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
          (code = errno, true))) {
         return fail(error, code, Stage::kWrite);
     }
-    if (fsync(temp.fd()) != 0) return fail(error, errno, Stage::kFinish);
+    const bool flush = options.durability == Durability::kFlushEach;
+    if (flush && fsync(temp.fd()) != 0) return fail(error, errno, Stage::kFinish);
     if (!temp.close(code)) return fail(error, code, Stage::kFinish);
     if (!temp.renameTo(name, code)) return fail(error, code, Stage::kReplace);
-    fsync(folder.fd());  // the rename itself on disk; a folder open without read cannot
+    if (flush) fsync(folder.fd());  // the rename itself on disk; a folder open without read cannot
     return true;
 }
 

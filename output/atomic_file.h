@@ -22,9 +22,15 @@
 
 namespace tilemark {
 
+// Whether each replaced file is flushed to disk before the rename (kFlushEach), or the caller,
+// who writes many files, flushes them together (syncfs) before it reports success
+// (kCallerFlushes). Either way a reader never sees a part of a file.
+enum class Durability { kFlushEach, kCallerFlushes };
+
 struct FileWriteOptions {
     // Binary pictures: a terminal is refused instead of written.
     bool refuseTerminal = false;
+    Durability durability = Durability::kFlushEach;
 };
 
 struct FileWriteError {

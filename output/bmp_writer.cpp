@@ -17,7 +17,8 @@ void put32(std::uint8_t* p, std::uint32_t v) {
 }
 
 // The 14-byte file header and the 40-byte info header; every field not set here is 0.
-void writeHeaders(std::uint8_t* out, std::uint32_t side, std::uint32_t fileBytes) {
+void writeHeaders(std::uint8_t* out, std::uint32_t side, std::uint32_t fileBytes,
+                  std::uint32_t perMetre) {
     std::memset(out, 0, kBmpHeaderBytes);
     out[0] = 'B';
     out[1] = 'M';
@@ -28,12 +29,27 @@ void writeHeaders(std::uint8_t* out, std::uint32_t side, std::uint32_t fileBytes
     put32(out + 22, side);             // height, positive: rows stored bottom-up
     put16(out + 26, 1);                // planes
     put16(out + 28, 24);               // bits per pixel
+    put32(out + 38, perMetre);         // horizontal resolution
+    put32(out + 42, perMetre);         // vertical resolution
+}
+
+// `count` pixels of colour c, in the file's order blue, green, red.
+void fillPixels(std::uint8_t* p, long long count, Colour c) {
+    if (c.red == c.green && c.green == c.blue) {
+        std::memset(p, c.red, static_cast<std::size_t>(3 * count));
+        return;
+    }
+    for (long long i = 0; i < count; ++i, p += 3) {
+        p[0] = c.blue;
+        p[1] = c.green;
+        p[2] = c.red;
+    }
 }
 
 }  // namespace
 
 std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std::uint8_t* out,
-                     std::size_t capacity) {
+                     std::size_t capacity, const PictureStyle& style) {
     if (size < 21 || size > kMaxModules || cell < 1 || cell > 0xFFFF || margin < 0 ||
         margin > 0xFFFF) {
         return 0;
@@ -42,14 +58,17 @@ std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std
     const long long fileBytes = bmpFileBytes(side);
     if (fileBytes > 0xFFFFFFFFLL || static_cast<unsigned long long>(fileBytes) > capacity) return 0;
 
-    writeHeaders(out, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(fileBytes));
+    writeHeaders(out, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(fileBytes),
+                 style.dotsPerInch == 0 ? 0 : pixelsPerMetre(style.dotsPerInch));
+    const Colour light = style.light;
+    const Colour dark = paintOver(style.dark, Colour{light.red, light.green, light.blue, 255});
     const long long rowBytes = bmpRowBytes(side);
     const long long marginPixels = static_cast<long long>(margin) * cell;
     for (long long row = 0; row < side; ++row) {
         // The file's first row is the picture's bottom row.
         const long long py = side - 1 - row;
         std::uint8_t* p = out + kBmpHeaderBytes + row * rowBytes;
-        std::memset(p, 0xFF, static_cast<std::size_t>(3 * side));
+        fillPixels(p, side, light);
         std::memset(p + 3 * side, 0, static_cast<std::size_t>(rowBytes - 3 * side));
         const long long my = py - marginPixels;
         if (my < 0 || my >= static_cast<long long>(size) * cell) continue;
@@ -57,7 +76,7 @@ std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std
         for (int x = 0; x < size; ++x) {
             if (grid.at(x, y) == 0) continue;
             const long long px = marginPixels + static_cast<long long>(x) * cell;
-            std::memset(p + 3 * px, 0x00, static_cast<std::size_t>(3 * cell));
+            fillPixels(p + 3 * px, cell, dark);
         }
     }
     return static_cast<std::size_t>(fileBytes);

@@ -1,5 +1,5 @@
 // The BMP picture of a finished grid: 24 bits per pixel, uncompressed, bottom-up rows, no
-// colour table, pure white margin and light modules, pure black dark modules.
+// colour table; by default pure white margin and light modules, pure black dark modules.
 // Portable standard C++: no heap allocation, no I/O, no platform calls; the Windows program
 // builds its saved file with the same function, so both files are byte for byte the same.
 #pragma once
@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "encoder_state.h"
+#include "picture_style.h"
 
 namespace tilemark {
 
@@ -30,10 +31,13 @@ constexpr long long bmpFileBytes(long long side) {
 }
 
 // Writes the BMP file of grid's size x size square (cells non-zero = dark) into out[0 ..
-// bmpFileBytes(pictureSide(size, cell, margin)) - 1] and returns that number of bytes.
-// Returns 0 and writes nothing when size is not 21..177, cell is not 1..65535, margin is not
-// 0..65535, the file would not fit the 32-bit size field, or `capacity` is smaller than the file.
+// bmpFileBytes(pictureSide(size, cell, margin)) - 1] and returns that number of bytes, in
+// style's colours (the dark painted over the light; a BMP has no alpha, so the light colour's
+// alpha is ignored and callers refuse a translucent one) with style.dotsPerInch as pixels per
+// metre (0 when none). Returns 0 and writes nothing when size is not 21..177, cell is not 1..65535,
+// margin is not 0..65535, the file would not fit the 32-bit size field, or `capacity` is smaller
+// than the file.
 std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std::uint8_t* out,
-                     std::size_t capacity);
+                     std::size_t capacity, const PictureStyle& style = {});
 
 }  // namespace tilemark

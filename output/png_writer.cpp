@@ -36,14 +36,13 @@ void recordError(png_structp png, png_const_charp message) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
-// One row of pixels, bit 1 = white, most significant bit first.
+// One row of pixels for module row `y` (-1 = the margin), bit 1 = light, most significant bit
+// first.
 void fillRow(const ModuleGrid& grid, int size, int cell, long long marginPixels, long long side,
-             long long py, png_bytep row) {
+             int y, png_bytep row) {
     const long long rowBytes = (side + 7) / 8;
     std::memset(row, 0xFF, static_cast<std::size_t>(rowBytes));
-    const long long my = py - marginPixels;
-    if (my < 0 || my >= static_cast<long long>(size) * cell) return;
-    const int y = static_cast<int>(my / cell);
+    if (y < 0) return;
     for (int x = 0; x < size; ++x) {
         if (grid.at(x, y) == 0) continue;
         const long long px0 = marginPixels + static_cast<long long>(x) * cell;
@@ -55,16 +54,43 @@ void fillRow(const ModuleGrid& grid, int size, int cell, long long marginPixels,
 
 // Holds no object with a destructor: libpng leaves it by longjmp on error.
 bool encode(png_structp png, png_infop info, const ModuleGrid& grid, int size, int cell, int margin,
-            png_bytep row) {
+            const PictureStyle& style, png_bytep row) {
     if (setjmp(png_jmpbuf(png))) return false;
     const long long side = pictureSide(size, cell, margin);
+    const bool grey = isBlackOnWhite(style);
     png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!grey) {
+        // Index 0 dark, 1 light, as the bits of fillRow.
+        const Colour dark = paintOver(style.dark, style.light);
+        const Colour& light = style.light;
+        png_color palette[2] = {{dark.red, dark.green, dark.blue},
+                                {light.red, light.green, light.blue}};
+        png_set_PLTE(png, info, palette, 2);
+        if (dark.alpha != 255 || light.alpha != 255) {
+            png_byte alpha[2] = {dark.alpha, light.alpha};
+            png_set_tRNS(png, info, alpha, 2, nullptr);
+        }
+    }
+    if (style.dotsPerInch != 0) {
+        const png_uint_32 perMetre = pixelsPerMetre(style.dotsPerInch);
+        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    }
+    // Measured on symbols of short and long texts at several cell sizes: no filter and zlib's
+    // default level make the smallest files; the row filters only add bytes to two-colour
+    // pictures, and level 9 saves about 1 % for a quarter more time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     const long long marginPixels = static_cast<long long>(margin) * cell;
+    int filled = -2;  // the module row `row` holds
     for (long long py = 0; py < side; ++py) {
-        fillRow(grid, size, cell, marginPixels, side, py, row);
+        const long long my = py - marginPixels;
+        const int y =
+            my < 0 || my >= static_cast<long long>(size) * cell ? -1 : static_cast<int>(my / cell);
+        // Each module row repeats for `cell` pixel rows.
+        if (y != filled) fillRow(grid, size, cell, marginPixels, side, y, row);
+        filled = y;
         png_write_row(png, row);
     }
     png_write_end(png, info);
@@ -74,7 +100,7 @@ bool encode(png_structp png, png_infop info, const ModuleGrid& grid, int size, i
 }  // namespace
 
 bool buildPng(const ModuleGrid& grid, int size, int cell, int margin,
-              std::vector<std::uint8_t>& out, std::string& error) {
+              std::vector<std::uint8_t>& out, std::string& error, const PictureStyle& style) {
     out.clear();
     if (size < 21 || size > kMaxModules || cell < 1 || cell > 0xFFFF || margin < 0 ||
         margin > 0xFFFF) {
@@ -94,7 +120,7 @@ bool buildPng(const ModuleGrid& grid, int size, int cell, int margin,
     bool ok = info != nullptr;
     if (ok) {
         png_set_write_fn(png, &sink, appendBytes, flushNothing);
-        ok = encode(png, info, grid, size, cell, margin, row.data());
+        ok = encode(png, info, grid, size, cell, margin, style, row.data());
     }
     png_destroy_write_struct(&png, &info);
     if (!ok) {

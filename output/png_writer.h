@@ -1,5 +1,5 @@
-// The PNG picture of a finished grid: one bit per pixel greyscale, white margin and light
-// modules, black dark modules; the same pixels as the BMP picture.
+// The PNG picture of a finished grid, one bit per pixel: greyscale for black on white, else two
+// palette entries with their alpha; the same pixels as the BMP picture.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "encoder_state.h"
+#include "picture_style.h"
 
 namespace tilemark {
 
 // Replaces `out` with the PNG file of grid's size x size square (cells non-zero = dark),
-// `cell` pixels per module and `margin` light modules on every side. Returns false with
+// `cell` pixels per module and `margin` light modules on every side, in style's colours (the
+// dark modules painted over the light colour) and with a pHYs chunk of style.dotsPerInch
+// when it is not 0. Returns false with
 // `error` set when size, cell or margin is out of range (21..177, 1..65535, 0..65535) or the
 // encoder library fails; `out` is then empty.
 bool buildPng(const ModuleGrid& grid, int size, int cell, int margin,
-              std::vector<std::uint8_t>& out, std::string& error);
+              std::vector<std::uint8_t>& out, std::string& error, const PictureStyle& style = {});
 
 }  // namespace tilemark

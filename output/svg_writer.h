@@ -1,16 +1,20 @@
-// The SVG picture of a finished grid: a white square and one black path of the dark modules,
-// drawn with crisp edges so that no renderer shows seams between neighbouring modules.
+// The SVG picture of a finished grid: a square of the light colour and one path of the dark
+// modules, drawn with crisp edges so that no renderer shows seams between neighbouring modules.
 #pragma once
 
 #include <string>
 
 #include "encoder_state.h"
+#include "picture_style.h"
 
 namespace tilemark {
 
 // The SVG document of grid's size x size square (cells non-zero = dark) with `margin` light
 // modules on every side. The viewBox counts modules; width and height are `cell` user units
-// per module. Rows of dark modules become one rectangle per run.
-std::string buildSvg(const ModuleGrid& grid, int size, int cell, int margin);
+// (CSS pixels) per module, or with style.dotsPerInch the points that `cell` pixels per module
+// make at that resolution. Rows of dark modules become one rectangle per run. A fully
+// transparent light colour leaves the square unpainted; other alpha becomes fill-opacity.
+std::string buildSvg(const ModuleGrid& grid, int size, int cell, int margin,
+                     const PictureStyle& style = {});
 
 }  // namespace tilemark

@@ -85,7 +85,7 @@ int pictureMismatches(const Image& picture, const ExpectedSymbol& symbol) {
 
 std::string toolBmp(const std::string& utf8, int cell, int version) {
     const std::filesystem::path file = session().work / "tool-reference.bmp";
-    // Shift_JIS without an ECI header, as the window writes it.
+    // The window's bytes: Shift_JIS as typed, never an ECI header.
     std::vector<std::string> command{TILEMARK_CLI_PATH,    "--encoding", "sjis",
                                      "--margin",           "2",          "-s",
                                      std::to_string(cell), "-o",         file.string()};

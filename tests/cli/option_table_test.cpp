@@ -61,6 +61,8 @@ std::string readmeValues(const OptionSpec& option) {
         }
         case ValueKind::kText:
             return std::string(option.valueName) + " or `-`";
+        case ValueKind::kColour:
+            return std::string("`") + option.valueName + "`";
     }
     return "?";
 }
@@ -112,7 +114,7 @@ TEST(OptionTable, MessagesAndManualComeFromTheRows) {
     EXPECT_NE(manual.find(".TP\n\\fB\\-s\\fR, \\fB\\-\\-cell\\fR \\fIN\\fR\nPixels per module"),
               std::string::npos)
         << manual;
-    EXPECT_NE(manual.find("SVG pictures; 1 to 64."), std::string::npos);
+    EXPECT_NE(manual.find("Pixels per module, 1 to 64;"), std::string::npos);
     EXPECT_EQ(manual.find("{range}"), std::string::npos);
 }
 

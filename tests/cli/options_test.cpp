@@ -109,6 +109,12 @@ TEST(ParseOptions, FlagsAndActions) {
     EXPECT_TRUE(r.options.sjis);
     EXPECT_TRUE(r.options.info);
     EXPECT_TRUE(r.options.invert);
+    r = parseOptions({"--batch", "-", "--batch-format=TSV", "-j8", "-o", "{name}.svg"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_EQ(r.options.batch, "-");
+    EXPECT_TRUE(r.options.tsv);
+    EXPECT_EQ(r.options.jobs, 8);
+    EXPECT_EQ(r.options.type, PictureType::kSvg);
     EXPECT_EQ(parseOptions({"-h"}).action, Action::kHelp);
     EXPECT_EQ(parseOptions({"x", "--help", "-l", "M"}).action, Action::kHelp);
     EXPECT_EQ(parseOptions({"-V"}).action, Action::kVersion);
@@ -174,7 +180,7 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"-s", "65"}, "cell size '65' is not allowed; use 1..64"},
         {{"--margin", "17"}, "margin '17' is not allowed; use 0..16"},
         {{"-t", "jpg"},
-         "picture type 'jpg' is not allowed; use bmp, png, svg, utf8, ascii or grid"},
+         "picture type 'jpg' is not allowed; use bmp, png, svg, eps, pdf, utf8, ascii or grid"},
         {{"-o", ""}, "the output file name is empty"},
         {{"--encoding", "utf-8", "x"},
          "encoding 'utf-8' is not allowed; use auto, sjis, utf8 or latin1"},
@@ -206,6 +212,16 @@ TEST(ParseOptions, RefusesWithAMessage) {
          "level '\xE6\xBC\xA2" + std::string(37, 'x') + "...'"},
         {{"--strict-version", "x"}, "--strict-version needs a symbol version"},
         {{"--invert", "-o", "a.bmp", "x"}, "--invert applies to the types utf8 and ascii only"},
+        {{"--batch", "r.txt", "-o", "{n}.png", "x"},
+         "--batch reads its texts from 'r.txt'; give no TEXT"},
+        {{"--batch", "r.txt"}, "--batch needs -o PATTERN"},
+        {{"--batch", "", "-o", "{n}.png"}, "the batch file name is empty"},
+        {{"-j", "4", "x"}, "-j applies to --batch only"},
+        {{"--batch-format", "tsv", "x"}, "--batch-format applies to --batch only"},
+        {{"--batch", "r", "-o", "{n}.png", "-j", "0"},
+         "number of jobs '0' is not allowed; use 1..1024"},
+        {{"--batch", "r", "-o", "{n}.png", "--batch-format", "csv"},
+         "batch format 'csv' is not allowed; use text or tsv"},
     };
     for (const Refused& c : cases) {
         std::string joined;
@@ -221,11 +237,89 @@ TEST(ParseOptions, RefusesWithAMessage) {
 
 TEST(ParseOptions, UsageListsEveryOption) {
     const std::string usage = usageText();
-    for (const char* name : {"--level", "--symbol-version", "--strict-version", "--mask", "--cell",
-                             "--margin", "--type", "--output", "--read-from", "--encoding", "--eci",
-                             "--sjis", "--info", "--invert", "--help", "--version"}) {
+    for (const char* name : {"--level",
+                             "--symbol-version",
+                             "--strict-version",
+                             "--mask",
+                             "--cell",
+                             "--margin",
+                             "--type",
+                             "--output",
+                             "--read-from",
+                             "--encoding",
+                             "--eci",
+                             "--sjis",
+                             "--info",
+                             "--invert",
+                             "--fg",
+                             "--bg",
+                             "--dpi",
+                             "--invert-colours",
+                             "--help",
+                             "--version"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
+}
+
+}  // namespace
+}  // namespace tilemark::cli
+
+namespace tilemark::cli {
+namespace {
+
+// --fg, --bg and --dpi in every spelling, the defaults of each form, and the types they go by.
+TEST(ParseOptions, ColoursAndResolution) {
+    struct Case {
+        std::vector<std::string> args;
+        PictureType type;
+        Colour dark, light;
+        int dotsPerInch;
+        bool invertColours;
+    };
+    const Case cases[] = {
+        {{"-o", "a.eps", "x"}, PictureType::kEps, kBlack, kWhite, 0, false},
+        {{"-o", "A.PDF", "x"}, PictureType::kPdf, kBlack, kWhite, 0, false},
+        {{"-t", "EPS", "x"}, PictureType::kEps, kBlack, kWhite, 0, false},
+        {{"--fg", "1B365d", "--bg=FFF8E7", "-o", "a.png", "x"},
+         PictureType::kPng,
+         Colour{0x1b, 0x36, 0x5d, 255},
+         Colour{0xff, 0xf8, 0xe7, 255},
+         0,
+         false},
+        {{"--fg=12345678", "--bg", "ffffff00", "-d300", "-o", "a.svg", "x"},
+         PictureType::kSvg,
+         Colour{0x12, 0x34, 0x56, 0x78},
+         Colour{0xff, 0xff, 0xff, 0},
+         300,
+         false},
+        {{"--dpi", "10000", "-t", "bmp", "x"}, PictureType::kBmp, kBlack, kWhite, 10000, false},
+        {{"--dpi=1", "-t", "pdf", "x"}, PictureType::kPdf, kBlack, kWhite, 1, false},
+        {{"--invert-colours", "-t", "png", "x"}, PictureType::kPng, kWhite, kBlack, 0, true},
+        {{"--invert-colours", "--fg", "ffff00", "-o", "a.pdf", "x"},
+         PictureType::kPdf,
+         Colour{0xff, 0xff, 0, 255},
+         kBlack,
+         0,
+         true},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ParseResult r = parseOptions(c.args);
+        ASSERT_EQ(r.action, Action::kEncode) << r.error;
+        EXPECT_EQ(r.options.type, c.type);
+        EXPECT_EQ(r.options.style.dark, c.dark);
+        EXPECT_EQ(r.options.style.light, c.light);
+        EXPECT_EQ(r.options.style.dotsPerInch, c.dotsPerInch);
+        EXPECT_EQ(r.options.invertColours, c.invertColours);
+    }
+    EXPECT_NE(parseOptions({"--fg"}).error.find("option --fg needs a value: RRGGBB or RRGGBBAA"),
+              std::string::npos);
+    EXPECT_NE(parseOptions({"-d"}).error.find("option -d needs a value: a number 1..10000"),
+              std::string::npos);
+    EXPECT_NE(parseOptions({"--invert-colours=1"}).error.find("takes no value"), std::string::npos);
 }
 
 }  // namespace

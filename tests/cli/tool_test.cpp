@@ -373,6 +373,33 @@ TEST(Tool, VerifyUnavailableWithoutADecoder) {
     EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("x", kLevelL)));
 }
 
+// zxing-cpp is loaded only for --verify: the tool does not link it, and a tool whose plugin
+// is missing refuses --verify clearly and works without it.
+TEST(Tool, VerifyPluginLoadedOnlyWhenAsked) {
+    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without zxing-cpp";
+    const test::ProcessResult needed = test::runProcess({"readelf", "-d", TILEMARK_TOOL});
+    ASSERT_EQ(needed.exitCode, 0) << needed.err;
+    EXPECT_NE(needed.out.find("libpng"), std::string::npos) << needed.out;
+    EXPECT_EQ(needed.out.find("ZXing"), std::string::npos) << needed.out;
+
+    test::ScratchFolder folder;
+    const std::string alone = folder.file("tilemark");
+    std::filesystem::copy_file(TILEMARK_TOOL, alone);
+    test::ProcessResult r = test::runProcess({alone, "--verify", "-t", "grid", "x"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    const std::string start =
+        "tilemark: --verify is not available: its plugin tilemark-verify.so "
+        "is not installed (looked for " +
+        folder.path() + "/tilemark-verify.so, " + folder.path() + "/../";
+    const std::string end = "/tilemark-verify.so); leave out --verify\n";
+    EXPECT_EQ(r.err.substr(0, start.size()), start);
+    EXPECT_TRUE(r.err.ends_with(end)) << r.err;
+    r = test::runProcess({alone, "-t", "grid", "x"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("x", kLevelL)));
+}
+
 TEST(Tool, HelpAndVersion) {
     test::ProcessResult r = tool({"--help"});
     EXPECT_EQ(r.exitCode, 0);

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "support/picture_fixture.h"
+#include "support/print_fixture.h"
 
 namespace tilemark {
 namespace {
@@ -100,6 +101,53 @@ TEST(BmpWriter, RefusesBadArgumentsAndSmallBuffers) {
     EXPECT_EQ(buildBmp(s->grid, 20, 1, 2, f.data(), f.size()), 0u);
     EXPECT_EQ(f[0], 0xAB) << "a refused request writes nothing";
     EXPECT_EQ(buildBmp(s->grid, s->size, 1, 2, f.data(), f.size()), 1954u);
+}
+
+}  // namespace
+}  // namespace tilemark
+
+namespace tilemark {
+namespace {
+
+// Colours are written as they are (the dark one painted over the light one, alpha dropped)
+// and the resolution as pixels per metre; everything else is the file of black on white.
+TEST(BmpWriter, ColoursAndResolution) {
+    struct Case {
+        PictureStyle style;
+        std::uint8_t dark[3];  // blue, green, red as in the file
+        std::uint8_t light[3];
+        std::uint32_t perMetre;
+    };
+    const auto s = test::encodeSymbol("colours", kLevelM);
+    ASSERT_NE(s, nullptr);
+    const std::vector<std::uint8_t> plain = bmpOf(*s, 3, 2);
+    for (const Case& c : {
+             Case{{kBlack, kWhite, 300}, {0, 0, 0}, {255, 255, 255}, 11811},
+             Case{{kBlack, kWhite, 72}, {0, 0, 0}, {255, 255, 255}, 2835},
+             Case{{kBlack, kWhite, 1}, {0, 0, 0}, {255, 255, 255}, 39},
+             Case{{Colour{0x1b, 0x36, 0x5d, 255}, Colour{0xff, 0xf8, 0xe7, 255}, 0},
+                  {0x5d, 0x36, 0x1b},
+                  {0xe7, 0xf8, 0xff},
+                  0},
+             Case{{Colour{0, 0, 0, 0x80}, kWhite, 600}, {0x7f, 0x7f, 0x7f}, {255, 255, 255}, 23622},
+         }) {
+        SCOPED_TRACE(c.perMetre);
+        std::vector<std::uint8_t> f(plain.size());
+        ASSERT_EQ(buildBmp(s->grid, s->size, 3, 2, f.data(), f.size(), c.style), f.size());
+        EXPECT_EQ(u32(f, 38), c.perMetre);
+        EXPECT_EQ(u32(f, 42), c.perMetre);
+        EXPECT_TRUE(std::equal(f.begin(), f.begin() + 38, plain.begin()));
+        EXPECT_TRUE(std::equal(f.begin() + 46, f.begin() + 54, plain.begin() + 46));
+        int wrong = 0;
+        for (std::size_t i = 54; i < f.size(); ++i) {
+            const std::size_t rowBytes = static_cast<std::size_t>(bmpRowBytes(u32(f, 18)));
+            const std::size_t inRow = (i - 54) % rowBytes;
+            if (inRow >= 3 * u32(f, 18)) continue;  // fill bytes
+            const std::uint8_t* want = plain[i - inRow % 3] == 0 ? c.dark : c.light;
+            wrong += f[i] != want[inRow % 3];
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 }  // namespace

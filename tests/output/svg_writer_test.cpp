@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/picture_fixture.h"
+#include "support/print_fixture.h"
 
 namespace tilemark {
 namespace {
@@ -48,6 +48,63 @@ TEST(SvgWriter, RendersToTheGridWithoutSeams) {
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tilemark
+
+namespace tilemark {
+namespace {
+
+// Colours become fill and fill-opacity, a transparent light colour leaves out the square, and
+// with a resolution the size is in points: rendered at that resolution, the picture has
+// `cell` pixels a module again, in its colours.
+TEST(SvgWriter, ColoursTransparencyAndPrintedSize) {
+    struct Case {
+        PictureStyle style;
+        const char* size;       // width and height
+        const char* darkFill;   // the path's fill attributes
+        const char* lightFill;  // the square's, or nullptr when there is none
+    };
+    const Colour navy{0x1b, 0x36, 0x5d, 255};
+    const Case cases[] = {
+        {{navy, Colour{0xff, 0xf8, 0xe7, 255}, 0}, "87", "fill=\"#1b365d\"", "fill=\"#fff8e7\""},
+        {{kBlack, kWhite, 300}, "20.88pt", "fill=\"#000\"", "fill=\"#fff\""},
+        {{navy, Colour{0xff, 0xff, 0xff, 0}, 96}, "65.25pt", "fill=\"#1b365d\"", nullptr},
+        {{Colour{0, 0, 0, 0x80}, Colour{0xff, 0xf8, 0xe7, 0x40}, 0},
+         "87",
+         "fill=\"#000\" fill-opacity=\"0.50196\"",
+         "fill=\"#fff8e7\" fill-opacity=\"0.25098\""},
+    };
+    const auto s = test::encodeSymbol("SVG colours", kLevelL);
+    ASSERT_NE(s, nullptr);
+    test::ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string svg = buildSvg(s->grid, s->size, 3, 4, c.style);
+        EXPECT_NE(svg.find(std::string("width=\"") + c.size + "\" height=\"" + c.size + "\""),
+                  std::string::npos)
+            << svg.substr(0, 200);
+        EXPECT_NE(
+            svg.find(std::string("<path shape-rendering=\"crispEdges\" ") + c.darkFill + " d=\""),
+            std::string::npos);
+        EXPECT_EQ(svg.find("<rect") != std::string::npos, c.lightFill != nullptr);
+        if (c.lightFill != nullptr) {
+            EXPECT_NE(svg.find(c.lightFill), std::string::npos);
+        }
+
+        test::writeFile(folder.file("c.svg"), svg);
+        const std::string dpi = std::to_string(c.style.dotsPerInch == 0 ? 96 : c.style.dotsPerInch);
+        const test::ProcessResult r =
+            test::runProcess({"rsvg-convert", "-d", dpi, "-p", dpi, folder.file("c.svg"), "-o",
+                              folder.file("c.png")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const test::RgbaPicture picture = test::readPngAsRgba(folder.file("c.png"));
+        ASSERT_EQ(picture.width, (s->size + 8) * 3);
+        const Colour light = c.lightFill == nullptr ? Colour{0, 0, 0, 0} : c.style.light;
+        EXPECT_EQ(test::wrongPixels(picture, *s, 3, 4, paintOver(c.style.dark, light), light, 1),
+                  0);
     }
 }
 

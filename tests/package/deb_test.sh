@@ -39,7 +39,7 @@ check_files() {
         sed 's/TilemarkTargets-[a-z]*\.cmake$/TilemarkTargets-BUILDTYPE.cmake/' | sort)
     [[ $files == "$2" ]] || fail "$(basename "$1") holds"$'\n'"$files"$'\n'"instead of"$'\n'"$2"
 }
-check_files "$deb" $'./usr/bin/tilemark\n./usr/share/doc/tilemark/copyright\n./usr/share/man/man1/tilemark.1.gz'
+check_files "$deb" $'./usr/bin/tilemark\n./usr/lib/tilemark/plugins/tilemark-verify.so\n./usr/share/doc/tilemark/copyright\n./usr/share/man/man1/tilemark.1.gz'
 check_files "$lib" $'./usr/lib/libtilemark.so.1\n./usr/lib/libtilemark.so.1.'"${version#*.}"$'\n./usr/share/doc/libtilemark1/copyright'
 check_files "$dev" "$(printf '%s\n' ./usr/include/tilemark/tilemark.h ./usr/include/tilemark/tilemark.hpp \
     ./usr/lib/cmake/Tilemark/TilemarkConfig.cmake ./usr/lib/cmake/Tilemark/TilemarkConfigVersion.cmake \
