@@ -21,6 +21,8 @@ std::string decoderProblem();
 // row-major, top row first, 0 black .. 255 white), exactly as the symbol stores them: the
 // Shift_JIS bytes of byte and Kanji segments are returned unconverted. Nothing when no symbol
 // is found or it cannot be read.
-std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, int height);
+// `micro`: look for a Micro QR symbol instead.
+std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, int height,
+                                        bool micro = false);
 
 }  // namespace tilemark::cli

@@ -11,7 +11,7 @@ std::string decoderProblem() {
     return "this tilemark was built without zxing-cpp (Debian libzxing-dev)";
 }
 
-std::optional<std::string> decodeSymbol(const std::uint8_t*, int, int) {
+std::optional<std::string> decodeSymbol(const std::uint8_t*, int, int, bool) {
     return std::nullopt;
 }
 

@@ -75,14 +75,16 @@ std::string decoderProblem() {
     return plugin().problem;
 }
 
-std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, int height) {
+std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, int height,
+                                        bool micro) {
     const TilemarkDecodeSymbolFn decode = plugin().decode;
     if (decode == nullptr) return std::nullopt;
     std::string bytes(8192, '\0');
-    long size = decode(pixels, width, height, bytes.data(), static_cast<long>(bytes.size()));
+    const int which = micro ? 1 : 0;
+    long size = decode(pixels, width, height, which, bytes.data(), static_cast<long>(bytes.size()));
     if (size > static_cast<long>(bytes.size())) {
         bytes.resize(static_cast<std::size_t>(size));
-        size = decode(pixels, width, height, bytes.data(), size);
+        size = decode(pixels, width, height, which, bytes.data(), size);
     }
     if (size < 0) return std::nullopt;
     bytes.resize(static_cast<std::size_t>(size));

@@ -13,9 +13,10 @@ std::string decoderProblem() {
     return "";
 }
 
-std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, int height) {
+std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, int height,
+                                        bool micro) {
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setFormats(micro ? ZXing::BarcodeFormat::MicroQRCode : ZXing::BarcodeFormat::QRCode);
     // The picture is a clean rendering, so any leniency would only hide faults.
     hints.setTryRotate(false);
     hints.setTryDownscale(false);

@@ -1,5 +1,7 @@
 #include "make_symbol.h"
 
+#include "explain_micro_failure.h"
+#include "micro_symbol_info.h"
 #include "misread_characters.h"
 #include "symbol_info.h"
 #include "verify_symbol.h"
@@ -38,20 +40,36 @@ std::string explainFailure(const Error& e, const Options& o, const EncodedText& 
 
 }  // namespace
 
-int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& result,
-               EncodedText& encoded, const Options& o, std::string input, std::string& error,
-               BeforeVerify beforeVerify) {
+bool encodeInput(const Options& o, std::string input, EncodedText& encoded, std::string& error) {
     if (o.sjis) {
         encoded = shiftJisBytes(std::move(input), o.eci);
     } else if (!encodeText(input, o.encoding, o.eci, encoded, error)) {
-        return 1;
+        return false;
     }
     if (o.optimize) encoded.plan = SegmentPlan::shortest;
-    const std::string& text = encoded.bytes;
-    if (text.empty()) {
+    if (encoded.bytes.empty()) {
         error = "the text is empty; give at least one character";
-        return 1;
+        return false;
     }
+    if (o.micro) {
+        // The options that ask for an ECI were refused with --micro; this is the text's need.
+        if (encoded.eci != kNoEci || encoded.kanji != KanjiMode::shiftJisPairs) {
+            error = "Micro QR has no ECI, and this text needs one (" + encoded.description +
+                    "); give a text whose every character has a Shift_JIS form, or leave out "
+                    "--micro";
+            return false;
+        }
+        // Nor can a Micro QR byte segment of Shift_JIS be given ECI 20: it stays as it is.
+        encoded.shiftJisEciWhereNeeded = false;
+    }
+    return true;
+}
+
+int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& result,
+               EncodedText& encoded, const Options& o, std::string input, std::string& error,
+               BeforeVerify beforeVerify) {
+    if (!encodeInput(o, std::move(input), encoded, error)) return 1;
+    const std::string& text = encoded.bytes;
     if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
         error = "the text has " + std::to_string(text.size()) + " bytes in " +
                 streamCharsetName(encoded) + "; no symbol holds more than " +
@@ -64,10 +82,12 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
          .level = static_cast<Level>(o.ecLevel),
          .version = o.version,
          .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
-         .mask = o.mask},
+         .mask = o.mask,
+         .symbology = o.micro ? Symbology::microQr : Symbology::qrCode},
         encoded);
     if (!*result) {
-        error = explainFailure(result->error(), o, encoded);
+        error = o.micro ? explainMicroFailure(result->error(), o, text)
+                        : explainFailure(result->error(), o, encoded);
         return 1;
     }
     copySymbol(result->symbol(), symbol);
@@ -86,6 +106,10 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
 
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,
                          const EncodedText& encoded) {
+    if (o.micro) {
+        return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
+               describeMisreadCharacters(encoded.bytes);
+    }
     SymbolInfo info = describeSymbol(
         encoder, symbol, o.mask == -1, encoded.bytes,
         {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});

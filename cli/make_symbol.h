@@ -16,6 +16,12 @@ namespace tilemark::cli {
 // before the copy is read back.
 using BeforeVerify = void (*)(const Symbol& symbol, SymbolGrid& copy);
 
+// Puts `input` (as for makeSymbol) into its character set for the options, with the plan
+// --optimize asks for. Returns false with `error` set to one line when the text has no form
+// in that set, is empty, or needs an ECI that --micro cannot give.
+bool encodeInput(const Options& options, std::string input, EncodedText& encoded,
+                 std::string& error);
+
 // Makes the symbol of `input` (UTF-8 without a byte-order mark, or Shift_JIS bytes with
 // options.sjis; not empty) with `encoder`, leaving the encoder's result in `result`, the
 // tool's copy of the grid in `symbol` and the bytes as stored in `encoded`. Returns 0, or the

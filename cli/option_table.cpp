@@ -19,8 +19,9 @@ codewords. The default is L.)"},
     {.id = OptionId::kVersion, .shortName = 'v', .longName = "symbol-version",
      .kind = ValueKind::kNumber, .subject = "symbol version", .low = 1, .high = 40,
      .valueName = "N",
-     .help = "1..40; default: the smallest that holds the text",
-     .manual = R"(The symbol version, {range} (a symbol of version \fIN\fR has 4\fIN\fR+17 modules a side).
+     .help = "1..40, or M1..M4 for Micro QR; default: the smallest\nthat holds the text",
+     .manual = R"(The symbol version, {range} (a symbol of version \fIN\fR has 4\fIN\fR+17 modules a side),
+or \fBM1\fR to \fBM4\fR for a Micro QR symbol (which implies \fB\-\-micro\fR).
 The default is the smallest version that holds the text. A text that does not fit version
 \fIN\fR gets a larger version.)"},
     {.id = OptionId::kStrictVersion, .shortName = 0, .longName = "strict-version",
@@ -30,9 +31,10 @@ The default is the smallest version that holds the text. A text that does not fi
 does not fit.)"},
     {.id = OptionId::kMask, .shortName = 'm', .longName = "mask", .kind = ValueKind::kNumber,
      .subject = "mask", .low = 0, .high = 7, .valueName = "N",
-     .help = "mask pattern 0..7; default: chosen by penalty score\n"
-             "(qrencode's -m is the margin; here that is --margin)",
-     .manual = R"(The mask pattern, {range}. The default is the mask with the lowest penalty score.
+     .help = "mask pattern 0..7 (0..3 with --micro); default: chosen\n"
+             "by penalty score (qrencode's -m is the margin; here\nthat is --margin)",
+     .manual = R"(The mask pattern, {range} (0 to 3 for Micro QR). The default is the mask with the lowest penalty
+score (for Micro QR, the highest score of the Micro QR evaluation).
 (qrencode's \fB\-m\fR is the margin; here that is \fB\-\-margin\fR.))"},
     {.id = OptionId::kCell, .shortName = 's', .longName = "cell", .kind = ValueKind::kNumber,
      .subject = "cell size", .low = 1, .high = 64, .valueName = "N",
@@ -162,6 +164,41 @@ nothing, the command fails with exit status 1 and writes nothing. A
 .B tilemark
 built without zxing-cpp (Debian package \fIlibzxing-dev\fR) refuses this option with exit
 status 2 and says that it is unavailable.)"},
+    {.id = OptionId::kMicro, .shortName = 0, .longName = "micro", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "make a Micro QR symbol, M1..M4: level L (M1 detects\n"
+             "errors only), M or Q (M4 only); masks 0..3 chosen by\n"
+             "the Micro QR rule; margin 2 unless --margin is given",
+     .manual = R"(Make a Micro QR symbol (versions M1 to M4, 11 to 17 modules a side, one finder pattern)
+instead of a QR Code symbol. The smallest version that allows the level and holds the text
+is taken: level L may give M1, which detects errors but corrects none; M2 and M3 allow L and
+M; M4 allows L, M and Q. Micro QR has no level H. M1 holds digits only and M2 digits and the
+45 alphanumeric characters; M3 and M4 also bytes and Kanji. The segments are planned for the
+shortest stream the version allows. The mask (\fB\-m\fR 0 to 3) is chosen by the standard's
+Micro QR rule (dark modules on the right and bottom edges). The margin is 2 modules, the
+quiet zone of Micro QR, unless \fB\-\-margin\fR is given. Micro QR has no ECI: a text
+that needs one (a character without a Shift_JIS form, \fB\-\-encoding utf8\fR or
+\fBlatin1\fR, or \fB\-\-eci\fR) is refused. zxing-cpp reads Micro QR; zbar does not.)"},
+    {.id = OptionId::kSplit, .shortName = 0, .longName = "split", .kind = ValueKind::kText,
+     .subject = "symbol count", .valueName = "N|auto", .hint = "auto or a number 2..16",
+     .help = "Structured Append: spread the text over N symbols\n"
+             "(2..16), or over as few as hold it (auto); -o FILE\n"
+             "names them with {i} (1..N, {i:02} zero-padded) and\n"
+             "{count}",
+     .manual = R"(Structured Append: spread the text over several QR Code symbols that a reader joins again,
+each starting with the sequence header (its index, the count and the parity of the whole
+text). \fBauto\fR takes as few symbols as hold the text, each no larger than \fB\-v\fR
+(version 40 without it); a text that fits one symbol gives one ordinary symbol. A number
+\fIN\fR, 2 to 16, gives exactly \fIN\fR symbols. Either way the text is cut between
+characters, never inside a double-byte character, and the parts are made as even as the
+versions allow: the smallest version that still holds the text in that many symbols is
+found and the parts are filled to it in order, so only the last ones may be smaller. Each
+symbol takes the smallest version that holds its part, or the version of \fB\-v\fR. The
+\fB\-o\fR name must contain \fB{i}\fR, the symbol's number from 1 (\fB{i:02}\fR pads it
+with zeros to 2 digits), and may contain \fB{count}\fR; to standard output, text pictures
+follow each other with a blank line between them. With \fB\-\-verify\fR every symbol is
+read back before any is written. Every symbol carries the text's ECI header, if any, after
+the sequence header; a UTF-8 text is cut only between characters.)"},
     {.id = OptionId::kBatch, .shortName = 0, .longName = "batch", .kind = ValueKind::kText,
      .subject = "batch file name", .valueName = "FILE",
      .hint = "a file of records, one a line, or - for standard input",

@@ -31,6 +31,8 @@ enum class OptionId {
     kSjis,
     kInfo,
     kVerify,
+    kMicro,
+    kSplit,
     kBatch,
     kBatchFormat,
     kJobs,

@@ -85,6 +85,8 @@ struct Parser {
     bool help = false;
     bool showVersion = false;
     bool textSeen = false;
+    bool marginGiven = false;
+    bool microVersionGiven = false;  // -v M1..M4
     bool batchFormatSeen = false;
 
     bool fail(std::string message) {
@@ -96,6 +98,24 @@ struct Parser {
     // Checks the value against the option's row, then stores it.
     bool apply(const OptionSpec& option, const std::string& value) {
         int number = 0;
+        if (option.id == OptionId::kVersion && value.size() == 2 &&
+            (value[0] == 'M' || value[0] == 'm') && value[1] >= '1' && value[1] <= '4') {
+            result.options.version = value[1] - '0';
+            result.options.micro = true;
+            microVersionGiven = true;
+            return true;
+        }
+        if (option.id == OptionId::kSplit) {
+            if (equalsIgnoringCase(value, "auto")) {
+                result.options.split = -1;
+                return true;
+            }
+            if (parseNumber(value, 2, 16, number)) {
+                result.options.split = number;
+                return true;
+            }
+            return refuse(option, value);
+        }
         std::optional<Colour> colour;
         switch (option.kind) {
             case ValueKind::kNumber:
@@ -126,7 +146,8 @@ struct Parser {
 
     bool refuse(const OptionSpec& option, const std::string& value) {
         return fail(std::string(option.subject) + " " + quoted(value) + " is not allowed; use " +
-                    allowedValues(option));
+                    allowedValues(option) +
+                    (option.id == OptionId::kVersion ? ", or M1..M4 for Micro QR" : ""));
     }
 
     // `number` is a number's value or a choice's index; `text` the value as given. A value
@@ -139,6 +160,7 @@ struct Parser {
                 return true;
             case OptionId::kVersion:
                 o.version = number;
+                microVersionGiven = false;
                 return true;
             case OptionId::kMask:
                 o.mask = number;
@@ -148,6 +170,7 @@ struct Parser {
                 return true;
             case OptionId::kMargin:
                 o.margin = number;
+                marginGiven = true;
                 return true;
             case OptionId::kType:
                 type = static_cast<PictureType>(number);
@@ -181,6 +204,11 @@ struct Parser {
                 return true;
             case OptionId::kInvert:
                 o.invert = true;
+                return true;
+            case OptionId::kMicro:
+                o.micro = true;
+                return true;
+            case OptionId::kSplit:  // parsed in apply
                 return true;
             case OptionId::kBatch:
                 o.batch = text;
@@ -275,6 +303,8 @@ struct Parser {
             return fail("--strict-version needs a symbol version; give -v N with N in " +
                         allowedValues(*findLongOption("symbol-version")));
         }
+        if (o.micro && !finishMicro()) return false;
+        if (o.split != 0 && !finishSplit()) return false;
         if (o.invert && o.type != PictureType::kUtf8 && o.type != PictureType::kAscii) {
             return fail(std::string("--invert applies to the types utf8 and ascii only, not to ") +
                         pictureTypeName(o.type));
@@ -304,6 +334,68 @@ struct Parser {
         o.style.light = background.value_or(o.invertColours ? kBlack : kWhite);
         const std::string problem = checkPictureColours(o.style, o.type, o.invertColours);
         return problem.empty() || fail(problem);
+    }
+
+    // Micro QR has its own versions, levels and masks, and a quiet zone of 2 modules.
+    bool finishMicro() {
+        Options& o = result.options;
+        constexpr const char* kLevels = "LMQH";
+        if (o.version != 0 && !microVersionGiven) {
+            return fail("symbol version " + std::to_string(o.version) +
+                        " is a QR Code version; give -v M1..M4 with --micro");
+        }
+        if (o.ecLevel == 3) {
+            return fail("Micro QR has no level H; use -l L, M or Q (Q in M4 only)");
+        }
+        // The levels each version offers: M1 L (error detection only), M2 and M3 L and M.
+        constexpr int kHighestLevel[5] = {0, 0, 1, 1, 2};
+        if (o.version != 0 && o.ecLevel > kHighestLevel[o.version]) {
+            static const char* const kAllowed[5] = {"", "L (error detection only)", "L or M",
+                                                    "L or M", "L, M or Q"};
+            return fail(std::string("M") + std::to_string(o.version) + " has no level " +
+                        kLevels[o.ecLevel] + "; use -l " + kAllowed[o.version] + " with -v M" +
+                        std::to_string(o.version));
+        }
+        if (o.mask > 3) {
+            return fail("mask " + std::to_string(o.mask) +
+                        " is not a Micro QR mask; use -m 0..3 with --micro");
+        }
+        // Micro QR has no ECI mode: its text is Shift_JIS, read without a header.
+        if (o.encoding == TextEncoding::kUtf8 || o.encoding == TextEncoding::kLatin1) {
+            return fail(std::string("--encoding ") + textEncodingName(o.encoding) +
+                        " is not available with --micro: Micro QR has no ECI and holds Shift_JIS "
+                        "text only; give --encoding auto or sjis, or leave out --micro");
+        }
+        if (o.eci) {
+            return fail(
+                "--eci asks for an ECI header, which Micro QR does not have; leave out "
+                "--eci or --micro");
+        }
+        if (!marginGiven) o.margin = 2;
+        return true;
+    }
+
+    bool finishSplit() {
+        const Options& o = result.options;
+        if (o.micro) {
+            return fail("--split makes QR Code symbols; Micro QR has no Structured Append");
+        }
+        if (o.batch) {
+            return fail(
+                "--split spreads one text over several symbols; --batch makes one symbol "
+                "per record: give one of them");
+        }
+        if (o.output != "-" && o.output.find("{i") == std::string::npos) {
+            return fail(
+                "--split writes several files; give -o a name with {i} for the "
+                "symbol's number, e.g. -o part-{i}.png");
+        }
+        if (o.output == "-" && isBinary(o.type)) {
+            return fail(std::string("--split cannot send several ") + pictureTypeName(o.type) +
+                        " pictures to standard output; give -o with {i}, e.g. -o part-{i}." +
+                        pictureTypeName(o.type));
+        }
+        return true;
     }
 };
 

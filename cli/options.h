@@ -15,7 +15,7 @@ enum class PictureType { kBmp, kPng, kSvg, kEps, kPdf, kUtf8, kAscii, kGrid };
 // A request as the command line gives it, every value already in range.
 struct Options {
     int ecLevel = 0;  // 0..3 = L, M, Q, H
-    int version = 0;  // 0 = smallest that holds the text, else 1..40
+    int version = 0;  // 0 = smallest that holds the text, else 1..40 (Micro QR: 1..4 = M1..M4)
     bool strictVersion = false;
     int mask = -1;  // -1 = chosen by penalty score, else 0..7
     int cell = 5;   // pixels (bmp, png, or with --dpi any type) or units (svg, eps, pdf) per module
@@ -26,12 +26,13 @@ struct Options {
     std::optional<std::string> inputFile;  // -r: the text is this file's content
     bool sjis = false;
     TextEncoding encoding = TextEncoding::kAuto;
-    bool eci = false;
-    bool optimize = false;  // the shortest segmentation instead of the window's plan  // an ECI
-                            // header also for the character sets readers assume without one
+    bool eci = false;       // an ECI header also for the character sets readers assume without one
+    bool optimize = false;  // the shortest segmentation instead of the window's plan
     bool info = false;
     bool verify = false;  // read the finished symbol back before anything is written
     bool invert = false;
+    bool micro = false;  // a Micro QR symbol (M1..M4)
+    int split = 0;       // Structured Append: 0 = one symbol, -1 = as few as hold the text, 2..16
     // Batch mode: one picture per line of this file ("-" = standard input), `output` being
     // the pattern of the file names.
     std::optional<std::string> batch;

@@ -2,38 +2,9 @@
 
 #include <cstdio>
 
+#include "utf8_codec.h"
+
 namespace tilemark::cli {
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence at s[i] and its code point, or 0.
-int decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
-    const unsigned char b0 = static_cast<unsigned char>(s[i]);
-    int length;
-    char32_t min;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > s.size()) return 0;
-    for (int k = 1; k < length; ++k) {
-        const unsigned char b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
-}
-
-}  // namespace
 
 bool isHiddenCharacter(char32_t cp) {
     struct Range {
@@ -60,7 +31,7 @@ std::string printable(std::string_view text) {
     char buffer[16];
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp = 0;
-        const int n = decodeUtf8(text, i, cp);
+        const int n = decodeUtf8Char(text, i, cp);
         if (n == 0) {
             std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(text[i]));
             out += buffer;

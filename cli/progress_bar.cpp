@@ -45,8 +45,13 @@ std::string formatProgress(long long done, long long total, double seconds, int 
     if (bar > 40) bar = 40;
     if (bar < 10) return tail.substr(2).substr(0, static_cast<std::size_t>(width > 0 ? width : 0));
     const int filled = total > 0 ? static_cast<int>(done * bar / total) : bar;
-    return "[" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(bar - filled), '.') + "]" + tail;
+    // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
+    std::string line = "[";
+    line.append(static_cast<std::size_t>(filled), '#');
+    line.append(static_cast<std::size_t>(bar - filled), '.');
+    line += ']';
+    line += tail;
+    return line;
 }
 
 ProgressBar::ProgressBar(int fd, bool enabled, Clock::time_point start)
@@ -61,7 +66,10 @@ void ProgressBar::update(long long done, long long total, Clock::time_point now)
     shown_ = true;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     // The last column stays free: a terminal that wraps there would break the line.
-    write("\r" + formatProgress(done, total, seconds, terminalWidth(fd_) - 1) + "\x1b[K");
+    std::string line = "\r";
+    line += formatProgress(done, total, seconds, terminalWidth(fd_) - 1);
+    line += "\x1b[K";
+    write(line);
 }
 
 void ProgressBar::clear() {

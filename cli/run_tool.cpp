@@ -20,14 +20,16 @@
 #include "printable_text.h"
 #include "render_picture.h"
 #include "run_batch.h"
+#include "run_sequence.h"
 #include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
 
 namespace {
 
-// More than any symbol holds even as UTF-8; reading stops there.
+// More than any symbol (any set of 16 with --split) holds even as UTF-8; reading stops there.
 constexpr std::size_t kMaxInputBytes = 4 * TILEMARK_MAX_TEXT_BYTES;
+constexpr std::size_t kMaxSequenceInputBytes = 4 * TILEMARK_MAX_SEQUENCE_TEXT_BYTES;
 
 // Every message is one printable line, whatever the paths and texts in it hold.
 int report(int status, const std::string& message) {
@@ -50,8 +52,10 @@ void dropByteOrderMark(std::string& utf8) {
     if (utf8.rfind("\xEF\xBB\xBF", 0) == 0) utf8.erase(0, 3);
 }
 
-// `source` names the input in messages: "standard input" or "'FILE'".
-bool readInput(int fd, const std::string& source, std::string& text, std::string& error) {
+// `source` names the input in messages: "standard input" or "'FILE'". Reading stops past
+// `limit` bytes.
+bool readInput(int fd, const std::string& source, std::size_t limit, std::string& text,
+               std::string& error) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -62,9 +66,15 @@ bool readInput(int fd, const std::string& source, std::string& text, std::string
             return false;
         }
         text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxInputBytes) {
-            error = "the text in " + source + " is longer than any symbol holds (" +
-                    std::to_string(TILEMARK_MAX_TEXT_BYTES) + " bytes at most)";
+        if (text.size() > limit) {
+            const bool one = limit == kMaxInputBytes;
+            error = "the text in ";
+            error += source;
+            error +=
+                one ? " is longer than any symbol holds (" : " is longer than 16 symbols hold (";
+            error +=
+                std::to_string(one ? TILEMARK_MAX_TEXT_BYTES : TILEMARK_MAX_SEQUENCE_TEXT_BYTES);
+            error += " bytes at most)";
             return false;
         }
     }
@@ -72,8 +82,9 @@ bool readInput(int fd, const std::string& source, std::string& text, std::string
 
 // The text from -r FILE, or from standard input when there is neither TEXT nor a FILE.
 bool readText(const Options& o, std::string& text, std::string& error) {
+    const std::size_t limit = o.split != 0 ? kMaxSequenceInputBytes : kMaxInputBytes;
     if (!o.inputFile || *o.inputFile == "-")
-        return readInput(STDIN_FILENO, "standard input", text, error);
+        return readInput(STDIN_FILENO, "standard input", limit, text, error);
     // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
     std::string source = "'";
     source += printable(*o.inputFile);
@@ -84,7 +95,7 @@ bool readText(const Options& o, std::string& text, std::string& error) {
                 "; give -r a file that may be read";
         return false;
     }
-    const bool ok = readInput(fd, source, text, error);
+    const bool ok = readInput(fd, source, limit, text, error);
     close(fd);
     return ok;
 }
@@ -140,6 +151,11 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     if (input.empty()) {
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
+    }
+    if (o.split != 0) {
+        EncodedText encoded;
+        if (!encodeInput(o, std::move(input), encoded, error)) return report(kCannotEncode, error);
+        return runSequence(o, encoded, seams);
     }
     auto encoder = std::make_unique<Encoder>();
     auto symbol = std::make_unique<SymbolGrid>();

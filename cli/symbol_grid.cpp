@@ -6,6 +6,7 @@ namespace tilemark::cli {
 
 void copySymbol(const Symbol& symbol, SymbolGrid& copy) {
     copy.size = symbol.size();
+    copy.micro = symbol.symbology() == Symbology::microQr;
     std::uint8_t row[kMaxModules];
     for (int y = 0; y < copy.size; ++y) {
         symbol.row(y, row);

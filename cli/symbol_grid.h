@@ -8,8 +8,9 @@
 namespace tilemark::cli {
 
 struct SymbolGrid {
-    int size = 0;     // modules per side
-    ModuleGrid grid;  // 1 = dark, 0 = light; only the size x size corner is used
+    int size = 0;        // modules per side
+    ModuleGrid grid;     // 1 = dark, 0 = light; only the size x size corner is used
+    bool micro = false;  // a Micro QR symbol, read with its own quiet zone
 };
 
 // Copies the symbol's modules, row by row through the public view.

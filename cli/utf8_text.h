@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace tilemark::cli {
+#include "utf8_codec.h"
 
-// Length of the well-formed UTF-8 sequence at s[i] and its code point in `cp`, or 0 when it is
-// not well-formed (overlong forms, surrogates and values past U+10FFFF included).
-int decodeUtf8Char(std::string_view s, std::size_t i, char32_t& cp);
+namespace tilemark::cli {
 
 // Whether `utf8` is well-formed; otherwise `error` names the first bad byte and its position.
 bool checkUtf8(std::string_view utf8, std::string& error);

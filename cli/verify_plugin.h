@@ -8,13 +8,13 @@
 // The plugin's file name, and its one entry point. A changed signature takes a new name, so
 // that a stale plugin is refused instead of called wrongly.
 #define TILEMARK_VERIFY_PLUGIN_FILE "tilemark-verify.so"
-#define TILEMARK_VERIFY_PLUGIN_ENTRY "tilemark_decode_symbol_v1"
+#define TILEMARK_VERIFY_PLUGIN_ENTRY "tilemark_decode_symbol_v2"
 
 extern "C" {
 
-// Decodes the one QR Code symbol of an 8-bit greyscale picture (0 black .. 255 white, rows
-// top first). Returns the number of bytes it holds and copies as many of them as fit into
+// Decodes the one QR Code symbol (with `micro` non-zero: Micro QR symbol) of an 8-bit
+// greyscale picture (0 black .. 255 white, rows top first). Returns the number of bytes it holds and copies as many of them as fit into
 // `out`; returns -1 when no symbol is found or it cannot be read.
 using TilemarkDecodeSymbolFn = long (*)(const std::uint8_t* pixels, int width, int height,
-                                        char* out, long capacity);
+                                        int micro, char* out, long capacity);
 }

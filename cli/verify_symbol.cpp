@@ -12,27 +12,30 @@ namespace {
 // Big enough for any decoder to sample cleanly, small enough to stay well under a megabyte.
 constexpr int kPixelsPerModule = 4;
 constexpr int kQuietZoneModules = 4;
+constexpr int kMicroQuietZoneModules = 2;
 
 }  // namespace
 
 Verification verifySymbol(const SymbolGrid& symbol, const std::string& sjis) {
     Verification v;
     if (!decoderAvailable()) return v;
-    const int modules = symbol.size + 2 * kQuietZoneModules;
+    const int quiet = symbol.micro ? kMicroQuietZoneModules : kQuietZoneModules;
+    const int modules = symbol.size + 2 * quiet;
     const int side = modules * kPixelsPerModule;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side, 255);
     for (int y = 0; y < symbol.size; ++y) {
         for (int x = 0; x < symbol.size; ++x) {
             if (!symbol.grid.at(x, y)) continue;
-            const int left = (x + kQuietZoneModules) * kPixelsPerModule;
-            const int top = (y + kQuietZoneModules) * kPixelsPerModule;
+            const int left = (x + quiet) * kPixelsPerModule;
+            const int top = (y + quiet) * kPixelsPerModule;
             for (int row = top; row < top + kPixelsPerModule; ++row) {
                 for (int col = left; col < left + kPixelsPerModule; ++col)
                     pixels[static_cast<std::size_t>(row) * side + col] = 0;
             }
         }
     }
-    const std::optional<std::string> decoded = decodeSymbol(pixels.data(), side, side);
+    const std::optional<std::string> decoded =
+        decodeSymbol(pixels.data(), side, side, symbol.micro);
     if (!decoded) {
         v.outcome = VerifyOutcome::kUnreadable;
     } else if (*decoded != sjis) {

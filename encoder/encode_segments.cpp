@@ -6,6 +6,7 @@
 #include "eci_header.h"
 #include "plan_segments.h"
 #include "plan_shortest_segments.h"
+#include "structured_append.h"
 #include "version_table.h"
 
 namespace tilemark {
@@ -176,7 +177,8 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
     std::memset(bits.bytes, 0, sizeof bits.bytes);
     // The planned segments' costs are the stream's exact length, so a stream that would
     // overflow the buffer is known before a bit is written.
-    int total = eciHeaderBits(options.eci);
+    const bool sequence = state.sequenceHeader != 0;
+    int total = (sequence ? kSequenceHeaderBits : 0) + eciHeaderBits(options.eci);
     for (int k = 0; k < list.count; ++k)
         total += segmentBitCost(list.modes[k], list.lengths[k], group);
     if (total > kMaxDataBits) {
@@ -184,8 +186,13 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
         return 0;
     }
     StreamWriter out{bits.bytes};
+    // The sequence header comes first in its symbol; the ECI header then holds for every
+    // segment after it, to the end of the symbol.
+    if (sequence) {
+        out.put(state.sequenceHeader >> 10, 10);
+        out.put(state.sequenceHeader & 0x3FF, 10);
+    }
     if (options.eci >= 0) {
-        // The interpretation holds for every segment after it, to the end of the symbol.
         const EciDesignatorBits designator = eciDesignatorBits(options.eci);
         out.put(kEciModeIndicator, 4);
         out.put(designator.value, designator.width);

@@ -93,6 +93,12 @@ int selectVersion(EncoderState& state, int requestedVersion, const char* text, i
 
 EncodeOutcome encodeSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
                            int mask, const char* text, int length, const StreamOptions& options) {
+    state.sequenceHeader = 0;
+    return buildSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length, options);
+}
+
+EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                          int mask, const char* text, int length, const StreamOptions& options) {
     state.ecLevel = ecLevel;
     state.mask = mask;
     length = textLength(text, length);
@@ -113,6 +119,7 @@ EncodeOutcome encodeSymbol(EncoderState& state, int ecLevel, int requestedVersio
         return {Refusal::kVersionTooSmall, smallest};
     }
     state.version = version;
+    state.micro = 0;
 
     addTerminatorAndPadding(state);
     assembleCodewords(state);

@@ -31,4 +31,9 @@ EncodeOutcome encodeSymbol(EncoderState& state, int ecLevel, int requestedVersio
                            int mask, const char* text, int length,
                            const StreamOptions& options = kShiftJisStream);
 
+// encodeSymbol with the stream starting with state.sequenceHeader (0 for none) as it is.
+EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
+                          int mask, const char* text, int length,
+                          const StreamOptions& options = kShiftJisStream);
+
 }  // namespace tilemark

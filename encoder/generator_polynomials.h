@@ -20,9 +20,14 @@ struct GeneratorTable {
 
 constexpr bool hasGenerator(int n) {
     switch (n) {
+        case 2:  // 2, 5, 6, 8 and 14 serve Micro QR only
+        case 5:
+        case 6:
         case 7:
+        case 8:
         case 10:
         case 13:
+        case 14:
         case 15:
         case 16:
         case 17:

@@ -10,6 +10,10 @@
 #include "eci_header.h"
 #include "encode_segments.h"
 #include "generate_symbol.h"
+#include "micro_symbol.h"
+#include "micro_tables.h"
+#include "plan_micro_segments.h"
+#include "structured_append.h"
 #include "tilemark/tilemark.h"
 #include "version_table.h"
 
@@ -33,12 +37,23 @@ static_assert(TILEMARK_MAX_TEXT_BYTES == kMaxTextBytes);
 // tilemark_new relies on malloc's alignment.
 static_assert(alignof(std::max_align_t) >= TILEMARK_STATE_ALIGN);
 
-// The request layouts this library knows: today's, and the first one, which ended before
-// the character set fields (a caller built with that header gets their defaults).
+// The request layouts this library knows: the first one, which ended before the character
+// set fields; the one that ended before `symbology`; and today's. A caller built with an
+// older header gets the later fields' defaults. Each layout is told apart by its size, so
+// the padding that ended an older one is never read as a field.
+constexpr std::size_t roundedToRequest(std::size_t size) {
+    return (size + alignof(tilemark_request) - 1) / alignof(tilemark_request) *
+           alignof(tilemark_request);
+}
 constexpr std::size_t kRequestSize = sizeof(tilemark_request);
-constexpr std::size_t kFirstRequestSize =
-    (offsetof(tilemark_request, eci) + alignof(tilemark_request) - 1) / alignof(tilemark_request) *
-    alignof(tilemark_request);
+constexpr std::size_t kFirstRequestSize = roundedToRequest(offsetof(tilemark_request, eci));
+constexpr std::size_t kRequestSizeBeforeSymbology =
+    roundedToRequest(offsetof(tilemark_request, symbology));
+static_assert(kFirstRequestSize < kRequestSizeBeforeSymbology &&
+                  kRequestSizeBeforeSymbology < kRequestSize,
+              "every request layout needs a size of its own");
+static_assert(TILEMARK_MAX_SEQUENCE_TEXT_BYTES == kMaxSequenceTextBytes);
+static_assert(TILEMARK_MAX_SEQUENCE_SYMBOLS == kMaxSequenceSymbols);
 
 LibraryState* library(tilemark_state* state) {
     return reinterpret_cast<LibraryState*>(state);
@@ -75,6 +90,96 @@ int highestFittingLevel(const EncoderState& state, int level) {
     return -1;
 }
 
+// The checks every request passes, whatever is done with it; TILEMARK_OK when it may go on,
+// with `r` the caller's request in today's layout.
+tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
+                             tilemark_request& r) {
+    s.neededVersion = 0;
+    s.fittingLevel = -1;
+    s.argument = TILEMARK_ARGUMENT_NONE;
+    if (request == nullptr) return refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
+    // Only the fields of the caller's layout are copied, never the padding after them.
+    std::size_t fields = 0;
+    if (request->struct_size == kRequestSize) {
+        fields = kRequestSize;
+    } else if (request->struct_size == kRequestSizeBeforeSymbology) {
+        fields = offsetof(tilemark_request, symbology);
+    } else if (request->struct_size == kFirstRequestSize) {
+        fields = offsetof(tilemark_request, eci);
+    } else {
+        return refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
+    }
+    tilemark_request_init(&r);
+    std::memcpy(&r, request, fields);
+    r.struct_size = kRequestSize;
+    if (r.symbology != TILEMARK_QR_CODE && r.symbology != TILEMARK_MICRO_QR)
+        return refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
+    const bool micro = r.symbology == TILEMARK_MICRO_QR;
+    if (r.text == nullptr && r.length != 0) return refuseArgument(s, TILEMARK_ARGUMENT_TEXT);
+    if (r.level < TILEMARK_LEVEL_L || r.level > (micro ? TILEMARK_LEVEL_Q : TILEMARK_LEVEL_H))
+        return refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
+    if (r.version < 0 || r.version > (micro ? kMaxMicroVersion : kMaxVersion))
+        return refuseArgument(s, TILEMARK_ARGUMENT_VERSION);
+    if (micro && r.version != 0 && microSymbolNumber(r.version, r.level) < 0)
+        return refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
+    if (r.strict_version != 0 && r.strict_version != 1)
+        return refuseArgument(s, TILEMARK_ARGUMENT_STRICT);
+    if (r.mask < -1 || r.mask > (micro ? 3 : 7)) return refuseArgument(s, TILEMARK_ARGUMENT_MASK);
+    // Micro QR has no ECI mode, and its planner knows Shift_JIS pairs only.
+    if (r.eci < -1 || r.eci > kMaxEciDesignator || (micro && r.eci != kNoEciHeader))
+        return refuseArgument(s, TILEMARK_ARGUMENT_ECI);
+    if ((r.kanji != 0 && r.kanji != 1) || (micro && r.kanji != 1))
+        return refuseArgument(s, TILEMARK_ARGUMENT_KANJI);
+    // Micro QR is always planned shortest, so both values are the same plan there.
+    if (r.optimize != 0 && r.optimize != 1) return refuseArgument(s, TILEMARK_ARGUMENT_OPTIMIZE);
+    return TILEMARK_OK;
+}
+
+StreamOptions streamOf(const tilemark_request& r) {
+    StreamOptions stream;
+    stream.eci = r.eci;
+    stream.kanji = r.kanji == 1 ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
+    stream.planner = r.optimize == 1 ? SegmentPlanner::kShortest : SegmentPlanner::kGreedy;
+    return stream;
+}
+
+tilemark_status succeed(LibraryState& s) {
+    s.hasSymbol = true;
+    s.status = TILEMARK_OK;
+    return TILEMARK_OK;
+}
+
+// A checked Micro QR request. A refusal says, as for QR Code, whether a larger version or a
+// lower level would hold the text.
+tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r) {
+    if (r.length == 0) return fail(s, TILEMARK_EMPTY_TEXT);
+    if (r.length > static_cast<size_t>(kMaxMicroTextBytes)) return fail(s, TILEMARK_TEXT_TOO_LONG);
+    const int length = static_cast<int>(r.length);
+    if (generateMicroSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+                            r.text, length)) {
+        return succeed(s);
+    }
+    if (r.version != 0 && generateMicroSymbol(s.encoder, r.level, 0, 1, 0, r.text, length)) {
+        s.neededVersion = s.encoder.version;
+        return fail(s, TILEMARK_VERSION_TOO_SMALL);
+    }
+    for (int lower = r.level - 1; lower >= 0 && s.fittingLevel < 0; --lower) {
+        if (generateMicroSymbol(s.encoder, lower, 0, 1, 0, r.text, length)) s.fittingLevel = lower;
+    }
+    return fail(s, TILEMARK_TEXT_TOO_LONG);
+}
+
+bool isMicro(const LibraryState& s) {
+    return s.encoder.micro != 0;
+}
+
+int segmentBits(const LibraryState& s, int i) {
+    const SegmentList& list = s.encoder.segments;
+    return isMicro(s)
+               ? microSegmentBitCost(list.modes[i], list.lengths[i], s.encoder.version)
+               : segmentBitCost(list.modes[i], list.lengths[i], versionGroup(s.encoder.version));
+}
+
 }  // namespace
 }  // namespace tilemark
 
@@ -108,34 +213,15 @@ tilemark_state* tilemark_init(void* buffer, size_t size) {
 tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* request) {
     if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
     LibraryState& s = *tilemark::library(state);
-    s.neededVersion = 0;
-    s.fittingLevel = -1;
-    s.argument = TILEMARK_ARGUMENT_NONE;
-    if (request == nullptr || (request->struct_size != tilemark::kRequestSize &&
-                               request->struct_size != tilemark::kFirstRequestSize))
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
     tilemark_request r;
-    tilemark_request_init(&r);
-    std::memcpy(&r, request, request->struct_size);
-    if (r.text == nullptr && r.length != 0)
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_TEXT);
-    if (r.level < TILEMARK_LEVEL_L || r.level > TILEMARK_LEVEL_H)
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
-    if (r.version < 0 || r.version > tilemark::kMaxVersion)
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_VERSION);
-    if (r.strict_version != 0 && r.strict_version != 1)
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_STRICT);
-    if (r.mask < -1 || r.mask > 7) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_MASK);
-    if (r.eci < -1 || r.eci > tilemark::kMaxEciDesignator)
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_ECI);
-    if (r.kanji != 0 && r.kanji != 1) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_KANJI);
-    if (r.optimize != 0 && r.optimize != 1)
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_OPTIMIZE);
-    tilemark::StreamOptions stream;
-    stream.eci = r.eci;
-    stream.kanji = r.kanji == 1 ? tilemark::KanjiPairs::kKanjiMode : tilemark::KanjiPairs::kAsBytes;
-    stream.planner =
-        r.optimize == 1 ? tilemark::SegmentPlanner::kShortest : tilemark::SegmentPlanner::kGreedy;
+    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+        checked != TILEMARK_OK)
+        return checked;
+    if (r.symbology == TILEMARK_MICRO_QR) {
+        s.eci = tilemark::kNoEciHeader;
+        return tilemark::encodeMicro(s, r);
+    }
+    const tilemark::StreamOptions stream = tilemark::streamOf(r);
     // The encoder reads a length of 0 as a zero-terminated text.
     if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
     if (r.length > static_cast<size_t>(tilemark::kMaxTextBytes))
@@ -214,6 +300,11 @@ int tilemark_mask(const tilemark_state* state) {
     return s != nullptr ? s->encoder.mask : -1;
 }
 
+int tilemark_symbol_symbology(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr && tilemark::isMicro(*s) ? TILEMARK_MICRO_QR : TILEMARK_QR_CODE;
+}
+
 int tilemark_module(const tilemark_state* state, int x, int y) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
@@ -243,8 +334,7 @@ int tilemark_segment_at(const tilemark_state* state, int i, tilemark_segment* ou
     const tilemark::SegmentList& list = s->encoder.segments;
     out->mode = list.modes[i];
     out->bytes = list.lengths[i];
-    out->bits = tilemark::segmentBitCost(list.modes[i], list.lengths[i],
-                                         tilemark::versionGroup(s->encoder.version));
+    out->bits = tilemark::segmentBits(*s, i);
     return 1;
 }
 
@@ -256,22 +346,25 @@ int tilemark_eci(const tilemark_state* state) {
 int tilemark_data_bits(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
-    const int group = tilemark::versionGroup(s->encoder.version);
     int bits = tilemark::eciHeaderBits(s->eci);
     for (int i = 0; i < s->encoder.segments.count; ++i)
-        bits += tilemark::segmentBitCost(s->encoder.segments.modes[i],
-                                         s->encoder.segments.lengths[i], group);
+        bits += tilemark::segmentBits(*s, i);
     return bits;
 }
 
 int tilemark_capacity_bits(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
+    if (tilemark::isMicro(*s)) {
+        const int number = tilemark::microSymbolNumber(s->encoder.version, s->encoder.ecLevel);
+        return tilemark::microSymbolTable[number].dataBits;
+    }
     return tilemark::versionTable[s->encoder.version].dataCodewords[s->encoder.ecLevel] * 8;
 }
 
 int tilemark_mask_scores(tilemark_state* state, tilemark_mask_score* out) {
-    if (tilemark::withSymbol(state) == nullptr || out == nullptr) return 0;
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || tilemark::isMicro(*s) || out == nullptr) return 0;
     tilemark::MaskScore scores[8];
     tilemark::scoreCandidates(tilemark::library(state)->encoder, scores);
     for (int m = 0; m < 8; ++m) {
@@ -279,6 +372,96 @@ int tilemark_mask_scores(tilemark_state* state, tilemark_mask_score* out) {
                   scores[m].total()};
     }
     return 1;
+}
+
+int tilemark_micro_mask_scores(const tilemark_state* state, int* out) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || !tilemark::isMicro(*s) || out == nullptr) return 0;
+    for (int m = 0; m < 4; ++m)
+        out[m] = tilemark::microMaskScoreWith(s->encoder, m);
+    return 1;
+}
+
+tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_request* request,
+                                       int count, tilemark_sequence* out) {
+    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
+    LibraryState& s = *tilemark::library(state);
+    tilemark_request r;
+    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+        checked != TILEMARK_OK)
+        return checked;
+    if (r.symbology != TILEMARK_QR_CODE)
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
+    if (count != 0 && (count < 2 || count > tilemark::kMaxSequenceSymbols))
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_COUNT);
+    if (out == nullptr) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
+    if (r.length > static_cast<size_t>(tilemark::kMaxSequenceTextBytes))
+        return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+    tilemark::SequencePlan plan;
+    const int maxVersion = r.version != 0 ? r.version : tilemark::kMaxVersion;
+    if (tilemark::planSequence(s.encoder, plan, r.level, maxVersion, count, r.text,
+                               static_cast<int>(r.length), tilemark::streamOf(r)) == 0) {
+        return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+    }
+    out->count = plan.count;
+    for (int k = 0; k <= tilemark::kMaxSequenceSymbols; ++k)
+        out->starts[k] = k <= plan.count ? static_cast<size_t>(plan.starts[k]) : r.length;
+    out->parity = plan.parity;
+    out->version = plan.version;
+    // The planning built symbols as scratch; none of them is a result.
+    s.hasSymbol = false;
+    s.status = TILEMARK_OK;
+    return TILEMARK_OK;
+}
+
+tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_request* request,
+                                     const tilemark_sequence* plan, int index) {
+    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
+    LibraryState& s = *tilemark::library(state);
+    tilemark_request r;
+    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+        checked != TILEMARK_OK)
+        return checked;
+    if (r.symbology != TILEMARK_QR_CODE)
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
+    // The plan must be one of this text: parts in order, none empty or longer than a symbol
+    // holds, and the parity of these bytes, so that the set a reader joins is this text.
+    if (plan == nullptr || plan->count < 1 || plan->count > tilemark::kMaxSequenceSymbols ||
+        index < 0 || index >= plan->count || plan->starts[0] != 0 ||
+        plan->starts[plan->count] != r.length ||
+        r.length > static_cast<size_t>(tilemark::kMaxSequenceTextBytes)) {
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    }
+    tilemark::SequencePlan internal{};
+    internal.count = plan->count;
+    for (int k = 0; k <= plan->count; ++k) {
+        if (k > 0 && (plan->starts[k] <= plan->starts[k - 1] ||
+                      plan->starts[k] - plan->starts[k - 1] >
+                          static_cast<size_t>(tilemark::kMaxTextBytes))) {
+            return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+        }
+        internal.starts[k] = static_cast<int>(plan->starts[k]);
+    }
+    internal.parity = tilemark::sequenceParity(r.text, static_cast<int>(r.length));
+    if (internal.parity != plan->parity)
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    internal.version = plan->version;
+    const tilemark::EncodeOutcome outcome = tilemark::generateSequenceSymbol(
+        s.encoder, internal, index, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+        r.text, tilemark::streamOf(r));
+    switch (outcome.refusal) {
+        case tilemark::Refusal::kNone:
+            s.eci = r.eci;
+            return tilemark::succeed(s);
+        case tilemark::Refusal::kVersionTooSmall:
+            s.neededVersion = outcome.version;
+            return tilemark::fail(s, TILEMARK_VERSION_TOO_SMALL);
+        case tilemark::Refusal::kEmptyText:
+        case tilemark::Refusal::kTooLong:
+            break;
+    }
+    return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
 }
 
 }  // extern "C"

@@ -50,7 +50,7 @@ void fillPixels(std::uint8_t* p, long long count, Colour c) {
 
 std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std::uint8_t* out,
                      std::size_t capacity, const PictureStyle& style) {
-    if (size < 21 || size > kMaxModules || cell < 1 || cell > 0xFFFF || margin < 0 ||
+    if (size < 11 || size > kMaxModules || cell < 1 || cell > 0xFFFF || margin < 0 ||
         margin > 0xFFFF) {
         return 0;
     }

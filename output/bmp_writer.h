@@ -34,9 +34,9 @@ constexpr long long bmpFileBytes(long long side) {
 // bmpFileBytes(pictureSide(size, cell, margin)) - 1] and returns that number of bytes, in
 // style's colours (the dark painted over the light; a BMP has no alpha, so the light colour's
 // alpha is ignored and callers refuse a translucent one) with style.dotsPerInch as pixels per
-// metre (0 when none). Returns 0 and writes nothing when size is not 21..177, cell is not 1..65535,
-// margin is not 0..65535, the file would not fit the 32-bit size field, or `capacity` is smaller
-// than the file.
+// metre (0 when none). Returns 0 and writes nothing when size is not 11..177 (Micro QR M1 to
+// version 40), cell is not 1..65535, margin is not 0..65535, the file would not fit the 32-bit size
+// field, or `capacity` is smaller than the file.
 std::size_t buildBmp(const ModuleGrid& grid, int size, int cell, int margin, std::uint8_t* out,
                      std::size_t capacity, const PictureStyle& style = {});
 

@@ -102,7 +102,7 @@ bool encode(png_structp png, png_infop info, const ModuleGrid& grid, int size, i
 bool buildPng(const ModuleGrid& grid, int size, int cell, int margin,
               std::vector<std::uint8_t>& out, std::string& error, const PictureStyle& style) {
     out.clear();
-    if (size < 21 || size > kMaxModules || cell < 1 || cell > 0xFFFF || margin < 0 ||
+    if (size < 11 || size > kMaxModules || cell < 1 || cell > 0xFFFF || margin < 0 ||
         margin > 0xFFFF) {
         error = "picture size out of range";
         return false;

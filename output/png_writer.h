@@ -15,8 +15,8 @@ namespace tilemark {
 // `cell` pixels per module and `margin` light modules on every side, in style's colours (the
 // dark modules painted over the light colour) and with a pHYs chunk of style.dotsPerInch
 // when it is not 0. Returns false with
-// `error` set when size, cell or margin is out of range (21..177, 1..65535, 0..65535) or the
-// encoder library fails; `out` is then empty.
+// `error` set when size, cell or margin is out of range (11..177: Micro QR M1 to version
+// 40; 1..65535; 0..65535) or the encoder library fails; `out` is then empty.
 bool buildPng(const ModuleGrid& grid, int size, int cell, int margin,
               std::vector<std::uint8_t>& out, std::string& error, const PictureStyle& style = {});
 

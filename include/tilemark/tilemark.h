@@ -1,4 +1,5 @@
-/* Tilemark: QR Code symbols (Model 2, versions 1 to 40) from a line of text. The C interface.
+/* Tilemark: QR Code symbols (Model 2, versions 1 to 40; Micro QR, M1 to M4) from a line of
+ * text, alone or as a Structured Append set. The C interface.
  *
  * One call turns a request into a symbol held in a state; the symbol is then read module by
  * module or row by row. The library never allocates, except in tilemark_new, does no I/O and
@@ -48,16 +49,27 @@ typedef enum tilemark_status {
 /* The argument that TILEMARK_ARGUMENT_OUT_OF_RANGE refers to. */
 typedef enum tilemark_argument {
     TILEMARK_ARGUMENT_NONE = 0,
-    TILEMARK_ARGUMENT_REQUEST = 1, /* null, or struct_size not one this library knows */
-    TILEMARK_ARGUMENT_TEXT = 2,    /* null with a non-zero length */
-    TILEMARK_ARGUMENT_LEVEL = 3,   /* not 0..3 */
-    TILEMARK_ARGUMENT_VERSION = 4, /* not 0..40 */
-    TILEMARK_ARGUMENT_MASK = 5,    /* not -1..7 */
-    TILEMARK_ARGUMENT_STRICT = 6,  /* not 0 or 1 */
-    TILEMARK_ARGUMENT_ECI = 7,     /* not -1..999999 */
-    TILEMARK_ARGUMENT_KANJI = 8,   /* not 0 or 1 */
-    TILEMARK_ARGUMENT_OPTIMIZE = 9 /* not 0 or 1 */
+    TILEMARK_ARGUMENT_REQUEST = 1,  /* null, or struct_size not one this library knows */
+    TILEMARK_ARGUMENT_TEXT = 2,     /* null with a non-zero length */
+    TILEMARK_ARGUMENT_LEVEL = 3,    /* not 0..3 */
+    TILEMARK_ARGUMENT_VERSION = 4,  /* not 0..40 */
+    TILEMARK_ARGUMENT_MASK = 5,     /* not -1..7 */
+    TILEMARK_ARGUMENT_STRICT = 6,   /* not 0 or 1 */
+    TILEMARK_ARGUMENT_ECI = 7,      /* not -1..999999; or an ECI asked of Micro QR */
+    TILEMARK_ARGUMENT_KANJI = 8,    /* not 0 or 1; or 0 asked of Micro QR */
+    TILEMARK_ARGUMENT_OPTIMIZE = 9, /* not 0 or 1 */
+    /* not a tilemark_symbology; or Structured Append asked of Micro QR */
+    TILEMARK_ARGUMENT_SYMBOLOGY = 10,
+    TILEMARK_ARGUMENT_COUNT = 11,   /* a Structured Append count not 0 or 2..16 */
+    TILEMARK_ARGUMENT_SEQUENCE = 12 /* a null or inconsistent plan, or an index outside it */
 } tilemark_argument;
+
+/* What kind of symbol a request asks for. Micro QR (versions M1..M4, 11 to 17 modules a side)
+ * has its own ranges: version 0..4 (1..4 = M1..M4), level L, M or Q (M1 offers L only, with
+ * error detection only; M2 and M3 L and M; M4 L, M and Q; a level the requested version does
+ * not offer is TILEMARK_ARGUMENT_LEVEL), mask -1..3, and at most 35 text bytes. Its quiet
+ * zone is 2 modules. */
+typedef enum tilemark_symbology { TILEMARK_QR_CODE = 0, TILEMARK_MICRO_QR = 1 } tilemark_symbology;
 
 /* Error-correction levels: the share of codewords that can be restored. */
 enum {
@@ -87,6 +99,10 @@ typedef struct tilemark_request {
                            whose byte pairs must never be taken for Kanji */
     int optimize;       /* 0 = the segments as the Windows program plans them (default); 1 =
                            the shortest segmentation, never longer */
+    int symbology;      /* a tilemark_symbology; default TILEMARK_QR_CODE. A request of a
+                           size before this field was added asks for QR Code */
+    int reserved;       /* 0; gives this layout a size of its own, apart from the padded one
+                           that ended before symbology */
 } tilemark_request;
 
 static inline void tilemark_request_init(tilemark_request* request) {
@@ -100,6 +116,8 @@ static inline void tilemark_request_init(tilemark_request* request) {
     request->eci = -1;
     request->kanji = 1;
     request->optimize = 0;
+    request->symbology = TILEMARK_QR_CODE;
+    request->reserved = 0;
 }
 
 typedef struct tilemark_state tilemark_state;
@@ -137,6 +155,9 @@ TILEMARK_API int tilemark_size(const tilemark_state* state);           /* module
 TILEMARK_API int tilemark_symbol_version(const tilemark_state* state); /* 1..40 */
 TILEMARK_API int tilemark_level(const tilemark_state* state);          /* TILEMARK_LEVEL_L..H */
 TILEMARK_API int tilemark_mask(const tilemark_state* state);           /* the mask applied, 0..7 */
+/* TILEMARK_QR_CODE or TILEMARK_MICRO_QR; TILEMARK_QR_CODE without a symbol. For Micro QR the
+ * version is 1..4 (M1..M4) and the mask 0..3. */
+TILEMARK_API int tilemark_symbol_symbology(const tilemark_state* state);
 /* 1 when module (x, y) is dark, x the column and y the row from the top left corner, 0 when
  * light; 0 also outside the symbol and without one. The quiet zone is not included. */
 TILEMARK_API int tilemark_module(const tilemark_state* state, int x, int y);
@@ -173,9 +194,51 @@ TILEMARK_API int tilemark_eci(const tilemark_state* state);
 TILEMARK_API int tilemark_data_bits(const tilemark_state* state);
 TILEMARK_API int tilemark_capacity_bits(const tilemark_state* state);
 /* The scores of the eight masks on this symbol, worked out as the automatic choice compares
- * them (about the cost of that choice). Returns 1, or 0 without a symbol or with a null out
- * (8 entries). */
+ * them (about the cost of that choice). Returns 1, or 0 without a symbol, with a Micro QR
+ * symbol (see tilemark_micro_mask_scores) or with a null out (8 entries). */
 TILEMARK_API int tilemark_mask_scores(tilemark_state* state, tilemark_mask_score* out);
+
+/* The four Micro QR mask scores of a Micro QR symbol, higher is better: with SUM1 and SUM2 the
+ * dark modules of the right and the bottom edge, the smaller times 16 plus the larger; the
+ * automatic choice takes the highest, the lowest mask among equals. Returns 1, or 0 without a
+ * Micro QR symbol or with a null out (4 entries). */
+TILEMARK_API int tilemark_micro_mask_scores(const tilemark_state* state, int* out);
+
+/* Structured Append: one text over up to 16 QR Code symbols that a reader joins again, each
+ * starting with the sequence header (its index, the count, and the parity: the XOR of every
+ * byte of the whole text). */
+#define TILEMARK_MAX_SEQUENCE_SYMBOLS 16
+/* Text bytes a set may hold at most: 16 symbols' worth. */
+#define TILEMARK_MAX_SEQUENCE_TEXT_BYTES (16 * TILEMARK_MAX_TEXT_BYTES)
+
+/* Where a text is cut: part k is text[starts[k] .. starts[k + 1]). */
+typedef struct tilemark_sequence {
+    int count;                                        /* symbols, 1..16 */
+    size_t starts[TILEMARK_MAX_SEQUENCE_SYMBOLS + 1]; /* starts[0] 0, starts[count] length */
+    unsigned char parity;                             /* the parity every header carries */
+    int version;                                      /* the largest version a part needs */
+} tilemark_sequence;
+
+/* Plans the set for the request's text (at most TILEMARK_MAX_SEQUENCE_TEXT_BYTES) and level;
+ * the request's version is the largest any symbol may be (0: 40), its symbology must be
+ * TILEMARK_QR_CODE. count 0 takes as few symbols as hold the text; 2..16 exactly that many.
+ * The text is cut between characters, never inside a Shift_JIS double-byte character, and
+ * the parts are made as even as versions allow: the smallest version that still holds the
+ * text in that many symbols is found and the parts are filled to it in order, so only the
+ * last ones may be smaller. TILEMARK_TEXT_TOO_LONG when 16 symbols (or `count`) of that
+ * version cannot hold the text, or it has fewer characters than `count`. A plan of one
+ * symbol stands for a plain symbol without a header. Leaves the state without a symbol. */
+TILEMARK_API tilemark_status tilemark_plan_sequence(tilemark_state* state,
+                                                    const tilemark_request* request, int count,
+                                                    tilemark_sequence* out);
+
+/* Encodes symbol `index` (0..count - 1) of a plan made for the same request: as
+ * tilemark_encode would encode that part of the text, with the sequence header first. With a
+ * requested version every symbol is that version; otherwise each takes the smallest that
+ * holds its part. */
+TILEMARK_API tilemark_status tilemark_encode_part(tilemark_state* state,
+                                                  const tilemark_request* request,
+                                                  const tilemark_sequence* plan, int index);
 
 #ifdef __cplusplus
 }

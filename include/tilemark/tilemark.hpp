@@ -31,6 +31,14 @@ enum class Level : int {
     H = TILEMARK_LEVEL_H,  // 30 %
 };
 
+// What kind of symbol to make. Micro QR: versions 1..4 for M1..M4, levels L, M and Q (M1
+// offers L only, as error detection; M2 and M3 L and M), masks 0..3, at most 35 text bytes,
+// a quiet zone of 2 modules.
+enum class Symbology : int {
+    qrCode = TILEMARK_QR_CODE,
+    microQr = TILEMARK_MICRO_QR,
+};
+
 // Whether a requested version may give way to a larger one when the text needs it.
 enum class VersionRule {
     mayGrow,
@@ -65,6 +73,8 @@ struct Request {
     int eci = kNoEci;
     KanjiMode kanji = KanjiMode::shiftJisPairs;
     SegmentPlan plan = SegmentPlan::window;
+    // Micro QR takes no ECI and Shift_JIS pairs only (kanji), and no Structured Append.
+    Symbology symbology = Symbology::qrCode;
 };
 
 enum class Reason {
@@ -85,6 +95,9 @@ enum class Argument {
     eci = TILEMARK_ARGUMENT_ECI,
     kanji = TILEMARK_ARGUMENT_KANJI,
     plan = TILEMARK_ARGUMENT_OPTIMIZE,
+    symbology = TILEMARK_ARGUMENT_SYMBOLOGY,
+    count = TILEMARK_ARGUMENT_COUNT,
+    sequence = TILEMARK_ARGUMENT_SEQUENCE,
 };
 
 struct Error {
@@ -101,10 +114,16 @@ struct Error {
 // the quiet zone is not included.
 class Symbol {
   public:
-    int size() const { return tilemark_size(state_); }  // modules per side, 21..177
+    int size() const {
+        return tilemark_size(state_);
+    }  // modules per side, 21..177 (Micro QR 11..17)
     int version() const { return tilemark_symbol_version(state_); }
     Level level() const { return static_cast<Level>(tilemark_level(state_)); }
     int mask() const { return tilemark_mask(state_); }  // the mask applied, 0..7
+    // Micro QR: version() is 1..4 (M1..M4), mask() 0..3 and size() 11..17.
+    Symbology symbology() const {
+        return static_cast<Symbology>(tilemark_symbol_symbology(state_));
+    }
     // False outside the symbol.
     bool dark(int x, int y) const { return tilemark_module(state_, x, y) != 0; }
     // Row y as size() bytes, 1 = dark, 0 = light; false, writing nothing, when y is outside
@@ -151,6 +170,27 @@ struct MaskPenalty {
     int total;
 };
 
+// A Structured Append plan: where the text is cut into the symbols of one set (see
+// tilemark_plan_sequence). Part k is text.substr(starts[k], starts[k + 1] - starts[k]).
+struct Sequence {
+    int count = 0;  // symbols, 1..16; one means a plain symbol without a header
+    std::size_t starts[TILEMARK_MAX_SEQUENCE_SYMBOLS + 1] = {};
+    std::uint8_t parity = 0;  // XOR of every byte of the text
+    int version = 0;          // the largest version any part needs
+
+    std::string_view part(std::string_view text, int k) const {
+        return text.substr(starts[k], starts[k + 1] - starts[k]);
+    }
+};
+
+// The outcome of planSequence(): a plan or an error.
+struct SequenceResult {
+    std::optional<Sequence> sequence;
+    Error error;  // only when !ok()
+    bool ok() const { return sequence.has_value(); }
+    explicit operator bool() const { return ok(); }
+};
+
 class Encoder {
   public:
     static constexpr std::size_t kStateBytes = TILEMARK_STATE_SIZE;
@@ -160,26 +200,42 @@ class Encoder {
     Encoder& operator=(const Encoder&) = delete;
 
     Result encode(const Request& request) noexcept {
-        tilemark_request r;
-        tilemark_request_init(&r);
-        r.text = request.text.data();
-        r.length = request.text.size();
-        r.level = static_cast<int>(request.level);
-        r.version = request.version;
-        r.strict_version = static_cast<int>(request.versionRule);
-        r.mask = request.mask;
-        r.eci = request.eci;
-        r.kanji = static_cast<int>(request.kanji);
-        r.optimize = static_cast<int>(request.plan);
-        const tilemark_status status = tilemark_encode(state(), &r);
-        if (status == TILEMARK_OK) return Result(Symbol(state()), std::nullopt);
-        Error e{};
-        e.reason = static_cast<Reason>(status);
-        e.neededVersion = tilemark_needed_version(state());
-        if (const int level = tilemark_fitting_level(state()); level >= 0)
-            e.fittingLevel = static_cast<Level>(level);
-        e.argument = static_cast<Argument>(tilemark_bad_argument(state()));
-        return Result(Symbol(state()), e);
+        const tilemark_request r = toC(request);
+        return result(tilemark_encode(state(), &r));
+    }
+
+    // Structured Append (QR Code only): the plan of a set for request.text, each symbol no
+    // larger than request.version (0: 40); count 0 = as few symbols as hold it, 2..16 = that
+    // many. request.text may be up to TILEMARK_MAX_SEQUENCE_TEXT_BYTES.
+    SequenceResult planSequence(const Request& request, int count = 0) noexcept {
+        const tilemark_request r = toC(request);
+        tilemark_sequence plan{};
+        const tilemark_status status = tilemark_plan_sequence(state(), &r, count, &plan);
+        SequenceResult out;
+        if (status != TILEMARK_OK) {
+            out.error = lastError(status);
+            return out;
+        }
+        Sequence sequence;
+        sequence.count = plan.count;
+        for (int k = 0; k <= TILEMARK_MAX_SEQUENCE_SYMBOLS; ++k)
+            sequence.starts[k] = plan.starts[k];
+        sequence.parity = plan.parity;
+        sequence.version = plan.version;
+        out.sequence = sequence;
+        return out;
+    }
+
+    // Symbol `index` of a plan made for the same request.
+    Result encodePart(const Request& request, const Sequence& sequence, int index) noexcept {
+        const tilemark_request r = toC(request);
+        tilemark_sequence plan{};
+        plan.count = sequence.count;
+        for (int k = 0; k <= TILEMARK_MAX_SEQUENCE_SYMBOLS; ++k)
+            plan.starts[k] = sequence.starts[k];
+        plan.parity = sequence.parity;
+        plan.version = sequence.version;
+        return result(tilemark_encode_part(state(), &r, &plan, index));
     }
 
     // The look inside the last symbol that tilemark.h describes; empty without one.
@@ -201,6 +257,11 @@ class Encoder {
         return true;
     }
 
+    // The four Micro QR mask scores (higher is better); false without a Micro QR symbol.
+    bool microMaskScores(std::span<int, 4> out) const noexcept {
+        return tilemark_micro_mask_scores(state(), out.data()) != 0;
+    }
+
     // For code that also calls the C interface.
     tilemark_state* state() { return reinterpret_cast<tilemark_state*>(storage_); }
     const tilemark_state* state() const {
@@ -208,6 +269,37 @@ class Encoder {
     }
 
   private:
+    static tilemark_request toC(const Request& request) noexcept {
+        tilemark_request r;
+        tilemark_request_init(&r);
+        r.text = request.text.data();
+        r.length = request.text.size();
+        r.level = static_cast<int>(request.level);
+        r.version = request.version;
+        r.strict_version = static_cast<int>(request.versionRule);
+        r.mask = request.mask;
+        r.eci = request.eci;
+        r.kanji = static_cast<int>(request.kanji);
+        r.optimize = static_cast<int>(request.plan);
+        r.symbology = static_cast<int>(request.symbology);
+        return r;
+    }
+
+    Error lastError(tilemark_status status) const noexcept {
+        Error e{};
+        e.reason = static_cast<Reason>(status);
+        e.neededVersion = tilemark_needed_version(state());
+        if (const int level = tilemark_fitting_level(state()); level >= 0)
+            e.fittingLevel = static_cast<Level>(level);
+        e.argument = static_cast<Argument>(tilemark_bad_argument(state()));
+        return e;
+    }
+
+    Result result(tilemark_status status) noexcept {
+        if (status == TILEMARK_OK) return Result(Symbol(state()), std::nullopt);
+        return Result(Symbol(state()), lastError(status));
+    }
+
     alignas(TILEMARK_STATE_ALIGN) unsigned char storage_[kStateBytes];
 };
 

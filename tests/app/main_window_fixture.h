@@ -48,7 +48,8 @@ int symbolPixels(const Image& shot, const WindowPlace& place, int dpi = kLayoutD
 // 0 = the same picture, -1 = another size.
 int pictureMismatches(const Image& picture, const ExpectedSymbol& symbol);
 
-// The command-line tool's BMP file of the same symbol: the window's margin of two modules.
+// The command-line tool's BMP file of the same symbol: Shift_JIS without ECI and the
+// window's margin of two modules.
 std::string toolBmp(const std::string& utf8, int cell, int version);
 
 inline constexpr char kSaveTitle[] = "ファイルの保存";

@@ -47,6 +47,14 @@ std::string readmeNames(const OptionSpec& option) {
     return names + "`--" + option.longName + "`";
 }
 
+// "N|auto" reads "N or auto" in the README, whose cells are split at every '|'.
+std::string barsAsOr(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '|' ? std::string(" or ") : std::string(1, c);
+    return out;
+}
+
 std::string readmeValues(const OptionSpec& option) {
     switch (option.kind) {
         case ValueKind::kNone:
@@ -60,6 +68,8 @@ std::string readmeValues(const OptionSpec& option) {
             return words;
         }
         case ValueKind::kText:
+            // A file name may be "-"; --split's value is a count or auto.
+            if (option.id == OptionId::kSplit) return barsAsOr(option.valueName);
             return std::string(option.valueName) + " or `-`";
         case ValueKind::kColour:
             return std::string("`") + option.valueName + "`";

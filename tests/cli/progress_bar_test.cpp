@@ -58,9 +58,13 @@ TEST(ProgressBar, RedrawsInPlaceAtMostTenTimesASecond) {
     bar.clear();
     const std::string bytes = drained(pipeFds[0]);
     // Drawn at 0, 100 and 230 ms only; the terminal is no tty, so it is 80 columns less one.
-    const std::string expected = "\r" + formatProgress(0, 1000, 0.0, 79) + "\x1b[K" + "\r" +
-                                 formatProgress(100, 1000, 0.1, 79) + "\x1b[K" + "\r" +
-                                 formatProgress(230, 1000, 0.23, 79) + "\x1b[K" + "\r\x1b[K";
+    std::string expected;
+    for (const auto& [done, seconds] : {std::pair{0, 0.0}, {100, 0.1}, {230, 0.23}}) {
+        expected += '\r';
+        expected += formatProgress(done, 1000, seconds, 79);
+        expected += "\x1b[K";
+    }
+    expected += "\r\x1b[K";
     EXPECT_EQ(bytes, expected);
 
     ProgressBar off(pipeFds[1], false, start);

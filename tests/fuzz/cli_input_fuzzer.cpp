@@ -155,6 +155,13 @@ void checkOptions(const std::vector<std::string>& args) {
     FUZZ_CHECK(o.margin >= 0 && o.margin <= 16);
     FUZZ_CHECK(!o.output.empty());
     if (result.action == Action::kEncode && o.strictVersion) FUZZ_CHECK(o.version != 0);
+    FUZZ_CHECK(o.split == 0 || o.split == -1 || (o.split >= 2 && o.split <= 16));
+    if (result.action == Action::kEncode && o.micro) {
+        FUZZ_CHECK(o.version <= 4 && o.ecLevel <= 2 && o.mask <= 3 && o.split == 0);
+        // Micro QR has no ECI: the options that ask for one are refused with it.
+        FUZZ_CHECK(!o.eci && o.encoding != tilemark::cli::TextEncoding::kUtf8 &&
+                   o.encoding != tilemark::cli::TextEncoding::kLatin1);
+    }
     if (result.action == Action::kEncode && o.inputFile)
         FUZZ_CHECK(!o.text && !o.inputFile->empty());
     // Names match exactly: a first argument that only begins a long option name is refused.

@@ -98,7 +98,7 @@ TEST(BmpWriter, RefusesBadArgumentsAndSmallBuffers) {
     EXPECT_EQ(buildBmp(s->grid, s->size, 1, 2, f.data(), 1953), 0u);
     EXPECT_EQ(buildBmp(s->grid, s->size, 0, 2, f.data(), f.size()), 0u);
     EXPECT_EQ(buildBmp(s->grid, s->size, 1, -1, f.data(), f.size()), 0u);
-    EXPECT_EQ(buildBmp(s->grid, 20, 1, 2, f.data(), f.size()), 0u);
+    EXPECT_EQ(buildBmp(s->grid, 10, 1, 2, f.data(), f.size()), 0u);
     EXPECT_EQ(f[0], 0xAB) << "a refused request writes nothing";
     EXPECT_EQ(buildBmp(s->grid, s->size, 1, 2, f.data(), f.size()), 1954u);
 }

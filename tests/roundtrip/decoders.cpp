@@ -79,13 +79,15 @@ Picture drawSymbol(const EncoderState& state, int scale, int quietZone) {
     return picture;
 }
 
-Reading readWithZxing(const Picture& picture) {
+namespace {
+
+Reading readWithZxingAs(const Picture& picture, ZXing::BarcodeFormat format) {
     const ZXing::ImageView view(picture.pixels.data(), picture.width, picture.height,
                                 ZXing::ImageFormat::Lum);
     // A clean synthetic picture needs no rotation, downscaling or extra effort; a symbol that
     // only decodes with them is a fault worth seeing.
     const auto hints = ZXing::DecodeHints()
-                           .setFormats(ZXing::BarcodeFormat::QRCode)
+                           .setFormats(format)
                            .setTryHarder(false)
                            .setTryRotate(false)
                            .setTryDownscale(false);
@@ -98,6 +100,16 @@ Reading readWithZxing(const Picture& picture) {
     reading.ecLevel = result.ecLevel();
     reading.text = result.text();
     return reading;
+}
+
+}  // namespace
+
+Reading readWithZxing(const Picture& picture) {
+    return readWithZxingAs(picture, ZXing::BarcodeFormat::QRCode);
+}
+
+Reading readMicroWithZxing(const Picture& picture) {
+    return readWithZxingAs(picture, ZXing::BarcodeFormat::MicroQRCode);
 }
 
 Reading readWithZbar(const Picture& picture, bool binary) {

@@ -33,6 +33,8 @@ struct Reading {
 };
 
 Reading readWithZxing(const Picture& picture);
+// The same for a Micro QR symbol (zbar reads no Micro QR).
+Reading readMicroWithZxing(const Picture& picture);
 // `binary`: the raw bytes; otherwise zbar converts them to UTF-8 itself, into `text`.
 Reading readWithZbar(const Picture& picture, bool binary = true);
 
