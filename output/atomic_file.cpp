@@ -440,14 +440,22 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
         error = {"the file name is empty", "give a file name", ENOENT};
         return false;
     }
-    // One writer of one file looks first, as a name that exists needs the general way; a batch
-    // of new names skips the look, which would lock the folder once more for each file.
-    struct stat existing {};
-    if (ownDescriptor(path) < 0 &&
-        (options.durability == Durability::kCallerFlushes ||
-         (lstat(path.c_str(), &existing) != 0 && errno == ENOENT)) &&
-        writeNewFile(path, static_cast<const char*>(data), size)) {
-        return true;
+    // A name that exists needs the general way. One writer of one file looks first; a batch
+    // skips the look, which would lock the folder once more for each file, until it meets a
+    // taken name (a batch run again over its files), after which it looks while names are
+    // taken: a nameless file made in vain costs more than the look.
+    static thread_local bool lastNameTaken = false;
+    if (ownDescriptor(path) < 0) {
+        bool isNew = true;
+        if (options.durability == Durability::kFlushEach || lastNameTaken) {
+            struct stat existing {};
+            isNew = lstat(path.c_str(), &existing) != 0 && errno == ENOENT;
+        }
+        if (isNew && writeNewFile(path, static_cast<const char*>(data), size)) {
+            lastNameTaken = false;
+            return true;
+        }
+        lastNameTaken = true;
     }
     Target target;
     if (!resolve(path, target, error)) return false;
