@@ -144,21 +144,24 @@ void emitData(StreamWriter& out, SegmentMode mode, const std::uint8_t* data, int
 
 }  // namespace
 
-int segmentBitCost(SegmentMode mode, int n, int group) {
-    int header = 4 + countBitsTable[mode][group];
+int segmentDataBits(SegmentMode mode, int n) {
     switch (mode) {
         case kNumeric: {
             constexpr int kTail[3] = {0, 4, 7};
-            return header + 10 * (n / 3) + kTail[n % 3];
+            return 10 * (n / 3) + kTail[n % 3];
         }
         case kAlphanumeric:
-            return header + 11 * (n / 2) + 6 * (n % 2);
+            return 11 * (n / 2) + 6 * (n % 2);
         case kByte:
-            return header + 8 * n;
+            return 8 * n;
         case kKanji:
-            return header + 13 * (n / 2);
+            return 13 * (n / 2);
     }
-    return header;
+    return 0;
+}
+
+int segmentBitCost(SegmentMode mode, int n, int group) {
+    return 4 + countBitsTable[mode][group] + segmentDataBits(mode, n);
 }
 
 int encodeSegments(EncoderState& state, const char* text, int length, int group,

@@ -6,6 +6,10 @@
 
 namespace tilemark {
 
+// Bits that the data of one segment of `mode` over `byteLength` text bytes occupies, without
+// its mode and count indicators; the same in QR Code and Micro QR.
+int segmentDataBits(SegmentMode mode, int byteLength);
+
 // Bits that one segment of `mode` over `byteLength` text bytes occupies in a stream of
 // VersionGroup `group`: mode indicator, count indicator and data.
 int segmentBitCost(SegmentMode mode, int byteLength, int group);

@@ -1,6 +1,7 @@
 #include "plan_micro_segments.h"
 
 #include "characters.h"
+#include "encode_segments.h"
 #include "micro_tables.h"
 
 namespace tilemark {
@@ -11,20 +12,7 @@ int microSegmentBitCost(SegmentMode mode, int n, int version) {
     if (countBits == 0) return -1;
     const int count = mode == kKanji ? n / 2 : n;
     if (count >= 1 << countBits) return -1;
-    const int header = record.modeBits + countBits;
-    switch (mode) {
-        case kNumeric: {
-            constexpr int kTail[3] = {0, 4, 7};
-            return header + 10 * (n / 3) + kTail[n % 3];
-        }
-        case kAlphanumeric:
-            return header + 11 * (n / 2) + 6 * (n % 2);
-        case kByte:
-            return header + 8 * n;
-        case kKanji:
-            return header + 13 * (n / 2);
-    }
-    return -1;
+    return record.modeBits + countBits + segmentDataBits(mode, n);
 }
 
 // Shortest path over the character boundaries: best[i] is the shortest stream of the first
