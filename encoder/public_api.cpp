@@ -143,6 +143,15 @@ StreamOptions streamOf(const tilemark_request& r) {
     return stream;
 }
 
+// A request for Structured Append: checked as any, and only QR Code has sequences.
+tilemark_status checkSequenceRequest(LibraryState& s, const tilemark_request* request,
+                                     tilemark_request& r) {
+    if (const tilemark_status checked = checkRequest(s, request, r); checked != TILEMARK_OK)
+        return checked;
+    if (r.symbology != TILEMARK_QR_CODE) return refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
+    return TILEMARK_OK;
+}
+
 tilemark_status succeed(LibraryState& s) {
     s.hasSymbol = true;
     s.status = TILEMARK_OK;
@@ -387,11 +396,9 @@ tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_req
     if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
     LibraryState& s = *tilemark::library(state);
     tilemark_request r;
-    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+    if (const tilemark_status checked = tilemark::checkSequenceRequest(s, request, r);
         checked != TILEMARK_OK)
         return checked;
-    if (r.symbology != TILEMARK_QR_CODE)
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
     if (count != 0 && (count < 2 || count > tilemark::kMaxSequenceSymbols))
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_COUNT);
     if (out == nullptr) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
@@ -420,11 +427,9 @@ tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_reque
     if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
     LibraryState& s = *tilemark::library(state);
     tilemark_request r;
-    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+    if (const tilemark_status checked = tilemark::checkSequenceRequest(s, request, r);
         checked != TILEMARK_OK)
         return checked;
-    if (r.symbology != TILEMARK_QR_CODE)
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
     // The plan must be one of this text: parts in order, none empty or longer than a symbol
     // holds, and the parity of these bytes, so that the set a reader joins is this text.
     if (plan == nullptr || plan->count < 1 || plan->count > tilemark::kMaxSequenceSymbols ||
