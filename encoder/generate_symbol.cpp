@@ -5,6 +5,7 @@
 #include "build_grid.h"
 #include "characters.h"
 #include "encode_segments.h"
+#include "text_length.h"
 #include "version_table.h"
 
 namespace tilemark {
@@ -13,16 +14,6 @@ namespace {
 
 constexpr int kFirstVersionOfGroup[3] = {1, 10, 27};
 constexpr int kLastVersionOfGroup[3] = {9, 26, 40};
-
-// A null text counts as empty, whatever the length says.
-int textLength(const char* text, int length) {
-    if (text == nullptr) return 0;
-    if (length > 0) return length;
-    int n = 0;
-    while (text[n] != '\0')
-        ++n;
-    return n;
-}
 
 // Terminator of up to four zero bits, then 0xEC 0x11 ... from the first byte holding no
 // stream bit up to the capacity. bitCount keeps the end of the terminator.

@@ -7,20 +7,11 @@
 #include "micro_tables.h"
 #include "plan_micro_segments.h"
 #include "reed_solomon.h"
+#include "text_length.h"
 
 namespace tilemark {
 
 namespace {
-
-// A null text counts as empty, whatever the length says.
-int textLength(const char* text, int length) {
-    if (text == nullptr) return 0;
-    if (length > 0) return length;
-    int n = 0;
-    while (text[n] != '\0')
-        ++n;
-    return n;
-}
 
 // The planned segments as bits; the mode indicator of a segment is its SegmentMode value.
 void writeSegments(EncoderState& state, const char* chars, int version) {
