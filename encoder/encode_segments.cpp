@@ -142,6 +142,20 @@ void emitData(StreamWriter& out, SegmentMode mode, const std::uint8_t* data, int
     }
 }
 
+// The planners' form of FNC1 text has GS and "%" swapped; a byte segment sends the bytes of
+// the text itself.
+constexpr char fnc1Swapped(char c) {
+    return c == '%' ? '\x1D' : c == '\x1D' ? '%' : c;
+}
+
+void emitFnc1Bytes(StreamWriter& out, const std::uint8_t* data, int n) {
+    for (int k = 0; k < n; ++k)
+        out.put(static_cast<std::uint8_t>(fnc1Swapped(static_cast<char>(data[k]))), 8);
+}
+
+constexpr unsigned kFnc1FirstIndicator = 0x5;
+constexpr unsigned kFnc1SecondIndicator = 0x9;
+
 }  // namespace
 
 int segmentDataBits(SegmentMode mode, int n) {
@@ -164,24 +178,87 @@ int segmentBitCost(SegmentMode mode, int n, int group) {
     return 4 + countBitsTable[mode][group] + segmentDataBits(mode, n);
 }
 
+namespace {
+
+// Plans `length` bytes of `text` into list[0 .. list.count).
+void planPart(EncoderState& state, const char* text, int length, int group,
+              SegmentPlanner planner, KanjiPairs kanji) {
+    if (planner == SegmentPlanner::kShortest) {
+        planShortestSegments(state.segments, text, length, group, kanji, state.shortestPlan);
+    } else {
+        classifySegments(state.segments, text, length, kanji);
+        planSegments(state.segments, group);
+    }
+}
+
+// Plans every ECI part on its own into state.segments and records where each part's segments
+// begin. A part is planned into the front of the list and moved behind the parts after it,
+// last part first; a part's segments are at most its bytes, so no plan reaches the parts
+// already moved.
+void planParts(EncoderState& state, const char* text, int length, int group,
+               const StreamOptions& options) {
+    SegmentList& list = state.segments;
+    PartList& parts = state.parts;
+    if (options.partCount == 0) {
+        planPart(state, text, length, group, options.planner, options.kanji);
+        parts.count = 1;
+        parts.ecis[0] = options.eci;
+        parts.firstSegment[0] = 0;
+        parts.firstSegment[1] = list.count;
+        return;
+    }
+    int end = length;
+    int stored = 0;  // segments kept at the end of the list
+    for (int k = options.partCount - 1; k >= 0; --k) {
+        const int n = options.parts[k].length;
+        end -= n;
+        planPart(state, text + end, n, group, options.planner, options.parts[k].kanji);
+        const int to = kMaxSegments - stored - list.count;
+        std::memmove(list.modes + to, list.modes, static_cast<std::size_t>(list.count));
+        std::memmove(list.lengths + to, list.lengths,
+                     static_cast<std::size_t>(list.count) * sizeof list.lengths[0]);
+        stored += list.count;
+        parts.ecis[k] = options.parts[k].eci;
+        parts.firstSegment[k] = list.count;  // this part's count, made into starts below
+    }
+    const int from = kMaxSegments - stored;
+    std::memmove(list.modes, list.modes + from, static_cast<std::size_t>(stored));
+    std::memmove(list.lengths, list.lengths + from,
+                 static_cast<std::size_t>(stored) * sizeof list.lengths[0]);
+    list.count = stored;
+    parts.count = options.partCount;
+    int first = 0;
+    for (int k = 0; k < parts.count; ++k) {
+        const int count = parts.firstSegment[k];
+        parts.firstSegment[k] = first;
+        first += count;
+    }
+    parts.firstSegment[parts.count] = first;
+}
+
+// The FNC1 mode indicator and, in second position, the application indicator.
+int fnc1HeaderBits(Fnc1Mode fnc1) {
+    return fnc1 == Fnc1Mode::kNone ? 0 : fnc1 == Fnc1Mode::kFirstPosition ? 4 : 12;
+}
+
+}  // namespace
+
 int encodeSegments(EncoderState& state, const char* text, int length, int group,
                    const StreamOptions& options) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-    SegmentList& list = state.segments;
+    const SegmentList& list = state.segments;
+    const PartList& parts = state.parts;
     BitBuffer& bits = state.dataBits;
 
-    if (options.planner == SegmentPlanner::kShortest) {
-        planShortestSegments(list, text, length, group, options.kanji, state.shortestPlan);
-    } else {
-        classifySegments(list, text, length, options.kanji);
-        planSegments(list, group);
-    }
+    planParts(state, text, length, group, options);
 
     std::memset(bits.bytes, 0, sizeof bits.bytes);
     // The planned segments' costs are the stream's exact length, so a stream that would
     // overflow the buffer is known before a bit is written.
     const bool sequence = state.sequenceHeader != 0;
-    int total = (sequence ? kSequenceHeaderBits : 0) + eciHeaderBits(options.eci);
+    int total = (sequence ? kSequenceHeaderBits : 0) + fnc1HeaderBits(options.fnc1);
+    for (int k = 0; k < parts.count; ++k)
+        total += eciHeaderBits(parts.ecis[k]);
     for (int k = 0; k < list.count; ++k)
         total += segmentBitCost(list.modes[k], list.lengths[k], group);
     if (total > kMaxDataBits) {
@@ -189,32 +266,49 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
         return 0;
     }
     StreamWriter out{bits.bytes};
-    // The sequence header comes first in its symbol; the ECI header then holds for every
-    // segment after it, to the end of the symbol.
+    // The sequence header comes first in its symbol; an ECI header then holds for every
+    // segment after it, up to the next one.
     if (sequence) {
         out.put(state.sequenceHeader >> 10, 10);
         out.put(state.sequenceHeader & 0x3FF, 10);
     }
-    if (options.eci >= 0) {
-        const EciDesignatorBits designator = eciDesignatorBits(options.eci);
-        out.put(kEciModeIndicator, 4);
-        out.put(designator.value, designator.width);
-    }
+    const bool fnc1 = options.fnc1 != Fnc1Mode::kNone;
     int offset = 0;
-    for (int k = 0; k < list.count; ++k) {
-        SegmentMode mode = list.modes[k];
-        int n = list.lengths[k];
-        int count = mode == kKanji ? n / 2 : n;
-        out.put(kModeIndicator[mode], 4);
-        // A count too wide for its indicator keeps its low bits; no version of this group
-        // can hold such a segment, so the search never accepts the stream.
-        out.put(static_cast<unsigned>(count), countBitsTable[mode][group]);
-        emitData(out, mode, bytes + offset, n);
-        offset += n;
+    for (int p = 0; p < parts.count; ++p) {
+        if (parts.ecis[p] >= 0) {
+            const EciDesignatorBits designator = eciDesignatorBits(parts.ecis[p]);
+            out.put(kEciModeIndicator, 4);
+            out.put(designator.value, designator.width);
+        }
+        if (p == 0 && options.fnc1 == Fnc1Mode::kFirstPosition) out.put(kFnc1FirstIndicator, 4);
+        if (p == 0 && options.fnc1 == Fnc1Mode::kSecondPosition) {
+            out.put(kFnc1SecondIndicator, 4);
+            out.put(options.applicationIndicator, 8);
+        }
+        for (int k = parts.firstSegment[p]; k < parts.firstSegment[p + 1]; ++k) {
+            SegmentMode mode = list.modes[k];
+            int n = list.lengths[k];
+            int count = mode == kKanji ? n / 2 : n;
+            out.put(kModeIndicator[mode], 4);
+            // A count too wide for its indicator keeps its low bits; no version of this group
+            // can hold such a segment, so the search never accepts the stream.
+            out.put(static_cast<unsigned>(count), countBitsTable[mode][group]);
+            if (fnc1 && mode == kByte) {
+                emitFnc1Bytes(out, bytes + offset, n);
+            } else {
+                emitData(out, mode, bytes + offset, n);
+            }
+            offset += n;
+        }
     }
     out.finish();
     bits.bitCount = total;
     return 1;
+}
+
+void swapFnc1Form(char* to, const char* text, int length) {
+    for (int i = 0; i < length; ++i)
+        to[i] = fnc1Swapped(text[i]);
 }
 
 }  // namespace tilemark

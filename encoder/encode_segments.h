@@ -19,11 +19,17 @@ int segmentBitCost(SegmentMode mode, int byteLength, int group);
 void classifySegments(SegmentList& list, const char* text, int length,
                       KanjiPairs kanji = KanjiPairs::kKanjiMode);
 
-// Rewrites state.segments and state.dataBits with the stream of `text` (length >= 1, at most
-// kMaxTextBytes) for VersionGroup `group`: the ECI header of `options` if it has one, then the
-// segments. Returns 1 when the stream fitted kMaxDataBits, 0 when it overflowed
+// Rewrites state.segments, state.parts and state.dataBits with the stream of `text` (length
+// >= 1, at most kMaxTextBytes) for VersionGroup `group`: the sequence header, then for each
+// ECI part of `options` its ECI header (the first followed by the FNC1 header of `options`)
+// and its segments. With FNC1, `text` is in the planners' form of swapFnc1Form. Returns 1 when the stream fitted kMaxDataBits, 0 when it overflowed
 // (dataBits.bitCount is then -1).
 int encodeSegments(EncoderState& state, const char* text, int length, int group,
                    const StreamOptions& options = kShiftJisStream);
+
+// Writes `length` bytes of the FNC1 text `text` (GS for FNC1) into `to` in the planners' form:
+// GS and "%" swapped, so FNC1 plans as the alphanumeric "%" and a literal "%" as a byte. `to`
+// may be `text`.
+void swapFnc1Form(char* to, const char* text, int length);
 
 }  // namespace tilemark

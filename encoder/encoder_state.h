@@ -10,6 +10,7 @@
 #include "encoder_limits.h"
 #include "plan_shortest_segments.h"
 #include "reed_solomon.h"
+#include "stream_options.h"
 
 namespace tilemark {
 
@@ -34,6 +35,14 @@ struct SegmentList {
     int count;
     SegmentMode modes[kMaxSegments];
     int lengths[kMaxSegments];
+};
+
+// Where the segments of each ECI part begin: part k has the segments firstSegment[k] ..
+// firstSegment[k + 1] - 1.
+struct PartList {
+    int count;  // 1 for a text of one ECI
+    int ecis[kMaxEciParts];
+    int firstSegment[kMaxEciParts + 1];
 };
 
 // 177 x 177 cells, column-major: column x, row y is cells[x * 177 + y]. Only the
@@ -74,6 +83,10 @@ struct EncoderState {
     ModuleGrid grid;
     BitBuffer dataBits;                     // the data stream, then the data codewords
     SegmentList segments;                   // the text's segments as last planned
+    PartList parts;                         // the ECI parts of those segments
+    // The text as the planners see it in FNC1 mode (0x1D and "%" swapped, so that FNC1 plans
+    // as an alphanumeric character and a literal "%" as a byte), or the joined ECI parts.
+    char streamText[kMaxTextBytes];
     int totalCodewords;                     // entries of codewords in use
     std::uint8_t codewords[kMaxCodewords];  // data and error correction, interleaved
     // Scratch of three stages that never overlap, which keeps the state within the library's

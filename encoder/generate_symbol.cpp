@@ -96,6 +96,10 @@ EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion
     if (length == 0) return {Refusal::kEmptyText, 0};
     // Longer texts fit no symbol, and refusing them keeps one segment per byte in bounds.
     if (length > kMaxTextBytes) return {Refusal::kTooLong, 0};
+    if (options.fnc1 != Fnc1Mode::kNone) {
+        swapFnc1Form(state.streamText, text, length);
+        text = state.streamText;
+    }
 
     const int smallest = selectVersion(state, requestedVersion, text, length, options);
     if (smallest == 0) return {Refusal::kTooLong, 0};

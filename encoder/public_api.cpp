@@ -28,7 +28,8 @@ struct LibraryState {
     int neededVersion;
     int fittingLevel;
     tilemark_argument argument;
-    int eci;  // of the symbol's stream, or kNoEciHeader
+    int eci;         // of the symbol's stream (its first part), or kNoEciHeader
+    int headerBits;  // the ECI and FNC1 headers of the symbol's stream
 };
 
 static_assert(sizeof(LibraryState) <= TILEMARK_STATE_SIZE, "TILEMARK_STATE_SIZE is too small");
@@ -166,6 +167,7 @@ tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r) {
     const int length = static_cast<int>(r.length);
     if (generateMicroSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
                             r.text, length)) {
+        s.headerBits = 0;
         return succeed(s);
     }
     if (r.version != 0 && generateMicroSymbol(s.encoder, r.level, 0, 1, 0, r.text, length)) {
@@ -176,6 +178,102 @@ tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r) {
         if (generateMicroSymbol(s.encoder, lower, 0, 1, 0, r.text, length)) s.fittingLevel = lower;
     }
     return fail(s, TILEMARK_TEXT_TOO_LONG);
+}
+
+// A checked QR Code request of `length` bytes of `text` in `stream`, with the state's
+// sequence header as it is.
+tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const char* text,
+                         std::size_t length, const StreamOptions& stream) {
+    // The encoder reads a length of 0 as a zero-terminated text.
+    if (length == 0) return fail(s, TILEMARK_EMPTY_TEXT);
+    if (length > static_cast<size_t>(kMaxTextBytes)) return fail(s, TILEMARK_TEXT_TOO_LONG);
+
+    const EncodeOutcome outcome =
+        buildSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask, text,
+                    static_cast<int>(length), stream);
+    switch (outcome.refusal) {
+        case Refusal::kNone: {
+            const PartList& parts = s.encoder.parts;
+            s.eci = parts.ecis[0];
+            s.headerBits = stream.fnc1 == Fnc1Mode::kNone            ? 0
+                           : stream.fnc1 == Fnc1Mode::kFirstPosition ? 4
+                                                                 : 12;
+            for (int k = 0; k < parts.count; ++k)
+                s.headerBits += eciHeaderBits(parts.ecis[k]);
+            return succeed(s);
+        }
+        case Refusal::kEmptyText:
+            return fail(s, TILEMARK_EMPTY_TEXT);
+        case Refusal::kTooLong:
+            s.fittingLevel = highestFittingLevel(s.encoder, r.level);
+            return fail(s, TILEMARK_TEXT_TOO_LONG);
+        case Refusal::kVersionTooSmall:
+            s.neededVersion = outcome.version;
+            return fail(s, TILEMARK_VERSION_TOO_SMALL);
+    }
+    return fail(s, TILEMARK_ARGUMENT_OUT_OF_RANGE);
+}
+
+// The additions of a tilemark_stream, checked, into `options`; the ECI parts' bytes are
+// joined in state.streamText, which `text` and `length` then give.
+tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
+                            const tilemark_stream* stream, StreamOptions& options,
+                            EciPart (&parts)[kMaxEciParts], const char*& text,
+                            std::size_t& length) {
+    if (stream == nullptr || stream->struct_size != sizeof(tilemark_stream))
+        return refuseArgument(s, TILEMARK_ARGUMENT_STREAM);
+    const bool any = stream->segment_count != 0 || stream->fnc1 != TILEMARK_FNC1_NONE ||
+                     stream->append_count != 0;
+    if (any && r.symbology != TILEMARK_QR_CODE)
+        return refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
+    const int count = stream->segment_count;
+    if (count < 0 || count > kMaxEciParts || (count > 0 && stream->segments == nullptr))
+        return refuseArgument(s, TILEMARK_ARGUMENT_SEGMENTS);
+    std::size_t joined = 0;
+    for (int k = 0; k < count; ++k) {
+        const tilemark_eci_segment& segment = stream->segments[k];
+        if (segment.text == nullptr || segment.length == 0 || segment.eci > kMaxEciDesignator ||
+            segment.eci < (k == 0 ? -1 : 0))
+            return refuseArgument(s, TILEMARK_ARGUMENT_SEGMENTS);
+        joined += segment.length;
+    }
+    if (stream->fnc1 < TILEMARK_FNC1_NONE || stream->fnc1 > TILEMARK_FNC1_AIM ||
+        stream->application_indicator < 0 || stream->application_indicator > 255)
+        return refuseArgument(s, TILEMARK_ARGUMENT_FNC1);
+    const int appendCount = stream->append_count;
+    if (appendCount != 0 &&
+        (appendCount < 2 || appendCount > kMaxSequenceSymbols || stream->append_index < 0 ||
+         stream->append_index >= appendCount || stream->append_parity < 0 ||
+         stream->append_parity > 255))
+        return refuseArgument(s, TILEMARK_ARGUMENT_APPEND);
+
+    options.fnc1 = static_cast<Fnc1Mode>(stream->fnc1);
+    options.applicationIndicator = static_cast<std::uint8_t>(stream->application_indicator);
+    s.encoder.sequenceHeader =
+        appendCount == 0 ? 0
+                         : sequenceHeader(stream->append_index, appendCount,
+                                          static_cast<std::uint8_t>(stream->append_parity));
+    if (count == 0) return TILEMARK_OK;
+    if (joined > static_cast<std::size_t>(kMaxTextBytes)) return fail(s, TILEMARK_TEXT_TOO_LONG);
+    for (int k = 0; k < count; ++k) {
+        const tilemark_eci_segment& segment = stream->segments[k];
+        std::memcpy(s.encoder.streamText + length, segment.text, segment.length);
+        length += segment.length;
+        const bool shiftJis =
+            segment.eci == kEciShiftJis || (segment.eci == kNoEciHeader && r.kanji == 1);
+        parts[k] = {segment.eci, static_cast<int>(segment.length),
+                    shiftJis ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes};
+    }
+    // One segment is the request's form: a text of one ECI.
+    if (count == 1) {
+        options.eci = parts[0].eci;
+        options.kanji = parts[0].kanji;
+    } else {
+        options.partCount = count;
+        options.parts = parts;
+    }
+    text = s.encoder.streamText;
+    return TILEMARK_OK;
 }
 
 bool isMicro(const LibraryState& s) {
@@ -230,31 +328,41 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
         s.eci = tilemark::kNoEciHeader;
         return tilemark::encodeMicro(s, r);
     }
-    const tilemark::StreamOptions stream = tilemark::streamOf(r);
-    // The encoder reads a length of 0 as a zero-terminated text.
-    if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
-    if (r.length > static_cast<size_t>(tilemark::kMaxTextBytes))
-        return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+    s.encoder.sequenceHeader = 0;
+    return tilemark::encodeQr(s, r, r.text, r.length, tilemark::streamOf(r));
+}
 
-    const tilemark::EncodeOutcome outcome =
-        tilemark::encodeSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-                               r.text, static_cast<int>(r.length), stream);
-    switch (outcome.refusal) {
-        case tilemark::Refusal::kNone:
-            s.hasSymbol = true;
-            s.eci = r.eci;
-            s.status = TILEMARK_OK;
-            return TILEMARK_OK;
-        case tilemark::Refusal::kEmptyText:
-            return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
-        case tilemark::Refusal::kTooLong:
-            s.fittingLevel = tilemark::highestFittingLevel(s.encoder, r.level);
-            return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
-        case tilemark::Refusal::kVersionTooSmall:
-            s.neededVersion = outcome.version;
-            return tilemark::fail(s, TILEMARK_VERSION_TOO_SMALL);
+tilemark_status tilemark_encode_stream(tilemark_state* state, const tilemark_request* request,
+                                       const tilemark_stream* stream) {
+    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
+    LibraryState& s = *tilemark::library(state);
+    tilemark_request r;
+    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+        checked != TILEMARK_OK)
+        return checked;
+    tilemark::StreamOptions options = tilemark::streamOf(r);
+    tilemark::EciPart parts[tilemark::kMaxEciParts];
+    const char* text = r.text;
+    std::size_t length = 0;
+    if (const tilemark_status checked =
+            tilemark::checkStream(s, r, stream, options, parts, text, length);
+        checked != TILEMARK_OK)
+        return checked;
+    if (stream->segment_count == 0) length = r.length;
+    if (r.symbology == TILEMARK_MICRO_QR) {
+        s.eci = tilemark::kNoEciHeader;
+        return tilemark::encodeMicro(s, r);
     }
-    return tilemark::fail(s, TILEMARK_ARGUMENT_OUT_OF_RANGE);
+    const tilemark_status status = tilemark::encodeQr(s, r, text, length, options);
+    s.encoder.sequenceHeader = 0;
+    return status;
+}
+
+int tilemark_append_parity(const char* text, size_t length) {
+    unsigned parity = 0;
+    for (size_t i = 0; text != nullptr && i < length; ++i)
+        parity ^= static_cast<unsigned char>(text[i]);
+    return static_cast<int>(parity);
 }
 
 tilemark_status tilemark_last_status(const tilemark_state* state) {
@@ -355,7 +463,7 @@ int tilemark_eci(const tilemark_state* state) {
 int tilemark_data_bits(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
-    int bits = tilemark::eciHeaderBits(s->eci);
+    int bits = s->headerBits;
     for (int i = 0; i < s->encoder.segments.count; ++i)
         bits += tilemark::segmentBits(*s, i);
     return bits;
@@ -458,6 +566,7 @@ tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_reque
     switch (outcome.refusal) {
         case tilemark::Refusal::kNone:
             s.eci = r.eci;
+            s.headerBits = tilemark::eciHeaderBits(r.eci);
             return tilemark::succeed(s);
         case tilemark::Refusal::kVersionTooSmall:
             s.neededVersion = outcome.version;

@@ -24,10 +24,29 @@ enum class SegmentPlanner : std::uint8_t {
     kShortest,  // the segmentation of fewest bits over all modes (planShortestSegments)
 };
 
+// FNC1 mode: the stream is GS1 data (first position) or follows an AIM application
+// indicator (second position). The text then has GS (0x1D) for each FNC1; it is sent as "%"
+// in the alphanumeric mode and as 0x1D in the byte mode, and a literal "%" in the byte mode.
+enum class Fnc1Mode : std::uint8_t { kNone, kFirstPosition, kSecondPosition };
+
+// One run of the text with an ECI of its own, planned on its own.
+struct EciPart {
+    int eci;     // 0..999999, or kNoEciHeader for the first part only
+    int length;  // text bytes, at least 1
+    KanjiPairs kanji;
+};
+inline constexpr int kMaxEciParts = 16;
+
 struct StreamOptions {
     int eci = kNoEciHeader;  // designator 0..999999 written before the data, or kNoEciHeader
     KanjiPairs kanji = KanjiPairs::kKanjiMode;
     SegmentPlanner planner = SegmentPlanner::kGreedy;
+    Fnc1Mode fnc1 = Fnc1Mode::kNone;
+    std::uint8_t applicationIndicator = 0;  // kSecondPosition: 0..99, or a letter's code + 100
+    // 0: the text is one part of `eci`. 2..kMaxEciParts: the text is these parts one after
+    // another, each after its own ECI header, and `eci` is not used.
+    int partCount = 0;
+    const EciPart* parts = nullptr;
 };
 
 // The window's stream: Shift_JIS without an ECI header, planned greedily.

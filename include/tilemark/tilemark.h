@@ -61,7 +61,14 @@ typedef enum tilemark_argument {
     /* not a tilemark_symbology; or Structured Append asked of Micro QR */
     TILEMARK_ARGUMENT_SYMBOLOGY = 10,
     TILEMARK_ARGUMENT_COUNT = 11,   /* a Structured Append count not 0 or 2..16 */
-    TILEMARK_ARGUMENT_SEQUENCE = 12 /* a null or inconsistent plan, or an index outside it */
+    TILEMARK_ARGUMENT_SEQUENCE = 12, /* a null or inconsistent plan, or an index outside it */
+    /* tilemark_encode_stream: */
+    TILEMARK_ARGUMENT_STREAM = 13,   /* null, or struct_size not one this library knows */
+    TILEMARK_ARGUMENT_SEGMENTS = 14, /* a count not 0..16, or a segment null, empty or of an
+                                        ECI not 0..999999 (-1 allowed in the first) */
+    TILEMARK_ARGUMENT_FNC1 = 15,     /* not a tilemark_fnc1, or an indicator not 0..255 */
+    TILEMARK_ARGUMENT_APPEND = 16    /* a count not 0 or 2..16, an index not below it, or a
+                                        parity not 0..255 */
 } tilemark_argument;
 
 /* What kind of symbol a request asks for. Micro QR (versions M1..M4, 11 to 17 modules a side)
@@ -239,6 +246,72 @@ TILEMARK_API tilemark_status tilemark_plan_sequence(tilemark_state* state,
 TILEMARK_API tilemark_status tilemark_encode_part(tilemark_state* state,
                                                   const tilemark_request* request,
                                                   const tilemark_sequence* plan, int index);
+
+/* What a stream may hold besides one text in one character set: segments each with an ECI of
+ * their own, FNC1 for GS1 or an AIM application, and the Structured Append header of one
+ * symbol of a set made elsewhere. QR Code only: Micro QR has none of them
+ * (TILEMARK_ARGUMENT_SYMBOLOGY). */
+#define TILEMARK_MAX_ECI_SEGMENTS 16
+
+typedef struct tilemark_eci_segment {
+    int eci;          /* 0..999999, or -1 (no header: the reader's default) in the first only */
+    const char* text; /* the segment's bytes in that character set; not null */
+    size_t length;    /* at least 1; all segments together at most 7089 */
+} tilemark_eci_segment;
+
+typedef enum tilemark_fnc1 {
+    TILEMARK_FNC1_NONE = 0,
+    /* FNC1 in first position: GS1 element strings. Readers report ]Q3. */
+    TILEMARK_FNC1_GS1 = 1,
+    /* FNC1 in second position, after an AIM application indicator. Readers report ]Q5. */
+    TILEMARK_FNC1_AIM = 2
+} tilemark_fnc1;
+
+/* Start from tilemark_stream_init. */
+typedef struct tilemark_stream {
+    size_t struct_size; /* sizeof(tilemark_stream) of the caller's header */
+    /* 0 (default): the request's text and eci. 1..16: these segments one after another, each
+     * after its own ECI header and planned on its own; the request's text and eci are then
+     * not read, and a segment of ECI 20, or of -1 with the request's kanji 1, uses the Kanji
+     * mode for its Shift_JIS pairs. */
+    const tilemark_eci_segment* segments;
+    int segment_count;
+    /* A tilemark_fnc1; default none. With FNC1 the text holds GS (0x1D) for each FNC1, the
+     * separator after a GS1 element string of variable length; it is sent as "%" in the
+     * alphanumeric mode and as GS in the byte mode, and a literal "%" goes into the byte
+     * mode. The GS1 data itself is not checked. */
+    int fnc1;
+    /* TILEMARK_FNC1_AIM: the application indicator byte, 0..99 for two digits or the code of
+     * a letter plus 100 (A = 165, z = 222). */
+    int application_indicator;
+    /* Structured Append by hand: this symbol is index 0..count-1 of count (2..16) symbols
+     * whose whole text has the parity given (0..255, see tilemark_append_parity). count 0
+     * (default): no header. */
+    int append_index;
+    int append_count;
+    int append_parity;
+} tilemark_stream;
+
+static inline void tilemark_stream_init(tilemark_stream* stream) {
+    stream->struct_size = sizeof(tilemark_stream);
+    stream->segments = NULL;
+    stream->segment_count = 0;
+    stream->fnc1 = TILEMARK_FNC1_NONE;
+    stream->application_indicator = 0;
+    stream->append_index = 0;
+    stream->append_count = 0;
+    stream->append_parity = 0;
+}
+
+/* tilemark_encode with the additions of `stream`; a null stream is
+ * TILEMARK_ARGUMENT_STREAM. */
+TILEMARK_API tilemark_status tilemark_encode_stream(tilemark_state* state,
+                                                    const tilemark_request* request,
+                                                    const tilemark_stream* stream);
+
+/* The Structured Append parity of a whole text: the XOR of all its bytes, 0..255. The parts
+ * of a set made elsewhere carry the parity of their texts joined. */
+TILEMARK_API int tilemark_append_parity(const char* text, size_t length);
 
 #ifdef __cplusplus
 }

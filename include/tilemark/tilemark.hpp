@@ -98,6 +98,10 @@ enum class Argument {
     symbology = TILEMARK_ARGUMENT_SYMBOLOGY,
     count = TILEMARK_ARGUMENT_COUNT,
     sequence = TILEMARK_ARGUMENT_SEQUENCE,
+    stream = TILEMARK_ARGUMENT_STREAM,
+    segments = TILEMARK_ARGUMENT_SEGMENTS,
+    fnc1 = TILEMARK_ARGUMENT_FNC1,
+    append = TILEMARK_ARGUMENT_APPEND,
 };
 
 struct Error {
@@ -191,6 +195,38 @@ struct SequenceResult {
     explicit operator bool() const { return ok(); }
 };
 
+// What a stream may hold besides one text of one ECI (see tilemark_stream); QR Code only.
+enum class Fnc1 {
+    none = TILEMARK_FNC1_NONE,
+    gs1 = TILEMARK_FNC1_GS1,  // FNC1 in first position; the text has GS (0x1D) for FNC1
+    aim = TILEMARK_FNC1_AIM,  // FNC1 in second position, after the application indicator
+};
+
+struct EciSegment {
+    int eci;  // 0..999999, or kNoEci in the first segment only
+    std::string_view text;
+};
+
+// This symbol's place in a Structured Append set made elsewhere.
+struct AppendHeader {
+    int index;              // 0..count - 1
+    int count;              // 2..16
+    std::uint8_t parity;    // appendParity() of the whole set's text
+};
+
+struct Stream {
+    // Empty: the request's text and eci. Up to TILEMARK_MAX_ECI_SEGMENTS: these, each with
+    // its own ECI header and planned on its own; the request's text and eci are not read.
+    std::span<const EciSegment> segments = {};
+    Fnc1 fnc1 = Fnc1::none;
+    int applicationIndicator = 0;  // aim: 0..99, or a letter's code + 100
+    std::optional<AppendHeader> append;
+};
+
+inline std::uint8_t appendParity(std::string_view text) {
+    return static_cast<std::uint8_t>(tilemark_append_parity(text.data(), text.size()));
+}
+
 class Encoder {
   public:
     static constexpr std::size_t kStateBytes = TILEMARK_STATE_SIZE;
@@ -202,6 +238,31 @@ class Encoder {
     Result encode(const Request& request) noexcept {
         const tilemark_request r = toC(request);
         return result(tilemark_encode(state(), &r));
+    }
+
+    // encode() with the additions of `stream`.
+    Result encode(const Request& request, const Stream& stream) noexcept {
+        const tilemark_request r = toC(request);
+        tilemark_eci_segment segments[TILEMARK_MAX_ECI_SEGMENTS];
+        tilemark_stream c;
+        tilemark_stream_init(&c);
+        if (stream.segments.size() > TILEMARK_MAX_ECI_SEGMENTS) {
+            c.segment_count = -1;  // refused as out of range
+        } else {
+            for (std::size_t k = 0; k < stream.segments.size(); ++k)
+                segments[k] = {stream.segments[k].eci, stream.segments[k].text.data(),
+                               stream.segments[k].text.size()};
+            c.segments = segments;
+            c.segment_count = static_cast<int>(stream.segments.size());
+        }
+        c.fnc1 = static_cast<int>(stream.fnc1);
+        c.application_indicator = stream.applicationIndicator;
+        if (stream.append) {
+            c.append_index = stream.append->index;
+            c.append_count = stream.append->count;
+            c.append_parity = stream.append->parity;
+        }
+        return result(tilemark_encode_stream(state(), &r, &c));
     }
 
     // Structured Append (QR Code only): the plan of a set for request.text, each symbol no
