@@ -1,6 +1,8 @@
 #include "make_symbol.h"
 
 #include "explain_micro_failure.h"
+#include "gs1_element_strings.h"
+#include "utf8_text.h"
 #include "micro_symbol_info.h"
 #include "misread_characters.h"
 #include "symbol_info.h"
@@ -40,11 +42,62 @@ std::string explainFailure(const Error& e, const Options& o, const EncodedText& 
 
 }  // namespace
 
+namespace {
+
+// --seg: each segment's text in the set of its ECI, or as it is for a designator without one.
+bool encodeSegmentOptions(const Options& o, EncodedText& encoded, std::string& error) {
+    encoded = EncodedText{};
+    encoded.kanji = KanjiMode::none;
+    for (std::size_t k = 0; k < o.segments.size(); ++k) {
+        const SegmentOption& segment = o.segments[k];
+        EncodedText part;
+        const CharacterSet* set = characterSetOfEci(segment.eci);
+        if (set != nullptr && !encodeInCharacterSet(segment.text, *set, part, error)) {
+            error = "--seg " + std::to_string(k + 1) + ": " + error;
+            return false;
+        }
+        if (set == nullptr) part.bytes = segment.text;
+        encoded.segments.push_back({segment.eci, part.bytes});
+        encoded.bytes += part.bytes;
+    }
+    encoded.eci = o.segments.front().eci;
+    encoded.description = "--seg: " + std::to_string(o.segments.size()) + " segments";
+    return true;
+}
+
+}  // namespace
+
 bool encodeInput(const Options& o, std::string input, EncodedText& encoded, std::string& error) {
-    if (o.sjis) {
+    if (!o.segments.empty()) {
+        if (!encodeSegmentOptions(o, encoded, error)) return false;
+    } else if (o.gs1) {
+        encoded = EncodedText{};
+        if (!gs1ElementStrings(input, encoded.bytes, error)) return false;
+        encoded.kanji = KanjiMode::none;
+        encoded.fnc1 = Fnc1::gs1;
+        encoded.charset = "GS1";
+        encoded.description = "--gs1: element strings after FNC1 in first position";
+    } else if (o.eciNumber >= 0) {
+        encoded = EncodedText{};
+        encoded.bytes = std::move(input);
+        encoded.eci = o.eciNumber;
+        encoded.kanji = KanjiMode::none;
+        encoded.charset = "bytes as given";
+        encoded.description = "--eci-number " + std::to_string(o.eciNumber);
+    } else if (o.sjis) {
         encoded = shiftJisBytes(std::move(input), o.eci);
+    } else if (o.characterSet != nullptr) {
+        if (!encodeInCharacterSet(input, *o.characterSet, encoded, error)) return false;
     } else if (!encodeText(input, o.encoding, o.eci, encoded, error)) {
         return false;
+    }
+    if (o.aim >= 0) {
+        encoded.fnc1 = Fnc1::aim;
+        encoded.applicationIndicator = o.aim;
+    }
+    if (o.appendCount != 0) {
+        encoded.append = AppendHeader{o.appendIndex - 1, o.appendCount,
+                                      static_cast<std::uint8_t>(o.appendParity)};
     }
     if (o.optimize) encoded.plan = SegmentPlan::shortest;
     if (encoded.bytes.empty()) {
@@ -110,9 +163,11 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
         return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
                describeMisreadCharacters(encoded.bytes);
     }
+    std::vector<EciSegment> storage;
     SymbolInfo info = describeSymbol(
         encoder, symbol, o.mask == -1, encoded.bytes,
-        {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
+        {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan},
+        encoded.stream(storage));
     info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
     std::string report = formatSymbolInfo(info);
     // The notes are about Shift_JIS codes; other character sets are shown as typed.

@@ -1,5 +1,9 @@
 #include "option_table.h"
 
+#include <array>
+#include <iterator>
+
+#include "character_sets.h"
 #include "picture_style.h"
 
 namespace tilemark::cli {
@@ -8,6 +12,16 @@ namespace {
 
 constexpr const char* kLevelNames[] = {"L", "M", "Q", "H"};
 constexpr const char* kBatchFormatNames[] = {"text", "tsv"};
+
+constexpr auto kEncodingChoices = [] {
+    std::array<const char*, std::size(kTextEncodingNames) + std::size(kCharacterSets)> names{};
+    std::size_t i = 0;
+    for (const char* name : kTextEncodingNames)
+        names[i++] = name;
+    for (const CharacterSet& set : kCharacterSets)
+        names[i++] = set.name;
+    return names;
+}();
 
 // clang-format off
 constexpr OptionSpec kOptions[] = {
@@ -111,13 +125,14 @@ in the darker one (by default white on black). Only some readers read reversed s
 (zxing-cpp 2 with its \fItryInvert\fR setting and many phone apps do; zbar and zxing-cpp
 1.4 do not).)"},
     {.id = OptionId::kEncoding, .shortName = 0, .longName = "encoding",
-     .kind = ValueKind::kChoice, .subject = "encoding", .choices = kTextEncodingNames,
+     .kind = ValueKind::kChoice, .subject = "encoding", .choices = kEncodingChoices,
+     .valueName = "NAME",
      .help = "the character set in the symbol; auto (the default):\n"
              "Shift_JIS where readers show every character as typed\n"
              "(with ECI 20 when a byte segment holds Shift_JIS\n"
              "bytes), else UTF-8 with ECI 26; sjis: Shift_JIS as the\n"
              "window writes it; utf8: UTF-8 with ECI 26; latin1:\n"
-             "ISO 8859-1",
+             "ISO 8859-1; an IANA name (any case) with its ECI:",
      .manual = R"(The character set the text goes into the symbol in; see
 .BR "TEXT AND CHARACTER SETS" .
 The default is \fBauto\fR.)"},
@@ -127,6 +142,69 @@ The default is \fBauto\fR.)"},
              "ECI 3 for latin1, ECI 20 for Shift_JIS",
      .manual = R"(Write the ECI header also for the character sets that readers assume without one: ECI 3
 for \fBlatin1\fR, ECI 20 for Shift_JIS. UTF-8 always has its ECI 26.)"},
+    {.id = OptionId::kEciNumber, .shortName = 0, .longName = "eci-number",
+     .kind = ValueKind::kNumber, .subject = "ECI designator", .low = 0, .high = 999999,
+     .valueName = "N",
+     .help = "write ECI N (0..999999) before the text's bytes, taken\nas they are",
+     .manual = R"(Write the ECI designator \fIN\fR, {range}, before the text, whose bytes go into the symbol
+as they are given (no conversion, no UTF-8 check). For a character set that has a name, \fB\-\-encoding\fR
+converts the text as well.)"},
+    {.id = OptionId::kSegment, .shortName = 0, .longName = "seg", .kind = ValueKind::kText,
+     .subject = "segment", .valueName = "ECI:TEXT",
+     .hint = "ECI:TEXT, the ECI a number 0..999999 or a name of --encoding",
+     .help = "a segment with an ECI of its own, repeated in order\n"
+             "(up to 16; no TEXT then): the ECI a number or an IANA\n"
+             "name; the text is converted into a set that has one",
+     .manual = R"(One segment of the symbol with an ECI of its own; given again, the segments follow each
+other in the order given (up to 16), and there is no \fITEXT\fR. \fIECI\fR is a designator
+0 to 999999 or a name of \fB\-\-encoding\fR; \fITEXT\fR (UTF-8) is converted into the
+character set the designator stands for, or taken as it is for a designator without a
+named set and for 899 (binary). Each segment is planned on its own, the segments of its
+text in the cheapest modes. \fB\-\-seg 7:Привет \-\-seg 26:こんにちは\fR gives an
+ISO 8859-5 segment and a UTF-8 one. The first \fIECI\fR may be \fBnone\fR: no header,
+the readers' default character set.)"},
+    {.id = OptionId::kGs1, .shortName = 0, .longName = "gs1", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "TEXT is GS1 element strings, (01)09501101530003(10)AB;\n"
+             "checked and sent after FNC1 in first position (]Q3)",
+     .manual = R"(The text is GS1 element strings in the bracketed form, for example
+\fB(01)09501101530003(17)250101(10)AB\-123\fR, sent after FNC1 in first position;
+readers report the symbology identifier ]Q3. Each application identifier must have two to
+four digits, and each value one to 90 characters of GS1's 82-character set; GTINs (01, 02)
+and SSCCs (00) must have their check digit right, and the AIs of predefined length their
+length, counted with the AI's digits: 00 (20); 01, 02, 03 (16); 04 (18); 11 to 19 (8); 20
+(4); 31 to 36 (10); 41 (16); those of 00 to 02, 11 to 20, 31 to 36 and 41 are digits. A
+\(lq(\(rq always begins the next AI. An element string of any other AI that has another after it ends with FNC1, sent
+as \(lq%\(rq in the alphanumeric mode and as GS (0x1D) in the byte mode; a literal
+\(lq%\(rq goes into the byte mode. GS1 Digital Link URIs (https://id.gs1.org/01/...)
+are plain text and need no \fB\-\-gs1\fR.)"},
+    {.id = OptionId::kAim, .shortName = 0, .longName = "aim", .kind = ValueKind::kText,
+     .subject = "AIM application indicator", .valueName = "N",
+     .hint = "two digits 00..99 or one letter a..z or A..Z",
+     .help = "FNC1 in second position after the AIM application\n"
+             "indicator N, 00..99 or a letter (]Q5)",
+     .manual = R"(Send the text after FNC1 in second position and the application indicator \fIN\fR:
+two digits 00 to 99, or one letter (an AIM-assigned industry application); readers report
+]Q5 and give the indicator before the text.)"},
+    {.id = OptionId::kAppendIndex, .shortName = 0, .longName = "sa-index",
+     .kind = ValueKind::kNumber, .subject = "Structured Append index", .low = 1, .high = 16,
+     .valueName = "I",
+     .help = "with --sa-count and --sa-parity: the text is part I\n(1..16) of a set made elsewhere",
+     .manual = R"(Make symbol \fII\fR ({range}) of a Structured Append set of \fB\-\-sa\-count\fR
+symbols whose other parts are made elsewhere, at another time: the text is this part's,
+and the header carries \fB\-\-sa\-parity\fR, the parity of the whole set's text. All
+three are needed together.)"},
+    {.id = OptionId::kAppendCount, .shortName = 0, .longName = "sa-count",
+     .kind = ValueKind::kNumber, .subject = "Structured Append count", .low = 2, .high = 16,
+     .valueName = "N", .help = "the symbols of that set, 2..16",
+     .manual = R"(The number of symbols of the set, {range}; see \fB\-\-sa\-index\fR.)"},
+    {.id = OptionId::kAppendParity, .shortName = 0, .longName = "sa-parity",
+     .kind = ValueKind::kNumber, .subject = "Structured Append parity", .low = 0, .high = 255,
+     .valueName = "P",
+     .help = "the set's parity, 0..255: the XOR of the bytes of the\n"
+             "whole text in its character set",
+     .manual = R"(The parity of the set, {range}: the exclusive or of every byte of the whole text in its
+character set, as every symbol of the set carries it; see \fB\-\-sa\-index\fR.)"},
     {.id = OptionId::kOptimize, .shortName = 0, .longName = "optimize",
      .kind = ValueKind::kNone, .subject = nullptr,
      .help = "plan the segments for the shortest stream (never longer\n"
@@ -272,6 +350,21 @@ const OptionSpec* findShortOption(char name) {
     return nullptr;
 }
 
+std::string choiceLines(const OptionSpec& option, std::size_t width) {
+    std::string lines;
+    std::string line;
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+        std::string word = option.choices[i];
+        if (i + 1 < option.choices.size()) word += ",";
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return lines + line;
+}
+
 std::string allowedValues(const OptionSpec& option) {
     switch (option.kind) {
         case ValueKind::kNumber:
@@ -296,7 +389,7 @@ std::string optionSynopsis(const OptionSpec& option) {
     std::string s = option.shortName != 0 ? std::string{'-', option.shortName, ','} : "   ";
     s += " --";
     s += option.longName;
-    if (option.kind == ValueKind::kChoice) {
+    if (option.kind == ValueKind::kChoice && option.valueName == nullptr) {
         s += ' ';
         s += joined(option.choices, "|", "|");
     } else if (option.kind != ValueKind::kNone) {
@@ -312,7 +405,7 @@ std::string manualOptionList() {
         std::string tag;
         if (option.shortName != 0) tag = bold(std::string{'-', option.shortName}) + ", ";
         tag += bold(std::string("--") + option.longName);
-        if (option.kind == ValueKind::kChoice) {
+        if (option.kind == ValueKind::kChoice && option.valueName == nullptr) {
             std::string words;
             for (const char* word : option.choices) {
                 words += words.empty() ? "" : "|";
@@ -324,6 +417,12 @@ std::string manualOptionList() {
         }
         const std::string range = std::to_string(option.low) + " to " + std::to_string(option.high);
         page += ".TP\n" + tag + "\n" + replaced(option.manual, "{range}", range) + "\n";
+        if (option.kind == ValueKind::kChoice && option.valueName != nullptr) {
+            std::string words;
+            for (const char* word : option.choices)
+                words += (words.empty() ? "" : ", ") + bold(word);
+            page += "One of " + words + ".\n";
+        }
     }
     return page;
 }

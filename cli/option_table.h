@@ -27,6 +27,13 @@ enum class OptionId {
     kInvertColours,
     kEncoding,
     kEci,
+    kEciNumber,
+    kSegment,
+    kGs1,
+    kAim,
+    kAppendIndex,
+    kAppendCount,
+    kAppendParity,
     kOptimize,
     kSjis,
     kInfo,
@@ -57,7 +64,9 @@ struct OptionSpec {
     int low = 0;          // kNumber: the allowed range
     int high = 0;
     std::span<const char* const> choices = {};  // kChoice: the words, in index order
-    const char* valueName = nullptr;  // kNumber, kText, kColour: the placeholder, "N", "FILE"
+    // kNumber, kText, kColour: the placeholder, "N", "FILE"; kChoice: when given, the synopsis
+    // shows it and the help lists the choices after its text
+    const char* valueName = nullptr;
     const char* hint = nullptr;       // kText: what may be given, "a file name or ..."
     // The --help text, lines joined by '\n' (the tool indents and aligns them).
     const char* help = "";
@@ -69,7 +78,8 @@ struct OptionSpec {
 inline constexpr const char* kPictureTypeNames[] = {"bmp", "png",  "svg",   "eps",
                                                     "pdf", "utf8", "ascii", "grid"};
 
-// The character sets of --encoding, in the order of `TextEncoding`.
+// The character sets of --encoding, in the order of `TextEncoding`; after them come the IANA
+// names of characterSets(), choice kTextEncodingNames.size() + k being set k.
 inline constexpr const char* kTextEncodingNames[] = {"auto", "sjis", "utf8", "latin1"};
 
 // Every option, in the order --help and the manual page list them.
@@ -78,6 +88,10 @@ std::span<const OptionSpec> optionTable();
 // The option called --`name` or -`name`, or nullptr. Names match exactly.
 const OptionSpec* findLongOption(std::string_view name);
 const OptionSpec* findShortOption(char name);
+
+// The --help lines that list a kChoice option's words when it has a valueName: the words
+// joined by ", ", in lines of at most `width` characters.
+std::string choiceLines(const OptionSpec& option, std::size_t width);
 
 // "L, M, Q or H", "1..40", "a file name or - for standard output": what the value may be.
 std::string allowedValues(const OptionSpec& option);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "character_sets.h"
 #include "option_table.h"
 #include "picture_colours.h"
 #include "printable_text.h"
@@ -105,6 +106,16 @@ struct Parser {
             microVersionGiven = true;
             return true;
         }
+        if (option.id == OptionId::kSegment) return takeSegment(option, value);
+        if (option.id == OptionId::kAim) {
+            const bool digits = value.size() == 2 && std::isdigit(static_cast<unsigned char>(value[0])) &&
+                                std::isdigit(static_cast<unsigned char>(value[1]));
+            const bool letter = value.size() == 1 && std::isalpha(static_cast<unsigned char>(value[0]));
+            if (!digits && !letter) return refuse(option, value);
+            // The standard's indicator byte: the number itself, or the letter's code + 100.
+            result.options.aim = digits ? (value[0] - '0') * 10 + (value[1] - '0') : value[0] + 100;
+            return true;
+        }
         if (option.id == OptionId::kSplit) {
             if (equalsIgnoringCase(value, "auto")) {
                 result.options.split = -1;
@@ -142,6 +153,36 @@ struct Parser {
         if (option.id == OptionId::kForeground) foreground = colour;
         if (option.id == OptionId::kBackground) background = colour;
         return store(option.id, number, value);
+    }
+
+    // "ECI:TEXT", the ECI a designator, "none" or a character set's name.
+    bool takeSegment(const OptionSpec& option, const std::string& value) {
+        Options& o = result.options;
+        const std::size_t colon = value.find(':');
+        if (colon == std::string::npos || colon + 1 == value.size()) {
+            return fail("segment " + quoted(value) + " is not allowed; use " + option.hint +
+                        ", and a TEXT of at least one character");
+        }
+        const std::string_view eci = std::string_view(value).substr(0, colon);
+        int number = -1;
+        if (const CharacterSet* set = findCharacterSet(eci)) {
+            number = set->eci;
+        } else if (equalsIgnoringCase(eci, "none")) {
+            if (!o.segments.empty()) {
+                return fail("segment " + quoted(value) +
+                            ": only the first --seg may have no ECI (none); give a designator "
+                            "or a name of --encoding");
+            }
+        } else if (!parseNumber(eci, 0, 999999, number)) {
+            return fail("segment " + quoted(value) + " has the ECI " + quoted(std::string(eci)) +
+                        ", which is not allowed; use a number 0..999999 or a name of --encoding "
+                        "(see tilemark --help)");
+        }
+        if (o.segments.size() == 16) {
+            return fail("more than 16 --seg segments; a symbol takes at most 16");
+        }
+        o.segments.push_back({number, value.substr(colon + 1)});
+        return true;
     }
 
     bool refuse(const OptionSpec& option, const std::string& value) {
@@ -182,8 +223,31 @@ struct Parser {
                 o.inputFile = text;
                 return true;
             case OptionId::kEncoding:
-                o.encoding = static_cast<TextEncoding>(number);
+                if (number >= static_cast<int>(std::size(kTextEncodingNames))) {
+                    o.encoding = TextEncoding::kNamed;
+                    o.characterSet = &kCharacterSets[number - std::size(kTextEncodingNames)];
+                } else {
+                    o.encoding = static_cast<TextEncoding>(number);
+                    o.characterSet = nullptr;
+                }
                 return true;
+            case OptionId::kEciNumber:
+                o.eciNumber = number;
+                return true;
+            case OptionId::kGs1:
+                o.gs1 = true;
+                return true;
+            case OptionId::kAppendIndex:
+                o.appendIndex = number;
+                return true;
+            case OptionId::kAppendCount:
+                o.appendCount = number;
+                return true;
+            case OptionId::kAppendParity:
+                o.appendParity = number;
+                return true;
+            case OptionId::kSegment:  // parsed in apply
+            case OptionId::kAim:
             case OptionId::kEci:
                 o.eci = true;
                 return true;
@@ -303,6 +367,7 @@ struct Parser {
             return fail("--strict-version needs a symbol version; give -v N with N in " +
                         allowedValues(*findLongOption("symbol-version")));
         }
+        if (!finishStream()) return false;
         if (o.micro && !finishMicro()) return false;
         if (o.split != 0 && !finishSplit()) return false;
         if (o.invert && o.type != PictureType::kUtf8 && o.type != PictureType::kAscii) {
@@ -334,6 +399,94 @@ struct Parser {
         o.style.light = background.value_or(o.invertColours ? kBlack : kWhite);
         const std::string problem = checkPictureColours(o.style, o.type, o.invertColours);
         return problem.empty() || fail(problem);
+    }
+
+    // The options that shape the stream, against each other and the rest. Each refusal names
+    // both options.
+    bool finishStream() {
+        const Options& o = result.options;
+        const bool encodingGiven = o.encoding != TextEncoding::kAuto;
+        const std::string encoding = std::string("--encoding ") +
+                                     (o.characterSet != nullptr ? o.characterSet->name
+                                                                : textEncodingName(o.encoding));
+        const bool append = o.appendIndex != 0 || o.appendCount != 0 || o.appendParity >= 0;
+        // The options that make something no Micro QR symbol has, and that --split (which
+        // makes its own headers and plans one text) cannot take.
+        const char* streamOption = !o.segments.empty()  ? "--seg"
+                                   : o.gs1              ? "--gs1"
+                                   : o.aim >= 0         ? "--aim"
+                                   : append             ? "--sa-index"
+                                   : o.eciNumber >= 0   ? "--eci-number"
+                                   : o.characterSet     ? "--encoding"
+                                                        : nullptr;
+        if (streamOption != nullptr && o.micro) {
+            return fail(std::string(streamOption) +
+                        " is not available with --micro: Micro QR has no ECI, FNC1 or Structured "
+                        "Append; leave out one of them");
+        }
+        if (o.split != 0 && (append || !o.segments.empty() || o.gs1 || o.aim >= 0)) {
+            return fail(std::string(streamOption) +
+                        " cannot go with --split, which plans one text over its own set of "
+                        "symbols; leave out one of them");
+        }
+        if (!o.segments.empty()) {
+            const char* other = textSeen          ? "a TEXT argument"
+                                : o.inputFile     ? "-r"
+                                : o.batch         ? "--batch"
+                                : o.sjis          ? "--sjis"
+                                : encodingGiven   ? "--encoding"
+                                : o.eciNumber >= 0 ? "--eci-number"
+                                : o.gs1            ? "--gs1"
+                                : o.eci            ? "--eci"
+                                                   : nullptr;
+            if (other != nullptr) {
+                return fail(std::string("--seg gives the text and the ECI of each segment and "
+                                        "cannot go with ") +
+                            other + "; leave out one of them");
+            }
+        }
+        if (o.gs1 || o.eciNumber >= 0) {
+            const char* self = o.gs1 ? "--gs1" : "--eci-number";
+            const char* other = o.gs1 && o.aim >= 0          ? "--aim"
+                                : o.sjis                     ? "--sjis"
+                                : encodingGiven              ? encoding.c_str()
+                                : o.gs1 && o.eciNumber >= 0  ? "--eci-number"
+                                : o.eci                      ? "--eci"
+                                                             : nullptr;
+            if (other != nullptr) {
+                return fail(std::string(self) + " cannot go with " + other +
+                            (o.gs1 ? " (GS1 data is ASCII and needs no character set)"
+                                   : " (the bytes are taken as they are)") +
+                            "; leave out one of them");
+            }
+        }
+        if (o.characterSet != nullptr && (o.sjis || o.eci)) {
+            return fail(encoding + " converts the text and writes ECI " +
+                        std::to_string(o.characterSet->eci) + " always, and cannot go with " +
+                        (o.sjis ? "--sjis" : "--eci") + "; leave out one of them");
+        }
+        if (append) {
+            const char* missing = o.appendIndex == 0   ? "--sa-index"
+                                  : o.appendCount == 0 ? "--sa-count"
+                                  : o.appendParity < 0 ? "--sa-parity"
+                                                       : nullptr;
+            if (missing != nullptr) {
+                return fail(std::string("a Structured Append part needs --sa-index, --sa-count "
+                                        "and --sa-parity together; give ") +
+                            missing + " as well");
+            }
+            if (o.appendIndex > o.appendCount) {
+                return fail("--sa-index " + std::to_string(o.appendIndex) +
+                            " is beyond --sa-count " + std::to_string(o.appendCount) +
+                            "; give an index 1.." + std::to_string(o.appendCount));
+            }
+            if (o.batch) {
+                return fail(
+                    "--sa-index makes one part of a set; --batch makes one symbol per record: "
+                    "give one of them");
+            }
+        }
+        return true;
     }
 
     // Micro QR has its own versions, levels and masks, and a quiet zone of 2 modules.

@@ -5,10 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "character_sets.h"
 #include "picture_style.h"
 #include "text_encoding.h"
 
 namespace tilemark::cli {
+
+// --seg: one segment with its own ECI; the text as given (UTF-8).
+struct SegmentOption {
+    int eci;  // 0..999999, or -1 ("none", first segment only)
+    std::string text;
+};
 
 enum class PictureType { kBmp, kPng, kSvg, kEps, kPdf, kUtf8, kAscii, kGrid };
 
@@ -27,6 +34,14 @@ struct Options {
     bool sjis = false;
     TextEncoding encoding = TextEncoding::kAuto;
     bool eci = false;       // an ECI header also for the character sets readers assume without one
+    const CharacterSet* characterSet = nullptr;  // --encoding NAME (encoding is then kNamed)
+    int eciNumber = -1;                          // --eci-number: over the bytes as given
+    std::vector<SegmentOption> segments;         // --seg, in order
+    bool gs1 = false;                            // the text is bracketed GS1 element strings
+    int aim = -1;       // --aim: the application indicator byte (0..99, letter + 100)
+    int appendIndex = 0;  // --sa-index I: 1..16; 0 = not given
+    int appendCount = 0;
+    int appendParity = -1;
     bool optimize = false;  // the shortest segmentation instead of the window's plan
     bool info = false;
     bool verify = false;  // read the finished symbol back before anything is written

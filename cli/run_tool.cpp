@@ -139,6 +139,8 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     std::string error;
     if (o.text) {
         input = *o.text;
+    } else if (!o.segments.empty()) {
+        input = "--seg";  // the segments are the text; nothing is read
     } else {
         if (!readText(o, input, error)) return report(kCannotEncode, error);
         // A line of text arrives with its line break; Shift_JIS bytes are taken as they are.

@@ -23,7 +23,8 @@ const char* modeName(Segment::Mode mode) {
 }  // namespace
 
 SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
-                          const std::string& sjis, const Request& stream) {
+                          const std::string& sjis, const Request& stream,
+                          const Stream& extras) {
     SymbolInfo info{};
     info.version = symbol.version();
     info.size = symbol.size();
@@ -51,7 +52,8 @@ SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChose
                                                .mask = 0,
                                                .eci = stream.eci,
                                                .kanji = stream.kanji,
-                                               .plan = stream.plan});
+                                               .plan = stream.plan},
+                                              extras);
         if (!fitted) continue;
         fit.version = fitted.symbol().version();
         fit.bitsLeft = scratch->capacityBits() - scratch->dataBits();
@@ -68,9 +70,11 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
     s += "mask: " + std::to_string(info.mask) +
          (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
     if (!info.encoding.empty()) s += "encoding: " + info.encoding + "\n";
-    if (info.eciBits > 0) {
+    if (info.eciBits > 0 && info.eci >= 0) {
         s += "eci: " + std::to_string(info.eci) + " (header, " + std::to_string(info.eciBits) +
              " bits)\n";
+    } else if (info.eciBits > 0) {
+        s += "headers: " + std::to_string(info.eciBits) + " bits\n";
     }
     s += "segments: " + std::to_string(info.segments.size()) +
          (info.shortestPlan ? " (the shortest plan, --optimize)\n" : "\n");

@@ -22,7 +22,7 @@ struct SymbolInfo {
     bool maskChosen;       // true when the penalty score chose it
     std::string encoding;  // the character set and why; empty: not reported
     int eci;               // the ECI designator written before the segments, or kNoEci
-    int eciBits;           // bits of that header, 0 without one
+    int eciBits;           // bits of the ECI and FNC1 headers, 0 without one
     bool shortestPlan;     // the segments are the shortest plan (--optimize)
     std::vector<Segment> segments;
     int dataBits;      // bits of the ECI header and the segments, without terminator and padding
@@ -34,9 +34,11 @@ struct SymbolInfo {
 // Describes `symbol`, which the last successful encode left in `encoder`, for `sjis`. The mask
 // scores are the encoder's own, those its automatic choice compares. The level fits are worked out
 // by the encoder anew, with a fixed mask since the fit does not depend on it, and with the ECI,
-// Kanji mode and plan of `stream` (the rest of it is not used), which made the symbol.
+// Kanji mode and plan of `stream` (the rest of it is not used) and the additions of `extras`,
+// which made the symbol.
 SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
-                          const std::string& sjis, const Request& stream = {});
+                          const std::string& sjis, const Request& stream = {},
+                          const Stream& extras = {});
 
 // The report, several lines, each ending in '\n'.
 std::string formatSymbolInfo(const SymbolInfo& info);

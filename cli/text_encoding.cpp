@@ -146,6 +146,29 @@ void setShiftJis(EncodedText& text, bool eci) {
 
 }  // namespace
 
+Stream EncodedText::stream(std::vector<EciSegment>& storage) const {
+    storage.clear();
+    for (const EciBytes& segment : segments)
+        storage.push_back({segment.eci, segment.bytes});
+    return {.segments = storage,
+            .fnc1 = fnc1,
+            .applicationIndicator = applicationIndicator,
+            .append = append};
+}
+
+bool encodeInCharacterSet(std::string_view utf8, const CharacterSet& set, EncodedText& out,
+                          std::string& error) {
+    out = EncodedText{};
+    if (set.eci != kEciBinary && !checkUtf8(utf8, error)) return false;
+    if (!convertToCharacterSet(utf8, set, out.bytes, error)) return false;
+    out.eci = set.eci;
+    // Only Shift_JIS has pairs for the Kanji mode; those of Big5 or GBK must stay bytes.
+    out.kanji = set.eci == kEciShiftJis ? KanjiMode::shiftJisPairs : KanjiMode::none;
+    out.charset = set.name;
+    out.description = std::string("--encoding ") + set.name;
+    return true;
+}
+
 const char* textEncodingName(TextEncoding encoding) {
     const auto index = static_cast<std::size_t>(encoding);
     return index < std::size(kTextEncodingNames) ? kTextEncodingNames[index] : "?";
@@ -189,6 +212,9 @@ bool encodeText(std::string_view utf8, TextEncoding requested, bool eci, Encoded
             setByteData(out, eci ? kEciLatin1 : kNoEci);
             out.description = why;
             break;
+        case TextEncoding::kNamed:
+            error = "--encoding NAME is converted by encodeInCharacterSet";
+            return false;
     }
     return true;
 }
@@ -221,17 +247,21 @@ Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
     request.eci = text.eci;
     request.kanji = text.kanji;
     request.plan = text.plan;
-    const Result result = encoder.encode(request);
+    std::vector<EciSegment> storage;
+    const Stream stream = text.stream(storage);
+    const Result result = encoder.encode(request, stream);
     if (!result || !text.shiftJisEciWhereNeeded || !byteSegmentHoldsShiftJis(encoder, text.bytes))
         return result;
     text.eci = request.eci = kEciShiftJis;
     text.shiftJisEciWhereNeeded = false;
     text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
-    return encoder.encode(request);
+    return encoder.encode(request, stream);
 }
 
 std::string streamCharsetName(const EncodedText& text) {
-    std::string name = text.kanji == KanjiMode::shiftJisPairs ? "Shift_JIS"
+    if (!text.segments.empty()) return std::to_string(text.segments.size()) + " ECI segments";
+    std::string name = !text.charset.empty()                   ? text.charset
+                       : text.kanji == KanjiMode::shiftJisPairs ? "Shift_JIS"
                        : text.eci == kEciUtf8                 ? "UTF-8"
                                                               : "ISO 8859-1";
     if (text.eci != kNoEci) name += ", ECI " + std::to_string(text.eci);

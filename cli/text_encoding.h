@@ -2,14 +2,19 @@
 // readers show every character as it was typed, UTF-8 with an ECI header otherwise.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "character_sets.h"
 
 #include "tilemark/tilemark.hpp"
 
 namespace tilemark::cli {
 
-enum class TextEncoding { kAuto, kShiftJis, kUtf8, kLatin1 };
+// kNamed: a set of characterSets(), by its IANA name.
+enum class TextEncoding { kAuto, kShiftJis, kUtf8, kLatin1, kNamed };
 
 // "auto", "sjis", "utf8", "latin1": the names --encoding takes.
 const char* textEncodingName(TextEncoding encoding);
@@ -18,6 +23,7 @@ const char* textEncodingName(TextEncoding encoding);
 inline constexpr int kEciLatin1 = 3;
 inline constexpr int kEciShiftJis = 20;
 inline constexpr int kEciUtf8 = 26;
+inline constexpr int kEciBinary = 899;
 
 // The text as the encoder takes it.
 struct EncodedText {
@@ -29,7 +35,29 @@ struct EncodedText {
     // "UTF-8, ECI 26 (auto: \"é\" U+00E9 has no Shift_JIS form)".
     std::string description;
     bool shiftJisEciWhereNeeded = false;  // auto: ECI 20 once a byte segment holds Shift_JIS
+    std::string charset;  // the set's name when it is none of Shift_JIS, UTF-8 and ISO 8859-1
+    // The stream's additions. With segments, `bytes` is their bytes joined and `eci` the first's.
+    struct EciBytes {
+        int eci;
+        std::string bytes;
+    };
+    std::vector<EciBytes> segments;
+    Fnc1 fnc1 = Fnc1::none;
+    int applicationIndicator = 0;
+    std::optional<AppendHeader> append;
+
+    bool hasStreamAdditions() const {
+        return !segments.empty() || fnc1 != Fnc1::none || append.has_value();
+    }
+    // The additions as the encoder takes them; `storage` holds the segments' views.
+    Stream stream(std::vector<EciSegment>& storage) const;
 };
+
+// `utf8` in the named character set `set` (encoding kNamed) with its ECI; binary takes any
+// bytes. Returns false with a one-line `error` naming the first character the set lacks and
+// its place.
+bool encodeInCharacterSet(std::string_view utf8, const CharacterSet& set, EncodedText& out,
+                          std::string& error);
 
 // Converts the UTF-8 text for `requested`. `eci` asks for the ECI header where the character
 // set is one readers assume without it (Latin-1: ECI 3, Shift_JIS: ECI 20). Returns false

@@ -11,6 +11,7 @@ namespace {
 
 // Where the help of each option starts; a longer synopsis puts it on the next line.
 constexpr std::size_t kHelpColumn = 33;
+constexpr std::size_t kLineWidth = 88;
 
 std::string buildUsageText() {
     std::string text = R"(Usage: tilemark [OPTIONS] [TEXT]
@@ -23,7 +24,9 @@ break dropped). Put "--" before a TEXT that begins with "-".
 )";
     for (const OptionSpec& option : optionTable()) {
         std::string line = "  " + optionSynopsis(option);
-        const std::string help = option.help;
+        std::string help = option.help;
+        if (option.kind == ValueKind::kChoice && option.valueName != nullptr)
+            help += "\n" + choiceLines(option, kLineWidth - kHelpColumn);
         for (std::size_t start = 0; start <= help.size();) {
             const std::size_t end = std::min(help.find('\n', start), help.size());
             if (line.size() + 2 > kHelpColumn) {

@@ -1,0 +1,70 @@
+// The character sets that have an ECI, by their IANA names, and the conversion of UTF-8 text
+// into them.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tilemark::cli {
+
+struct CharacterSet {
+    const char* name;   // the IANA name --encoding takes, in lower case
+    int eci;            // the designator written before the text
+    const char* iconv;  // the converter's name; nullptr: converted without iconv
+};
+
+// The AIM ECI register's character sets: name, designator, converter. UTF-8, binary (the
+// bytes as given), US-ASCII and its ISO 646 invariant subset need no converter.
+inline constexpr CharacterSet kCharacterSets[] = {
+    {"iso-8859-1", 3, "ISO-8859-1"},
+    {"iso-8859-2", 4, "ISO-8859-2"},
+    {"iso-8859-3", 5, "ISO-8859-3"},
+    {"iso-8859-4", 6, "ISO-8859-4"},
+    {"iso-8859-5", 7, "ISO-8859-5"},
+    {"iso-8859-6", 8, "ISO-8859-6"},
+    {"iso-8859-7", 9, "ISO-8859-7"},
+    {"iso-8859-8", 10, "ISO-8859-8"},
+    {"iso-8859-9", 11, "ISO-8859-9"},
+    {"iso-8859-10", 12, "ISO-8859-10"},
+    {"iso-8859-11", 13, "ISO-8859-11"},
+    {"iso-8859-13", 15, "ISO-8859-13"},
+    {"iso-8859-14", 16, "ISO-8859-14"},
+    {"iso-8859-15", 17, "ISO-8859-15"},
+    {"iso-8859-16", 18, "ISO-8859-16"},
+    {"shift_jis", 20, "CP932"},
+    {"windows-1250", 21, "CP1250"},
+    {"windows-1251", 22, "CP1251"},
+    {"windows-1252", 23, "CP1252"},
+    {"windows-1256", 24, "CP1256"},
+    {"utf-16be", 25, "UTF-16BE"},
+    {"utf-8", 26, nullptr},
+    {"us-ascii", 27, nullptr},
+    {"big5", 28, "BIG5"},
+    {"gb2312", 29, "GB2312"},
+    {"euc-kr", 30, "EUC-KR"},
+    {"gbk", 31, "GBK"},
+    {"gb18030", 32, "GB18030"},
+    {"utf-16le", 33, "UTF-16LE"},
+    {"utf-32be", 34, "UTF-32BE"},
+    {"utf-32le", 35, "UTF-32LE"},
+    {"iso646-inv", 170, nullptr},
+    {"binary", 899, nullptr},
+};
+
+inline std::span<const CharacterSet> characterSets() {
+    return kCharacterSets;
+}
+
+// The set called `name` in any case, or nullptr.
+const CharacterSet* findCharacterSet(std::string_view name);
+
+// The set that `eci` designates, or nullptr.
+const CharacterSet* characterSetOfEci(int eci);
+
+// `utf8` (valid UTF-8) in `set`. Returns false with a one-line `error` that names the first
+// character the set lacks and its place, or says that this system cannot convert into it.
+bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::string& bytes,
+                           std::string& error);
+
+}  // namespace tilemark::cli
