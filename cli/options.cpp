@@ -361,7 +361,9 @@ struct Parser {
         if (o.sjis && o.encoding != TextEncoding::kAuto && o.encoding != TextEncoding::kShiftJis) {
             return fail(std::string("--sjis takes Shift_JIS bytes as they are and cannot go with "
                                     "--encoding ") +
-                        textEncodingName(o.encoding) + "; leave out one of them");
+                        (o.characterSet != nullptr ? o.characterSet->name
+                                                   : textEncodingName(o.encoding)) +
+                        "; leave out one of them");
         }
         if (o.strictVersion && o.version == 0) {
             return fail("--strict-version needs a symbol version; give -v N with N in " +

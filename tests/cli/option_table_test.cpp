@@ -62,6 +62,7 @@ std::string readmeValues(const OptionSpec& option) {
         case ValueKind::kNumber:
             return allowedValues(option);
         case ValueKind::kChoice: {
+            if (option.valueName != nullptr) return std::string("`") + option.valueName + "`";
             std::string words;
             for (const char* word : option.choices)
                 words += (words.empty() ? "`" : ", `") + std::string(word) + "`";
@@ -70,6 +71,8 @@ std::string readmeValues(const OptionSpec& option) {
         case ValueKind::kText:
             // A file name may be "-"; --split's value is a count or auto.
             if (option.id == OptionId::kSplit) return barsAsOr(option.valueName);
+            if (option.id == OptionId::kSegment || option.id == OptionId::kAim)
+                return std::string("`") + option.valueName + "`";
             return std::string(option.valueName) + " or `-`";
         case ValueKind::kColour:
             return std::string("`") + option.valueName + "`";
