@@ -82,6 +82,7 @@ inline std::vector<WasmSymbol> readWithZxingWasm(const std::vector<std::string>&
         std::istringstream fields(line);
         for (std::string field; std::getline(fields, field, '\t');)
             f.push_back(field);
+        if (!line.empty() && line.back() == '\t') f.emplace_back();  // an empty text at the end
         if (f.size() < 12 || f[1] == "NONE") continue;
         WasmSymbol s;
         s.format = f[1];
