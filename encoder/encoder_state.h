@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "bit_board.h"
-#include "cell_position.h"
-#include "encoder_limits.h"
-#include "plan_shortest_segments.h"
-#include "reed_solomon.h"
-#include "stream_options.h"
+#include "encoder/cell_position.h"
+#include "encoder/encoder_limits.h"
+#include "encoder/qr/bit_board.h"
+#include "encoder/rs/reed_solomon.h"
+#include "encoder/stream/plan_shortest_segments.h"
+#include "encoder/stream/stream_options.h"
 
 namespace tilemark {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "support/picture_fixture.h"
-#include "roundtrip/decoders.h"
-#include "support/wasm_reader.h"
+#include "tests/support/picture_fixture.h"
+#include "tests/support/decoders.h"
+#include "tests/support/wasm_reader.h"
 
 namespace tilemark::test {
 namespace {

@@ -1,0 +1,314 @@
+#include "encoder/stream/encode_segments.h"
+
+#include <cstring>
+
+#include "encoder/qr/version_table.h"
+#include "encoder/sequence/structured_append.h"
+#include "encoder/stream/characters.h"
+#include "encoder/stream/eci_header.h"
+#include "encoder/stream/plan_segments.h"
+#include "encoder/stream/plan_shortest_segments.h"
+
+namespace tilemark {
+
+namespace {
+
+constexpr unsigned kModeIndicator[4] = {0x1, 0x2, 0x4, 0x8};
+
+// The mode of each byte on its own; bytes that may lead a Kanji pair get kMaybeKanji, since
+// their mode depends on the byte after them.
+constexpr std::uint8_t kMaybeKanji = 4;
+
+struct ByteClasses {
+    std::uint8_t mode[256];
+};
+
+constexpr ByteClasses makeByteClasses(KanjiPairs kanji) {
+    ByteClasses t{};
+    for (int b = 0; b < 256; ++b) {
+        const auto ch = static_cast<std::uint8_t>(b);
+        const bool lead = kanji == KanjiPairs::kKanjiMode &&
+                          ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB));
+        SegmentMode single = isNumericChar(ch)        ? kNumeric
+                             : isAlphanumericChar(ch) ? kAlphanumeric
+                                                      : kByte;
+        t.mode[b] = lead ? kMaybeKanji : static_cast<std::uint8_t>(single);
+    }
+    return t;
+}
+
+constexpr ByteClasses shiftJisClasses = makeByteClasses(KanjiPairs::kKanjiMode);
+constexpr ByteClasses byteDataClasses = makeByteClasses(KanjiPairs::kAsBytes);
+
+}  // namespace
+
+void classifySegments(SegmentList& list, const char* chars, int length, KanjiPairs kanji) {
+    const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
+    const ByteClasses& byteClasses =
+        kanji == KanjiPairs::kKanjiMode ? shiftJisClasses : byteDataClasses;
+    list.count = 0;
+    int i = 0;
+    while (i < length) {
+        std::uint8_t mode = byteClasses.mode[text[i]];
+        int end = i + 1;
+        if (mode == kMaybeKanji) {
+            if (i < length - 1 && isKanjiPair(text[i], text[i + 1])) {
+                mode = kKanji;
+                end = i + 2;
+            } else {
+                mode = kByte;
+            }
+        } else {
+            // A run of bytes of one mode needs no pair test: none of them can lead a pair.
+            while (end < length && byteClasses.mode[text[end]] == mode)
+                ++end;
+        }
+        if (list.count == 0 || list.modes[list.count - 1] != mode) {
+            list.modes[list.count] = static_cast<SegmentMode>(mode);
+            list.lengths[list.count] = 0;
+            ++list.count;
+        }
+        list.lengths[list.count - 1] += end - i;
+        i = end;
+    }
+}
+
+namespace {
+
+// Writes the stream a byte at a time; it produces exactly the bits of the same appendBits
+// calls, without touching a byte twice.
+struct StreamWriter {
+    std::uint8_t* bytes;
+    std::uint64_t pending = 0;  // the low `count` bits are not yet written
+    int count = 0;
+    int next = 0;  // byte index
+
+    void put(unsigned value, int width) {
+        pending = (pending << width) | (value & ((1u << width) - 1));
+        count += width;
+        while (count >= 8) {
+            count -= 8;
+            bytes[next++] = static_cast<std::uint8_t>(pending >> count);
+        }
+    }
+    void finish() {
+        if (count > 0) bytes[next] = static_cast<std::uint8_t>(pending << (8 - count));
+    }
+};
+
+void emitData(StreamWriter& out, SegmentMode mode, const std::uint8_t* data, int n) {
+    switch (mode) {
+        case kNumeric: {
+            int k = 0;
+            for (; k + 3 <= n; k += 3) {
+                out.put((data[k] - 0x30) * 100 + (data[k + 1] - 0x30) * 10 + (data[k + 2] - 0x30),
+                        10);
+            }
+            if (n - k == 2) out.put((data[k] - 0x30) * 10 + (data[k + 1] - 0x30), 7);
+            if (n - k == 1) out.put(data[k] - 0x30, 4);
+            break;
+        }
+        case kAlphanumeric: {
+            int k = 0;
+            for (; k + 2 <= n; k += 2) {
+                out.put(alphanumericValue(data[k]) * 45u + alphanumericValue(data[k + 1]), 11);
+            }
+            if (k < n) out.put(alphanumericValue(data[k]), 6);
+            break;
+        }
+        case kByte: {
+            // Whole bytes leave the number of pending bits c unchanged, so every byte written
+            // is the low c bits of one text byte over the high 8 - c bits of the next.
+            if (n == 0) break;
+            const int c = out.count;
+            std::uint8_t* to = out.bytes + out.next;
+            to[0] = static_cast<std::uint8_t>(((out.pending << 8) | data[0]) >> c);
+            if (c == 0) {
+                for (int k = 1; k < n; ++k)
+                    to[k] = data[k];
+            } else {
+                for (int k = 1; k < n; ++k)
+                    to[k] = static_cast<std::uint8_t>((data[k - 1] << (8 - c)) | (data[k] >> c));
+            }
+            out.next += n;
+            out.pending = data[n - 1];
+            break;
+        }
+        case kKanji:
+            for (int k = 0; k + 1 < n; k += 2) {
+                out.put(kanjiValue(static_cast<std::uint16_t>(data[k] << 8 | data[k + 1])), 13);
+            }
+            break;
+    }
+}
+
+// The planners' form of FNC1 text has GS and "%" swapped; a byte segment sends the bytes of
+// the text itself.
+constexpr char fnc1Swapped(char c) {
+    return c == '%' ? '\x1D' : c == '\x1D' ? '%' : c;
+}
+
+void emitFnc1Bytes(StreamWriter& out, const std::uint8_t* data, int n) {
+    for (int k = 0; k < n; ++k)
+        out.put(static_cast<std::uint8_t>(fnc1Swapped(static_cast<char>(data[k]))), 8);
+}
+
+constexpr unsigned kFnc1FirstIndicator = 0x5;
+constexpr unsigned kFnc1SecondIndicator = 0x9;
+
+}  // namespace
+
+int segmentDataBits(SegmentMode mode, int n) {
+    switch (mode) {
+        case kNumeric: {
+            constexpr int kTail[3] = {0, 4, 7};
+            return 10 * (n / 3) + kTail[n % 3];
+        }
+        case kAlphanumeric:
+            return 11 * (n / 2) + 6 * (n % 2);
+        case kByte:
+            return 8 * n;
+        case kKanji:
+            return 13 * (n / 2);
+    }
+    return 0;
+}
+
+int segmentBitCost(SegmentMode mode, int n, int group) {
+    return 4 + countBitsTable[mode][group] + segmentDataBits(mode, n);
+}
+
+namespace {
+
+// Plans `length` bytes of `text` into list[0 .. list.count).
+void planPart(EncoderState& state, const char* text, int length, int group,
+              SegmentPlanner planner, KanjiPairs kanji) {
+    if (planner == SegmentPlanner::kShortest) {
+        planShortestSegments(state.segments, text, length, group, kanji, state.shortestPlan);
+    } else {
+        classifySegments(state.segments, text, length, kanji);
+        planSegments(state.segments, group);
+    }
+}
+
+// Plans every ECI part on its own into state.segments and records where each part's segments
+// begin. A part is planned into the front of the list and moved behind the parts after it,
+// last part first; a part's segments are at most its bytes, so no plan reaches the parts
+// already moved.
+void planParts(EncoderState& state, const char* text, int length, int group,
+               const StreamOptions& options) {
+    SegmentList& list = state.segments;
+    PartList& parts = state.parts;
+    if (options.partCount == 0) {
+        planPart(state, text, length, group, options.planner, options.kanji);
+        parts.count = 1;
+        parts.ecis[0] = options.eci;
+        parts.firstSegment[0] = 0;
+        parts.firstSegment[1] = list.count;
+        return;
+    }
+    int end = length;
+    int stored = 0;  // segments kept at the end of the list
+    for (int k = options.partCount - 1; k >= 0; --k) {
+        const int n = options.parts[k].length;
+        end -= n;
+        planPart(state, text + end, n, group, options.planner, options.parts[k].kanji);
+        const int to = kMaxSegments - stored - list.count;
+        std::memmove(list.modes + to, list.modes, static_cast<std::size_t>(list.count));
+        std::memmove(list.lengths + to, list.lengths,
+                     static_cast<std::size_t>(list.count) * sizeof list.lengths[0]);
+        stored += list.count;
+        parts.ecis[k] = options.parts[k].eci;
+        parts.firstSegment[k] = list.count;  // this part's count, made into starts below
+    }
+    const int from = kMaxSegments - stored;
+    std::memmove(list.modes, list.modes + from, static_cast<std::size_t>(stored));
+    std::memmove(list.lengths, list.lengths + from,
+                 static_cast<std::size_t>(stored) * sizeof list.lengths[0]);
+    list.count = stored;
+    parts.count = options.partCount;
+    int first = 0;
+    for (int k = 0; k < parts.count; ++k) {
+        const int count = parts.firstSegment[k];
+        parts.firstSegment[k] = first;
+        first += count;
+    }
+    parts.firstSegment[parts.count] = first;
+}
+
+// The FNC1 mode indicator and, in second position, the application indicator.
+int fnc1HeaderBits(Fnc1Mode fnc1) {
+    return fnc1 == Fnc1Mode::kNone ? 0 : fnc1 == Fnc1Mode::kFirstPosition ? 4 : 12;
+}
+
+}  // namespace
+
+int encodeSegments(EncoderState& state, const char* text, int length, int group,
+                   const StreamOptions& options) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+    const SegmentList& list = state.segments;
+    const PartList& parts = state.parts;
+    BitBuffer& bits = state.dataBits;
+
+    planParts(state, text, length, group, options);
+
+    std::memset(bits.bytes, 0, sizeof bits.bytes);
+    // The planned segments' costs are the stream's exact length, so a stream that would
+    // overflow the buffer is known before a bit is written.
+    const bool sequence = state.sequenceHeader != 0;
+    int total = (sequence ? kSequenceHeaderBits : 0) + fnc1HeaderBits(options.fnc1);
+    for (int k = 0; k < parts.count; ++k)
+        total += eciHeaderBits(parts.ecis[k]);
+    for (int k = 0; k < list.count; ++k)
+        total += segmentBitCost(list.modes[k], list.lengths[k], group);
+    if (total > kMaxDataBits) {
+        bits.bitCount = -1;
+        return 0;
+    }
+    StreamWriter out{bits.bytes};
+    // The sequence header comes first in its symbol; an ECI header then holds for every
+    // segment after it, up to the next one.
+    if (sequence) {
+        out.put(state.sequenceHeader >> 10, 10);
+        out.put(state.sequenceHeader & 0x3FF, 10);
+    }
+    const bool fnc1 = options.fnc1 != Fnc1Mode::kNone;
+    int offset = 0;
+    for (int p = 0; p < parts.count; ++p) {
+        if (parts.ecis[p] >= 0) {
+            const EciDesignatorBits designator = eciDesignatorBits(parts.ecis[p]);
+            out.put(kEciModeIndicator, 4);
+            out.put(designator.value, designator.width);
+        }
+        if (p == 0 && options.fnc1 == Fnc1Mode::kFirstPosition) out.put(kFnc1FirstIndicator, 4);
+        if (p == 0 && options.fnc1 == Fnc1Mode::kSecondPosition) {
+            out.put(kFnc1SecondIndicator, 4);
+            out.put(options.applicationIndicator, 8);
+        }
+        for (int k = parts.firstSegment[p]; k < parts.firstSegment[p + 1]; ++k) {
+            SegmentMode mode = list.modes[k];
+            int n = list.lengths[k];
+            int count = mode == kKanji ? n / 2 : n;
+            out.put(kModeIndicator[mode], 4);
+            // A count too wide for its indicator keeps its low bits; no version of this group
+            // can hold such a segment, so the search never accepts the stream.
+            out.put(static_cast<unsigned>(count), countBitsTable[mode][group]);
+            if (fnc1 && mode == kByte) {
+                emitFnc1Bytes(out, bytes + offset, n);
+            } else {
+                emitData(out, mode, bytes + offset, n);
+            }
+            offset += n;
+        }
+    }
+    out.finish();
+    bits.bitCount = total;
+    return 1;
+}
+
+void swapFnc1Form(char* to, const char* text, int length) {
+    for (int i = 0; i < length; ++i)
+        to[i] = fnc1Swapped(text[i]);
+}
+
+}  // namespace tilemark

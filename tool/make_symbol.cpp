@@ -1,0 +1,178 @@
+#include "tool/make_symbol.h"
+
+#include "tool/info/explain_micro_failure.h"
+#include "tool/info/micro_symbol_info.h"
+#include "tool/info/symbol_info.h"
+#include "tool/messages/gs1_element_strings.h"
+#include "tool/messages/misread_characters.h"
+#include "tool/verify/verify_symbol.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+// Why a request failed, said with what would make it succeed.
+std::string explainFailure(const Error& e, const Options& o, const EncodedText& text) {
+    constexpr const char* kLevels = "LMQH";
+    const std::string tooLong = "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
+                                streamCharsetName(text) + ") is too long for version ";
+    const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
+    switch (e.reason) {
+        case Reason::versionTooSmall: {
+            const std::string needed = std::to_string(e.neededVersion);
+            return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
+                   ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
+        }
+        case Reason::textTooLong:
+            if (e.fittingLevel) {
+                return tooLong + "40" + level + "; it fits at level " +
+                       kLevels[static_cast<int>(*e.fittingLevel)];
+            }
+            return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
+                   "; shorten the text";
+        case Reason::emptyText:
+        case Reason::argumentOutOfRange:
+            break;
+    }
+    // The options and the text were checked before the request; this is a fault.
+    return std::string("the encoder refused the request: ") + e.text() +
+           " (this is a fault of tilemark: please report the text and options)";
+}
+
+}  // namespace
+
+namespace {
+
+// --seg: each segment's text in the set of its ECI, or as it is for a designator without one.
+bool encodeSegmentOptions(const Options& o, EncodedText& encoded, std::string& error) {
+    encoded = EncodedText{};
+    encoded.kanji = KanjiMode::none;
+    for (std::size_t k = 0; k < o.segments.size(); ++k) {
+        const SegmentOption& segment = o.segments[k];
+        EncodedText part;
+        const CharacterSet* set = characterSetOfEci(segment.eci);
+        if (set != nullptr && !encodeInCharacterSet(segment.text, *set, part, error)) {
+            error = "--seg " + std::to_string(k + 1) + ": " + error;
+            return false;
+        }
+        if (set == nullptr) part.bytes = segment.text;
+        encoded.segments.push_back({segment.eci, part.bytes});
+        encoded.bytes += part.bytes;
+    }
+    encoded.eci = o.segments.front().eci;
+    encoded.description = "--seg: " + std::to_string(o.segments.size()) + " segments";
+    return true;
+}
+
+}  // namespace
+
+bool encodeInput(const Options& o, std::string input, EncodedText& encoded, std::string& error) {
+    if (!o.segments.empty()) {
+        if (!encodeSegmentOptions(o, encoded, error)) return false;
+    } else if (o.gs1) {
+        encoded = EncodedText{};
+        if (!gs1ElementStrings(input, encoded.bytes, error)) return false;
+        encoded.kanji = KanjiMode::none;
+        encoded.fnc1 = Fnc1::gs1;
+        encoded.charset = "GS1";
+        encoded.description = "--gs1: element strings after FNC1 in first position";
+    } else if (o.eciNumber >= 0) {
+        encoded = EncodedText{};
+        encoded.bytes = std::move(input);
+        encoded.eci = o.eciNumber;
+        encoded.kanji = KanjiMode::none;
+        encoded.charset = "bytes as given";
+        encoded.description = "--eci-number " + std::to_string(o.eciNumber);
+    } else if (o.sjis) {
+        encoded = shiftJisBytes(std::move(input), o.eci);
+    } else if (o.characterSet != nullptr) {
+        if (!encodeInCharacterSet(input, *o.characterSet, encoded, error)) return false;
+    } else if (!encodeText(input, o.encoding, o.eci, encoded, error)) {
+        return false;
+    }
+    if (o.aim >= 0) {
+        encoded.fnc1 = Fnc1::aim;
+        encoded.applicationIndicator = o.aim;
+    }
+    if (o.appendCount != 0) {
+        encoded.append = AppendHeader{o.appendIndex - 1, o.appendCount,
+                                      static_cast<std::uint8_t>(o.appendParity)};
+    }
+    if (o.optimize) encoded.plan = SegmentPlan::shortest;
+    if (encoded.bytes.empty()) {
+        error = "the text is empty; give at least one character";
+        return false;
+    }
+    if (o.micro) {
+        // The options that ask for an ECI were refused with --micro; this is the text's need.
+        if (encoded.eci != kNoEci || encoded.kanji != KanjiMode::shiftJisPairs) {
+            error = "Micro QR has no ECI, and this text needs one (" + encoded.description +
+                    "); give a text whose every character has a Shift_JIS form, or leave out "
+                    "--micro";
+            return false;
+        }
+        // Nor can a Micro QR byte segment of Shift_JIS be given ECI 20: it stays as it is.
+        encoded.shiftJisEciWhereNeeded = false;
+    }
+    return true;
+}
+
+int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& result,
+               EncodedText& encoded, const Options& o, std::string input, std::string& error,
+               BeforeVerify beforeVerify) {
+    if (!encodeInput(o, std::move(input), encoded, error)) return 1;
+    const std::string& text = encoded.bytes;
+    if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
+        error = "the text has " + std::to_string(text.size()) + " bytes in " +
+                streamCharsetName(encoded) + "; no symbol holds more than " +
+                std::to_string(TILEMARK_MAX_TEXT_BYTES) + "; shorten the text";
+        return 1;
+    }
+    result = encodeTextSymbol(
+        encoder,
+        {.text = {},
+         .level = static_cast<Level>(o.ecLevel),
+         .version = o.version,
+         .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
+         .mask = o.mask,
+         .symbology = o.micro ? Symbology::microQr : Symbology::qrCode},
+        encoded);
+    if (!*result) {
+        error = o.micro ? explainMicroFailure(result->error(), o, text)
+                        : explainFailure(result->error(), o, encoded);
+        return 1;
+    }
+    copySymbol(result->symbol(), symbol);
+    if (o.verify) {
+        if (beforeVerify != nullptr) beforeVerify(result->symbol(), symbol);
+        const Verification v = verifySymbol(symbol, text);
+        if (v.outcome != VerifyOutcome::kMatch) {
+            error = "--verify failed: " + describeFailure(v, text) +
+                    "; nothing was written (this is a fault of tilemark: please report the text "
+                    "and options)";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,
+                         const EncodedText& encoded) {
+    if (o.micro) {
+        return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
+               describeMisreadCharacters(encoded.bytes);
+    }
+    std::vector<EciSegment> storage;
+    SymbolInfo info = describeSymbol(
+        encoder, symbol, o.mask == -1, encoded.bytes,
+        {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan},
+        encoded.stream(storage));
+    info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
+    std::string report = formatSymbolInfo(info);
+    // The notes are about Shift_JIS codes; other character sets are shown as typed.
+    if (encoded.kanji == KanjiMode::shiftJisPairs)
+        report += describeMisreadCharacters(encoded.bytes);
+    return report;
+}
+
+}  // namespace tilemark::cli
