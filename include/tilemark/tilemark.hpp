@@ -220,7 +220,7 @@ struct Stream {
     std::span<const EciSegment> segments = {};
     Fnc1 fnc1 = Fnc1::none;
     int applicationIndicator = 0;  // aim: 0..99, or a letter's code + 100
-    std::optional<AppendHeader> append;
+    std::optional<AppendHeader> append = std::nullopt;
 };
 
 inline std::uint8_t appendParity(std::string_view text) {
