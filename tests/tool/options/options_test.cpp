@@ -149,6 +149,42 @@ TEST(ParseOptions, EncodingAndInputFile) {
     }
 }
 
+// The options of the stream beyond one text: what each stores.
+TEST(ParseOptions, StreamOptions) {
+    ParseResult r = parseOptions({"--encoding", "BIG5", "x"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_EQ(r.options.encoding, TextEncoding::kNamed);
+    ASSERT_NE(r.options.characterSet, nullptr);
+    EXPECT_EQ(r.options.characterSet->eci, 28);
+
+    r = parseOptions({"--eci-number", "000999999", "x"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_EQ(r.options.eciNumber, 999999);
+
+    r = parseOptions({"--seg", "none:abc", "--seg", "utf-16LE:x:y", "--seg", "170:AB"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    ASSERT_EQ(r.options.segments.size(), 3u);
+    EXPECT_EQ(r.options.segments[0].eci, -1);
+    EXPECT_EQ(r.options.segments[1].eci, 33);
+    EXPECT_EQ(r.options.segments[1].text, "x:y");
+    EXPECT_EQ(r.options.segments[2].eci, 170);
+
+    r = parseOptions({"--aim", "07", "x"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_EQ(r.options.aim, 7);
+    r = parseOptions({"--aim", "Z", "x"});
+    EXPECT_EQ(r.options.aim, 'Z' + 100);
+
+    r = parseOptions({"--sa-index", "3", "--sa-count", "3", "--sa-parity", "255", "x"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_EQ(r.options.appendIndex, 3);
+    EXPECT_EQ(r.options.appendCount, 3);
+    EXPECT_EQ(r.options.appendParity, 255);
+
+    r = parseOptions({"--gs1", "--aim", "00", "x"});
+    EXPECT_EQ(r.action, Action::kUsageError);
+}
+
 struct Refused {
     std::vector<std::string> args;
     std::string message;  // a part of the one-line message

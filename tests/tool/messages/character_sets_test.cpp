@@ -1,0 +1,66 @@
+#include "tool/messages/character_sets.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace tilemark::cli {
+namespace {
+
+// One name and one designator per set, found by either; a name in any case.
+TEST(CharacterSets, NamesAndDesignators) {
+    std::set<int> ecis;
+    std::set<std::string> names;
+    for (const CharacterSet& set : characterSets()) {
+        EXPECT_TRUE(ecis.insert(set.eci).second) << set.eci;
+        EXPECT_TRUE(names.insert(set.name).second) << set.name;
+        EXPECT_EQ(findCharacterSet(set.name), &set);
+        EXPECT_EQ(characterSetOfEci(set.eci), &set);
+    }
+    // ISO 8859-1 .. -16 without -12, which was never published: 3..13, 15..18.
+    for (int part = 1; part <= 16; ++part) {
+        const CharacterSet* set = findCharacterSet("ISO-8859-" + std::to_string(part));
+        if (part == 12) {
+            EXPECT_EQ(set, nullptr);
+            continue;
+        }
+        ASSERT_NE(set, nullptr) << part;
+        EXPECT_EQ(set->eci, part + 2);
+    }
+    EXPECT_EQ(findCharacterSet("Windows-1256")->eci, 24);
+    EXPECT_EQ(findCharacterSet("GB18030")->eci, 32);
+    EXPECT_EQ(findCharacterSet("binary")->eci, 899);
+    EXPECT_EQ(findCharacterSet("utf8"), nullptr);  // the tool's own word, not an IANA name
+    EXPECT_EQ(characterSetOfEci(14), nullptr);
+}
+
+struct Lacking {
+    const char* set;
+    const char* utf8;
+    const char* message;
+};
+
+// The first character the set lacks, by character and byte number.
+TEST(CharacterSets, NamesTheCharacterTheSetLacksAndItsPlace) {
+    const Lacking cases[] = {
+        {"iso-8859-5", "Привет€", "the character \"€\" U+20AC at character 7 (byte 13) has no "
+                                  "iso-8859-5 form"},
+        {"us-ascii", "abcé", "\"é\" U+00E9 at character 4 (byte 4) has no us-ascii form"},
+        {"iso646-inv", "a#b", "\"#\" U+0023 at character 2 (byte 2) has no iso646-inv form"},
+        {"iso646-inv", "x~", "at character 2 (byte 2)"},
+        {"big5", "中文😀", "U+1F600 at character 3 (byte 7) has no big5 form"},
+        {"euc-kr", "한국어 ä", "U+00E4 at character 5 (byte 11) has no euc-kr form"},
+        {"shift_jis", "한", "U+D55C at character 1 (byte 1) has no shift_jis form"},
+    };
+    for (const Lacking& c : cases) {
+        SCOPED_TRACE(c.set);
+        std::string bytes, error;
+        EXPECT_FALSE(convertToCharacterSet(c.utf8, *findCharacterSet(c.set), bytes, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find("--encoding utf-8 takes any character"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tilemark::cli
