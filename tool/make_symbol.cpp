@@ -145,9 +145,18 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
     copySymbol(result->symbol(), symbol);
     if (o.verify) {
         if (beforeVerify != nullptr) beforeVerify(result->symbol(), symbol);
-        const Verification v = verifySymbol(symbol, text);
+        // A reader gives the AIM application indicator before the data.
+        std::string expected;
+        if (encoded.fnc1 == Fnc1::aim) {
+            const int indicator = encoded.applicationIndicator;
+            expected = indicator < 100 ? std::string{static_cast<char>('0' + indicator / 10),
+                                                     static_cast<char>('0' + indicator % 10)}
+                                       : std::string(1, static_cast<char>(indicator - 100));
+        }
+        expected += text;
+        const Verification v = verifySymbol(symbol, expected);
         if (v.outcome != VerifyOutcome::kMatch) {
-            error = "--verify failed: " + describeFailure(v, text) +
+            error = "--verify failed: " + describeFailure(v, expected) +
                     "; nothing was written (this is a fault of tilemark: please report the text "
                     "and options)";
             return 1;

@@ -321,6 +321,30 @@ TEST(Tool, VerifyPassesSoundSymbols) {
     }
 }
 
+// --verify reads the streams of every stream option back as the bytes a reader gives: the GS1
+// data with GS, the AIM indicator before the text, the segments' bytes joined.
+TEST(Tool, VerifyPassesStreamSymbols) {
+    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    const std::vector<std::string> cases[] = {
+        {"--gs1", "(01)09501101530003(10)AB%12(21)X"},
+        {"--aim", "37", "ABC-123"},
+        {"--aim", "z", "abc"},
+        {"--seg", "7:Привет", "--seg", "26:こんにちは", "--seg", "3:123456"},
+        {"--sa-index", "2", "--sa-count", "4", "--sa-parity", "90", "part"},
+        {"--eci-number", "899", "raw"},
+        {"--encoding", "big5", "中文"},
+        {"--encoding", "utf-16be", "Grüße"},
+    };
+    for (const std::vector<std::string>& c : cases) {
+        std::vector<std::string> args = {TILEMARK_TOOL, "-t", "grid", "--verify"};
+        args.insert(args.end(), c.begin(), c.end());
+        SCOPED_TRACE(c.front());
+        const test::ProcessResult r = test::runProcess(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // A symbol damaged after encoding (by the test seam) fails verification: exit 1, one line,
 // nothing on standard output, the old file kept and no other file left behind. Without
 // --verify the same damage goes out unseen, which is why the option exists.

@@ -70,11 +70,12 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
     s += "mask: " + std::to_string(info.mask) +
          (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
     if (!info.encoding.empty()) s += "encoding: " + info.encoding + "\n";
-    if (info.eciBits > 0 && info.eci >= 0) {
+    const int oneEciHeader = info.eci < 0 ? 0 : info.eci < 128 ? 12 : info.eci < 16384 ? 20 : 28;
+    if (info.eciBits > 0 && info.eciBits == oneEciHeader) {
         s += "eci: " + std::to_string(info.eci) + " (header, " + std::to_string(info.eciBits) +
              " bits)\n";
     } else if (info.eciBits > 0) {
-        s += "headers: " + std::to_string(info.eciBits) + " bits\n";
+        s += "headers: " + std::to_string(info.eciBits) + " bits (ECI and FNC1)\n";
     }
     s += "segments: " + std::to_string(info.segments.size()) +
          (info.shortestPlan ? " (the shortest plan, --optimize)\n" : "\n");

@@ -259,7 +259,13 @@ Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
 }
 
 std::string streamCharsetName(const EncodedText& text) {
-    if (!text.segments.empty()) return std::to_string(text.segments.size()) + " ECI segments";
+    if (!text.segments.empty()) {
+        std::string name = "segments of ECI";
+        for (std::size_t k = 0; k < text.segments.size(); ++k)
+            name += (k == 0 ? " " : ", ") +
+                    (text.segments[k].eci < 0 ? "none" : std::to_string(text.segments[k].eci));
+        return name;
+    }
     std::string name = !text.charset.empty()                   ? text.charset
                        : text.kanji == KanjiMode::shiftJisPairs ? "Shift_JIS"
                        : text.eci == kEciUtf8                 ? "UTF-8"
