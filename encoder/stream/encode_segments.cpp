@@ -180,15 +180,83 @@ int segmentBitCost(SegmentMode mode, int n, int group) {
 
 namespace {
 
+// Whether FNC1 at text[i] (the alphanumeric "%" in the planners' form) is the second of a pair
+// in its run of FNC1 from `runStart`: "%%" is a literal "%" in the alphanumeric mode, so every
+// second FNC1 of a run goes into a byte segment of its own.
+bool secondOfAPair(int i, int runStart) {
+    return (i - runStart) % 2 == 1;
+}
+
+int fnc1RunStart(const std::uint8_t* text, int first, int i) {
+    while (i > first && text[i - 1] == '%')
+        --i;
+    return i;
+}
+
+// Splits the alphanumeric segments of the FNC1 text `text` (planners' form) where two FNC1
+// meet. The list is filled from its end, so no entry is overwritten before it is read.
+void separateAdjacentFnc1(SegmentList& list, const std::uint8_t* text) {
+    int count = 0;
+    int offset = 0;
+    for (int k = 0; k < list.count; ++k) {
+        const int end = offset + list.lengths[k];
+        ++count;
+        if (list.modes[k] == kAlphanumeric) {
+            for (int i = offset, runStart = offset; i < end; ++i) {
+                if (text[i] != '%') continue;
+                if (i == offset || text[i - 1] != '%') runStart = i;
+                if (secondOfAPair(i, runStart)) count += i + 1 < end ? 2 : 1;
+            }
+        }
+        offset = end;
+    }
+    if (count == list.count) return;
+    int to = count;
+    for (int k = list.count - 1; k >= 0; --k) {
+        const SegmentMode mode = list.modes[k];
+        const int end = offset;
+        offset -= list.lengths[k];
+        if (mode != kAlphanumeric) {
+            --to;
+            list.modes[to] = mode;
+            list.lengths[to] = end - offset;
+            continue;
+        }
+        int pieceEnd = end;
+        int runStart = end;
+        for (int i = end - 1; i >= offset; --i) {
+            if (text[i] != '%') continue;
+            if (i + 1 == end || text[i + 1] != '%') runStart = fnc1RunStart(text, offset, i);
+            if (!secondOfAPair(i, runStart)) continue;
+            if (pieceEnd > i + 1) {
+                --to;
+                list.modes[to] = kAlphanumeric;
+                list.lengths[to] = pieceEnd - (i + 1);
+            }
+            --to;
+            list.modes[to] = kByte;
+            list.lengths[to] = 1;
+            pieceEnd = i;
+        }
+        --to;
+        list.modes[to] = kAlphanumeric;
+        list.lengths[to] = pieceEnd - offset;
+    }
+    list.count = count;
+}
+
 // Plans `length` bytes of `text` into list[0 .. list.count).
 void planPart(EncoderState& state, const char* text, int length, int group,
-              SegmentPlanner planner, KanjiPairs kanji) {
+              const StreamOptions& options, KanjiPairs kanji) {
+    const SegmentPlanner planner = options.planner;
     if (planner == SegmentPlanner::kShortest) {
         planShortestSegments(state.segments, text, length, group, kanji, state.shortestPlan);
     } else {
         classifySegments(state.segments, text, length, kanji);
         planSegments(state.segments, group);
     }
+    if (options.fnc1 != Fnc1Mode::kNone)
+        separateAdjacentFnc1(state.segments, reinterpret_cast<const std::uint8_t*>(text));
 }
 
 // Plans every ECI part on its own into state.segments and records where each part's segments
@@ -200,7 +268,7 @@ void planParts(EncoderState& state, const char* text, int length, int group,
     SegmentList& list = state.segments;
     PartList& parts = state.parts;
     if (options.partCount == 0) {
-        planPart(state, text, length, group, options.planner, options.kanji);
+        planPart(state, text, length, group, options, options.kanji);
         parts.count = 1;
         parts.ecis[0] = options.eci;
         parts.firstSegment[0] = 0;
@@ -212,7 +280,7 @@ void planParts(EncoderState& state, const char* text, int length, int group,
     for (int k = options.partCount - 1; k >= 0; --k) {
         const int n = options.parts[k].length;
         end -= n;
-        planPart(state, text + end, n, group, options.planner, options.parts[k].kanji);
+        planPart(state, text + end, n, group, options, options.parts[k].kanji);
         const int to = kMaxSegments - stored - list.count;
         std::memmove(list.modes + to, list.modes, static_cast<std::size_t>(list.count));
         std::memmove(list.lengths + to, list.lengths,

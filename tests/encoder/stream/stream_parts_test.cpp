@@ -162,5 +162,34 @@ TEST(EncodeSymbolWithFnc1, HeaderThenGsAsPercentAndPercentAsAByte) {
     }
 }
 
+
+// "%%" is a literal "%" in the alphanumeric mode: of two FNC1 in a row the second is a byte
+// (GS) of its own, and a run of three keeps the third alphanumeric again.
+TEST(EncodeSymbolWithFnc1, SecondOfTwoFnc1InARowIsAByte) {
+    struct Case {
+        std::string text;
+        Planned segments;
+    } cases[] = {
+        {"ABCDEFGHIJ\x1D\x1DKLMNOPQRST", {{kAlphanumeric, kByte, kAlphanumeric}, {11, 1, 10}}},
+        {"ABCDEFGHIJ\x1D\x1D\x1DKLMNOPQRST",
+         {{kAlphanumeric, kByte, kAlphanumeric}, {11, 1, 11}}},
+        {"ABCDEFGHIJ\x1D\x1D", {{kAlphanumeric, kByte}, {11, 1}}},
+        {"\x1D\x1D\x1D\x1D" "ABCDEFGHIJKLMNOPQRST",
+         {{kAlphanumeric, kByte, kAlphanumeric, kByte, kAlphanumeric}, {1, 1, 1, 1, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        StreamOptions options;
+        options.kanji = KanjiPairs::kAsBytes;
+        options.fnc1 = Fnc1Mode::kFirstPosition;
+        auto state = test::freshState();
+        ASSERT_EQ(encodeSymbol(*state, kLevelL, 0, 1, -1, c.text.data(),
+                               static_cast<int>(c.text.size()), options)
+                      .refusal,
+                  Refusal::kNone);
+        EXPECT_EQ(plannedOf(state->segments, 0, state->segments.count), c.segments);
+    }
+}
+
 }  // namespace
 }  // namespace tilemark
