@@ -81,9 +81,9 @@ struct EncoderState {
     // 0, or the 20 bits of a Structured Append header that the data stream starts with
     std::uint32_t sequenceHeader;
     ModuleGrid grid;
-    BitBuffer dataBits;                     // the data stream, then the data codewords
-    SegmentList segments;                   // the text's segments as last planned
-    PartList parts;                         // the ECI parts of those segments
+    BitBuffer dataBits;    // the data stream, then the data codewords
+    SegmentList segments;  // the text's segments as last planned
+    PartList parts;        // the ECI parts of those segments
     // The text as the planners see it in FNC1 mode (0x1D and "%" swapped, so that FNC1 plans
     // as an alphanumeric character and a literal "%" as a byte), or the joined ECI parts.
     char streamText[kMaxTextBytes];

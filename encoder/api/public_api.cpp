@@ -197,7 +197,7 @@ tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const char*
             s.eci = parts.ecis[0];
             s.headerBits = stream.fnc1 == Fnc1Mode::kNone            ? 0
                            : stream.fnc1 == Fnc1Mode::kFirstPosition ? 4
-                                                                 : 12;
+                                                                     : 12;
             for (int k = 0; k < parts.count; ++k)
                 s.headerBits += eciHeaderBits(parts.ecis[k]);
             return succeed(s);
@@ -241,10 +241,9 @@ tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
         stream->application_indicator < 0 || stream->application_indicator > 255)
         return refuseArgument(s, TILEMARK_ARGUMENT_FNC1);
     const int appendCount = stream->append_count;
-    if (appendCount != 0 &&
-        (appendCount < 2 || appendCount > kMaxSequenceSymbols || stream->append_index < 0 ||
-         stream->append_index >= appendCount || stream->append_parity < 0 ||
-         stream->append_parity > 255))
+    if (appendCount != 0 && (appendCount < 2 || appendCount > kMaxSequenceSymbols ||
+                             stream->append_index < 0 || stream->append_index >= appendCount ||
+                             stream->append_parity < 0 || stream->append_parity > 255))
         return refuseArgument(s, TILEMARK_ARGUMENT_APPEND);
 
     options.fnc1 = static_cast<Fnc1Mode>(stream->fnc1);

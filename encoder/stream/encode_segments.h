@@ -22,8 +22,8 @@ void classifySegments(SegmentList& list, const char* text, int length,
 // Rewrites state.segments, state.parts and state.dataBits with the stream of `text` (length
 // >= 1, at most kMaxTextBytes) for VersionGroup `group`: the sequence header, then for each
 // ECI part of `options` its ECI header (the first followed by the FNC1 header of `options`)
-// and its segments. With FNC1, `text` is in the planners' form of swapFnc1Form. Returns 1 when the stream fitted kMaxDataBits, 0 when it overflowed
-// (dataBits.bitCount is then -1).
+// and its segments. With FNC1, `text` is in the planners' form of swapFnc1Form. Returns 1 when the
+// stream fitted kMaxDataBits, 0 when it overflowed (dataBits.bitCount is then -1).
 int encodeSegments(EncoderState& state, const char* text, int length, int group,
                    const StreamOptions& options = kShiftJisStream);
 

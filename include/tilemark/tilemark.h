@@ -60,7 +60,7 @@ typedef enum tilemark_argument {
     TILEMARK_ARGUMENT_OPTIMIZE = 9, /* not 0 or 1 */
     /* not a tilemark_symbology; or Structured Append asked of Micro QR */
     TILEMARK_ARGUMENT_SYMBOLOGY = 10,
-    TILEMARK_ARGUMENT_COUNT = 11,   /* a Structured Append count not 0 or 2..16 */
+    TILEMARK_ARGUMENT_COUNT = 11,    /* a Structured Append count not 0 or 2..16 */
     TILEMARK_ARGUMENT_SEQUENCE = 12, /* a null or inconsistent plan, or an index outside it */
     /* tilemark_encode_stream: */
     TILEMARK_ARGUMENT_STREAM = 13,   /* null, or struct_size not one this library knows */

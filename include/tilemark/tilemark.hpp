@@ -209,9 +209,9 @@ struct EciSegment {
 
 // This symbol's place in a Structured Append set made elsewhere.
 struct AppendHeader {
-    int index;              // 0..count - 1
-    int count;              // 2..16
-    std::uint8_t parity;    // appendParity() of the whole set's text
+    int index;            // 0..count - 1
+    int count;            // 2..16
+    std::uint8_t parity;  // appendParity() of the whole set's text
 };
 
 struct Stream {

@@ -96,16 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool segmentsInRange = true;
     for (std::size_t k = 0; k < segments.size(); ++k) {
         const int eci = segments[k].eci;
-        segmentsInRange = segmentsInRange && segments[k].length > 0 && eci <= 999999 &&
-                          eci >= (k == 0 ? -1 : 0);
+        segmentsInRange =
+            segmentsInRange && segments[k].length > 0 && eci <= 999999 && eci >= (k == 0 ? -1 : 0);
     }
     const bool appendInRange =
-        stream.append_count == 0 || (stream.append_count >= 2 && stream.append_count <= 16 &&
-                                     stream.append_index >= 0 &&
-                                     stream.append_index < stream.append_count);
-    const tilemark_argument argument = !segmentsInRange                ? TILEMARK_ARGUMENT_SEGMENTS
-                                       : stream.fnc1 == 3 ||
-                                               stream.application_indicator > 255
+        stream.append_count == 0 ||
+        (stream.append_count >= 2 && stream.append_count <= 16 && stream.append_index >= 0 &&
+         stream.append_index < stream.append_count);
+    const tilemark_argument argument = !segmentsInRange ? TILEMARK_ARGUMENT_SEGMENTS
+                                       : stream.fnc1 == 3 || stream.application_indicator > 255
                                            ? TILEMARK_ARGUMENT_FNC1
                                        : !appendInRange ? TILEMARK_ARGUMENT_APPEND
                                                         : TILEMARK_ARGUMENT_NONE;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/picture_fixture.h"
 #include "tests/support/decoders.h"
+#include "tests/support/picture_fixture.h"
 #include "tests/support/wasm_reader.h"
 
 namespace tilemark::test {
@@ -59,7 +59,8 @@ std::string eciMark(int eci) {
 }
 
 // Every picture of `files` read by zxing-wasm in one run, one symbol each.
-std::vector<WasmSymbol> readAll(const ScratchFolder& folder, const std::vector<std::string>& files) {
+std::vector<WasmSymbol> readAll(const ScratchFolder& folder,
+                                const std::vector<std::string>& files) {
     std::vector<std::string> paths;
     for (const std::string& f : files)
         paths.push_back(folder.file(f));
@@ -70,11 +71,11 @@ std::vector<WasmSymbol> readAll(const ScratchFolder& folder, const std::vector<s
 }
 
 struct EciCase {
-    const char* name;       // --encoding
-    int eci;                // what it writes
-    const char* utf8;       // the text typed
-    std::string_view bytes; // the text in that set (Python's codecs)
-    bool zbarShows;         // zbar 0.23 converts this set; it shows the others' bytes as UTF-8
+    const char* name;        // --encoding
+    int eci;                 // what it writes
+    const char* utf8;        // the text typed
+    std::string_view bytes;  // the text in that set (Python's codecs)
+    bool zbarShows;          // zbar 0.23 converts this set; it shows the others' bytes as UTF-8
 };
 
 const EciCase kEciCases[] = {
@@ -98,7 +99,8 @@ const EciCase kEciCases[] = {
     {"windows-1251", 22, "Привет", "\xCF\xF0\xE8\xE2\xE5\xF2"sv, false},
     {"windows-1252", 23, "€‰", "\x80\x89"sv, false},
     {"windows-1256", 24, "مرحبا", "\xE3\xD1\xCD\xC8\xC7"sv, false},
-    {"utf-16be", 25, "Grüße 漢", "\x00\x47\x00\x72\x00\xFC\x00\xDF\x00\x65\x00\x20\x6F\x22"sv, false},
+    {"utf-16be", 25, "Grüße 漢", "\x00\x47\x00\x72\x00\xFC\x00\xDF\x00\x65\x00\x20\x6F\x22"sv,
+     false},
     {"utf-8", 26, "Café 😀", "\x43\x61\x66\xC3\xA9\x20\xF0\x9F\x98\x80"sv, true},
     {"us-ascii", 27, "ASCII!", "ASCII!"sv, true},
     {"big5", 28, "中文", "\xA4\xA4\xA4\xE5"sv, true},
@@ -124,9 +126,9 @@ TEST(StreamRoundTrip, EveryEciByNameAsZintMakesIt) {
         const std::string ours = std::string(c.name) + ".png";
         const std::string zints = std::string(c.name) + "-zint.png";
         ASSERT_TRUE(makeWithTool(folder, ours, {"--encoding", c.name, c.utf8}));
-        ASSERT_TRUE(makeWithZint(folder, zints,
-                                 {"--binary", "--esc", "--eci=" + std::to_string(c.eci),
-                                  "-d", zintEscaped(c.bytes)}));
+        ASSERT_TRUE(makeWithZint(
+            folder, zints,
+            {"--binary", "--esc", "--eci=" + std::to_string(c.eci), "-d", zintEscaped(c.bytes)}));
         files.push_back(ours);
         files.push_back(zints);
     }
@@ -159,7 +161,8 @@ TEST(StreamRoundTrip, EciNumberOfEveryWidth) {
     std::vector<std::string> files;
     for (int n : kNumbers) {
         files.push_back("eci-" + std::to_string(n) + ".png");
-        ASSERT_TRUE(makeWithTool(folder, files.back(), {"--eci-number", std::to_string(n), "AB12"}));
+        ASSERT_TRUE(
+            makeWithTool(folder, files.back(), {"--eci-number", std::to_string(n), "AB12"}));
     }
     for (int n : kNumbers) {
         if (n == 0) continue;
@@ -178,9 +181,9 @@ TEST(StreamRoundTrip, EciNumberOfEveryWidth) {
 }
 
 struct SegmentCase {
-    std::vector<std::string> seg;  // the --seg values, in order
-    std::vector<std::string> zint; // zint's options for the same segments
-    std::string transmitted;       // what zxing-wasm reports
+    std::vector<std::string> seg;   // the --seg values, in order
+    std::vector<std::string> zint;  // zint's options for the same segments
+    std::string transmitted;        // what zxing-wasm reports
 };
 
 // Each segment after its own ECI, in order; zint's --segN gives the same transmission.
@@ -238,11 +241,15 @@ TEST(StreamRoundTrip, Gs1AndAimAsZintMakesThem) {
         {{"--gs1", "(10)ABC%123(21)X%%Y(00)106141412345678908"},
          {"--gs1", "-d", "[10]ABC%123[21]X%%Y[00]106141412345678908"},
          "]Q3",
-         "10ABC%123\x1D" "21X%%Y\x1D" "00106141412345678908"},
+         "10ABC%123\x1D"
+         "21X%%Y\x1D"
+         "00106141412345678908"},
         {{"--gs1", "(3103)000189(21)12345678901234567890(91)A"},
          {"--gs1", "-d", "[3103]000189[21]12345678901234567890[91]A"},
          "]Q3",
-         "3103000189" "2112345678901234567890\x1D" "91A"},
+         "3103000189"
+         "2112345678901234567890\x1D"
+         "91A"},
         {{"--aim", "37", "ABC123"}, {}, "]Q5", "37ABC123"},
         {{"--aim", "a", "hello"}, {}, "]Q5", "ahello"},
     };

@@ -23,8 +23,7 @@ const char* modeName(Segment::Mode mode) {
 }  // namespace
 
 SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
-                          const std::string& sjis, const Request& stream,
-                          const Stream& extras) {
+                          const std::string& sjis, const Request& stream, const Stream& extras) {
     SymbolInfo info{};
     info.version = symbol.version();
     info.size = symbol.size();

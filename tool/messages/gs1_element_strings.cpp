@@ -15,8 +15,8 @@ struct PredefinedLength {
     int length;
 };
 constexpr PredefinedLength kPredefined[] = {
-    {0, 20},  {1, 16},  {2, 16},  {3, 16},  {4, 18},  {11, 8},  {12, 8},  {13, 8},
-    {14, 8},  {15, 8},  {16, 8},  {17, 8},  {18, 8},  {19, 8},  {20, 4},  {31, 10},
+    {0, 20},  {1, 16},  {2, 16},  {3, 16},  {4, 18},  {11, 8},  {12, 8}, {13, 8},
+    {14, 8},  {15, 8},  {16, 8},  {17, 8},  {18, 8},  {19, 8},  {20, 4}, {31, 10},
     {32, 10}, {33, 10}, {34, 10}, {35, 10}, {36, 10}, {41, 16},
 };
 
@@ -54,9 +54,10 @@ bool gs1ElementStrings(std::string_view text, std::string& data, std::string& er
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '(') {
-            error = "GS1 data must begin each element string with its AI in brackets, as in "
-                    "(01)09501101530003; found '" + std::string(1, text[i]) + "' at byte " +
-                    std::to_string(i + 1);
+            error =
+                "GS1 data must begin each element string with its AI in brackets, as in "
+                "(01)09501101530003; found '" +
+                std::string(1, text[i]) + "' at byte " + std::to_string(i + 1);
             return false;
         }
         const std::size_t close = text.find(')', i);
@@ -108,8 +109,7 @@ bool gs1ElementStrings(std::string_view text, std::string& data, std::string& er
             const std::size_t length = e.ai.size() + e.value.size();
             if (length != static_cast<std::size_t>(fixed->length)) {
                 error = name + " has " + std::to_string(length) +
-                        " characters with its AI; it must have " +
-                        std::to_string(fixed->length);
+                        " characters with its AI; it must have " + std::to_string(fixed->length);
                 return false;
             }
             // 03 and 04 are reserved for lengths only; the others hold digits.

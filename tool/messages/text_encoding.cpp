@@ -266,10 +266,10 @@ std::string streamCharsetName(const EncodedText& text) {
                     (text.segments[k].eci < 0 ? "none" : std::to_string(text.segments[k].eci));
         return name;
     }
-    std::string name = !text.charset.empty()                   ? text.charset
+    std::string name = !text.charset.empty()                    ? text.charset
                        : text.kanji == KanjiMode::shiftJisPairs ? "Shift_JIS"
-                       : text.eci == kEciUtf8                 ? "UTF-8"
-                                                              : "ISO 8859-1";
+                       : text.eci == kEciUtf8                   ? "UTF-8"
+                                                                : "ISO 8859-1";
     if (text.eci != kNoEci) name += ", ECI " + std::to_string(text.eci);
     return name;
 }

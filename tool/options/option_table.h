@@ -67,7 +67,7 @@ struct OptionSpec {
     // kNumber, kText, kColour: the placeholder, "N", "FILE"; kChoice: when given, the synopsis
     // shows it and the help lists the choices after its text
     const char* valueName = nullptr;
-    const char* hint = nullptr;       // kText: what may be given, "a file name or ..."
+    const char* hint = nullptr;  // kText: what may be given, "a file name or ..."
     // The --help text, lines joined by '\n' (the tool indents and aligns them).
     const char* help = "";
     // The manual page's paragraph, roff; "{range}" is "low to high".

@@ -108,9 +108,11 @@ struct Parser {
         }
         if (option.id == OptionId::kSegment) return takeSegment(option, value);
         if (option.id == OptionId::kAim) {
-            const bool digits = value.size() == 2 && std::isdigit(static_cast<unsigned char>(value[0])) &&
+            const bool digits = value.size() == 2 &&
+                                std::isdigit(static_cast<unsigned char>(value[0])) &&
                                 std::isdigit(static_cast<unsigned char>(value[1]));
-            const bool letter = value.size() == 1 && std::isalpha(static_cast<unsigned char>(value[0]));
+            const bool letter =
+                value.size() == 1 && std::isalpha(static_cast<unsigned char>(value[0]));
             if (!digits && !letter) return refuse(option, value);
             // The standard's indicator byte: the number itself, or the letter's code + 100.
             result.options.aim = digits ? (value[0] - '0') * 10 + (value[1] - '0') : value[0] + 100;
@@ -359,11 +361,11 @@ struct Parser {
                         " give the text; give one of them");
         }
         if (o.sjis && o.encoding != TextEncoding::kAuto && o.encoding != TextEncoding::kShiftJis) {
-            return fail(std::string("--sjis takes Shift_JIS bytes as they are and cannot go with "
-                                    "--encoding ") +
-                        (o.characterSet != nullptr ? o.characterSet->name
-                                                   : textEncodingName(o.encoding)) +
-                        "; leave out one of them");
+            return fail(
+                std::string("--sjis takes Shift_JIS bytes as they are and cannot go with "
+                            "--encoding ") +
+                (o.characterSet != nullptr ? o.characterSet->name : textEncodingName(o.encoding)) +
+                "; leave out one of them");
         }
         if (o.strictVersion && o.version == 0) {
             return fail("--strict-version needs a symbol version; give -v N with N in " +
@@ -408,19 +410,19 @@ struct Parser {
     bool finishStream() {
         const Options& o = result.options;
         const bool encodingGiven = o.encoding != TextEncoding::kAuto;
-        const std::string encoding = std::string("--encoding ") +
-                                     (o.characterSet != nullptr ? o.characterSet->name
-                                                                : textEncodingName(o.encoding));
+        const std::string encoding =
+            std::string("--encoding ") +
+            (o.characterSet != nullptr ? o.characterSet->name : textEncodingName(o.encoding));
         const bool append = o.appendIndex != 0 || o.appendCount != 0 || o.appendParity >= 0;
         // The options that make something no Micro QR symbol has, and that --split (which
         // makes its own headers and plans one text) cannot take.
-        const char* streamOption = !o.segments.empty()  ? "--seg"
-                                   : o.gs1              ? "--gs1"
-                                   : o.aim >= 0         ? "--aim"
-                                   : append             ? "--sa-index"
-                                   : o.eciNumber >= 0   ? "--eci-number"
-                                   : o.characterSet     ? "--encoding"
-                                                        : nullptr;
+        const char* streamOption = !o.segments.empty() ? "--seg"
+                                   : o.gs1             ? "--gs1"
+                                   : o.aim >= 0        ? "--aim"
+                                   : append            ? "--sa-index"
+                                   : o.eciNumber >= 0  ? "--eci-number"
+                                   : o.characterSet    ? "--encoding"
+                                                       : nullptr;
         if (streamOption != nullptr && o.micro) {
             return fail(std::string(streamOption) +
                         " is not available with --micro: Micro QR has no ECI, FNC1 or Structured "
@@ -432,11 +434,11 @@ struct Parser {
                         "symbols; leave out one of them");
         }
         if (!o.segments.empty()) {
-            const char* other = textSeen          ? "a TEXT argument"
-                                : o.inputFile     ? "-r"
-                                : o.batch         ? "--batch"
-                                : o.sjis          ? "--sjis"
-                                : encodingGiven   ? "--encoding"
+            const char* other = textSeen           ? "a TEXT argument"
+                                : o.inputFile      ? "-r"
+                                : o.batch          ? "--batch"
+                                : o.sjis           ? "--sjis"
+                                : encodingGiven    ? "--encoding"
                                 : o.eciNumber >= 0 ? "--eci-number"
                                 : o.gs1            ? "--gs1"
                                 : o.eci            ? "--eci"
@@ -449,12 +451,12 @@ struct Parser {
         }
         if (o.gs1 || o.eciNumber >= 0) {
             const char* self = o.gs1 ? "--gs1" : "--eci-number";
-            const char* other = o.gs1 && o.aim >= 0          ? "--aim"
-                                : o.sjis                     ? "--sjis"
-                                : encodingGiven              ? encoding.c_str()
-                                : o.gs1 && o.eciNumber >= 0  ? "--eci-number"
-                                : o.eci                      ? "--eci"
-                                                             : nullptr;
+            const char* other = o.gs1 && o.aim >= 0         ? "--aim"
+                                : o.sjis                    ? "--sjis"
+                                : encodingGiven             ? encoding.c_str()
+                                : o.gs1 && o.eciNumber >= 0 ? "--eci-number"
+                                : o.eci                     ? "--eci"
+                                                            : nullptr;
             if (other != nullptr) {
                 return fail(std::string(self) + " cannot go with " + other +
                             (o.gs1 ? " (GS1 data is ASCII and needs no character set)"

@@ -33,12 +33,12 @@ struct Options {
     std::optional<std::string> inputFile;  // -r: the text is this file's content
     bool sjis = false;
     TextEncoding encoding = TextEncoding::kAuto;
-    bool eci = false;       // an ECI header also for the character sets readers assume without one
+    bool eci = false;  // an ECI header also for the character sets readers assume without one
     const CharacterSet* characterSet = nullptr;  // --encoding NAME (encoding is then kNamed)
     int eciNumber = -1;                          // --eci-number: over the bytes as given
     std::vector<SegmentOption> segments;         // --seg, in order
     bool gs1 = false;                            // the text is bracketed GS1 element strings
-    int aim = -1;       // --aim: the application indicator byte (0..99, letter + 100)
+    int aim = -1;         // --aim: the application indicator byte (0..99, letter + 100)
     int appendIndex = 0;  // --sa-index I: 1..16; 0 = not given
     int appendCount = 0;
     int appendParity = -1;

@@ -40,71 +40,95 @@ const tilemark_eci_segment kNullText[] = {{26, nullptr, 2}};
 const tilemark_eci_segment kEciTooLarge[] = {{1000000, "ab", 2}};
 const std::string kHalfOfTooMuch(3545, '1');
 const tilemark_eci_segment kTooMuchText[] = {{3, kHalfOfTooMuch.data(), 3545},
-                                            {4, kHalfOfTooMuch.data(), 3545}};
+                                             {4, kHalfOfTooMuch.data(), 3545}};
 
 TEST(PublicApiStream, EveryFieldIsChecked) {
     const StreamRefusal cases[] = {
         {"struct size", [](tilemark_request&, tilemark_stream& s) { s.struct_size = 8; },
          TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_STREAM},
-        {"segment count", [](tilemark_request&, tilemark_stream& s) {
+        {"segment count",
+         [](tilemark_request&, tilemark_stream& s) {
              s.segments = kTwoSegments;
              s.segment_count = 17;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
         {"negative count", [](tilemark_request&, tilemark_stream& s) { s.segment_count = -1; },
          TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
         {"null segments", [](tilemark_request&, tilemark_stream& s) { s.segment_count = 1; },
          TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
-        {"second without ECI", [](tilemark_request&, tilemark_stream& s) {
+        {"second without ECI",
+         [](tilemark_request&, tilemark_stream& s) {
              s.segments = kSecondWithoutEci;
              s.segment_count = 2;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
-        {"empty segment", [](tilemark_request&, tilemark_stream& s) {
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
+        {"empty segment",
+         [](tilemark_request&, tilemark_stream& s) {
              s.segments = kEmptySegment;
              s.segment_count = 2;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
-        {"null text", [](tilemark_request&, tilemark_stream& s) {
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
+        {"null text",
+         [](tilemark_request&, tilemark_stream& s) {
              s.segments = kNullText;
              s.segment_count = 1;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
-        {"ECI too large", [](tilemark_request&, tilemark_stream& s) {
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
+        {"ECI too large",
+         [](tilemark_request&, tilemark_stream& s) {
              s.segments = kEciTooLarge;
              s.segment_count = 1;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
-        {"joined too long", [](tilemark_request&, tilemark_stream& s) {
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SEGMENTS},
+        {"joined too long",
+         [](tilemark_request&, tilemark_stream& s) {
              s.segments = kTooMuchText;
              s.segment_count = 2;
-         }, TILEMARK_TEXT_TOO_LONG, TILEMARK_ARGUMENT_NONE},
+         },
+         TILEMARK_TEXT_TOO_LONG, TILEMARK_ARGUMENT_NONE},
         {"fnc1", [](tilemark_request&, tilemark_stream& s) { s.fnc1 = 3; },
          TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_FNC1},
-        {"indicator", [](tilemark_request&, tilemark_stream& s) {
+        {"indicator",
+         [](tilemark_request&, tilemark_stream& s) {
              s.fnc1 = TILEMARK_FNC1_AIM;
              s.application_indicator = 256;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_FNC1},
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_FNC1},
         {"count 1", [](tilemark_request&, tilemark_stream& s) { s.append_count = 1; },
          TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_APPEND},
         {"count 17", [](tilemark_request&, tilemark_stream& s) { s.append_count = 17; },
          TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_APPEND},
-        {"index at count", [](tilemark_request&, tilemark_stream& s) {
+        {"index at count",
+         [](tilemark_request&, tilemark_stream& s) {
              s.append_count = 3;
              s.append_index = 3;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_APPEND},
-        {"parity", [](tilemark_request&, tilemark_stream& s) {
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_APPEND},
+        {"parity",
+         [](tilemark_request&, tilemark_stream& s) {
              s.append_count = 3;
              s.append_parity = 256;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_APPEND},
-        {"Micro QR with FNC1", [](tilemark_request& r, tilemark_stream& s) {
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_APPEND},
+        {"Micro QR with FNC1",
+         [](tilemark_request& r, tilemark_stream& s) {
              r.symbology = TILEMARK_MICRO_QR;
              s.fnc1 = TILEMARK_FNC1_GS1;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SYMBOLOGY},
-        {"Micro QR with a part", [](tilemark_request& r, tilemark_stream& s) {
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SYMBOLOGY},
+        {"Micro QR with a part",
+         [](tilemark_request& r, tilemark_stream& s) {
              r.symbology = TILEMARK_MICRO_QR;
              s.append_count = 2;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SYMBOLOGY},
-        {"Micro QR with segments", [](tilemark_request& r, tilemark_stream& s) {
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SYMBOLOGY},
+        {"Micro QR with segments",
+         [](tilemark_request& r, tilemark_stream& s) {
              r.symbology = TILEMARK_MICRO_QR;
              s.segments = kTwoSegments;
              s.segment_count = 2;
-         }, TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SYMBOLOGY},
+         },
+         TILEMARK_ARGUMENT_OUT_OF_RANGE, TILEMARK_ARGUMENT_SYMBOLOGY},
     };
     tilemark_state* state = tilemark_new();
     for (const StreamRefusal& c : cases) {
@@ -149,8 +173,8 @@ TEST(PublicApiStream, NoAdditionsIsThePlainSymbol) {
 TEST(PublicApiStream, SegmentsAndHeadersAreReported) {
     auto encoder = std::make_unique<Encoder>();
     const EciSegment segments[] = {{7, "\xBF\xE0 123"}, {26, "4567"}, {3, "AB"}};
-    ASSERT_TRUE(encoder->encode({.text = {}, .plan = SegmentPlan::shortest},
-                                {.segments = segments}));
+    ASSERT_TRUE(
+        encoder->encode({.text = {}, .plan = SegmentPlan::shortest}, {.segments = segments}));
     ASSERT_EQ(encoder->segmentCount(), 4);
     EXPECT_EQ(encoder->segment(0).mode, Segment::Mode::byte);  // "\xBF\xE0 " then "123"
     EXPECT_EQ(encoder->segment(1).mode, Segment::Mode::numeric);

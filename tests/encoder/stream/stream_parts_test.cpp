@@ -100,8 +100,8 @@ TEST(EncodeSegmentsInParts, EachPartPlannedAsIfAlone) {
         options.partCount = partCount;
         options.parts = parts;
         const int group = static_cast<int>(random() % 3);
-        ASSERT_EQ(encodeSegments(*state, text.data(), static_cast<int>(text.size()), group, options),
-                  1);
+        ASSERT_EQ(
+            encodeSegments(*state, text.data(), static_cast<int>(text.size()), group, options), 1);
         ASSERT_EQ(state->parts.count, partCount);
         int offset = 0;
         int bits = 0;
@@ -135,12 +135,16 @@ struct Fnc1Case {
 // as the byte 0x25 (the shortest plan puts all three bytes in one byte segment).
 TEST(EncodeSymbolWithFnc1, HeaderThenGsAsPercentAndPercentAsAByte) {
     const Fnc1Case cases[] = {
-        {"GS in alphanumeric", "A\x1D" "B", Fnc1Mode::kFirstPosition, 0,
-         bitsOf("0101  0010 000000011 00111101000 001011")},
+        {"GS in alphanumeric",
+         "A\x1D"
+         "B",
+         Fnc1Mode::kFirstPosition, 0, bitsOf("0101  0010 000000011 00111101000 001011")},
         {"literal percent", "A%B", Fnc1Mode::kFirstPosition, 0,
          bitsOf("0101  0100 00000011 01000001 00100101 01000010")},
-        {"GS between bytes", "a\x1D" "b", Fnc1Mode::kFirstPosition, 0,
-         bitsOf("0101  0100 00000011 01100001 00011101 01100010")},
+        {"GS between bytes",
+         "a\x1D"
+         "b",
+         Fnc1Mode::kFirstPosition, 0, bitsOf("0101  0100 00000011 01100001 00011101 01100010")},
         {"AIM digits", "AB", Fnc1Mode::kSecondPosition, 37,
          bitsOf("1001 00100101  0010 000000010 00111001101")},
         {"AIM letter", "AB", Fnc1Mode::kSecondPosition, 'a' + 100,
@@ -162,7 +166,6 @@ TEST(EncodeSymbolWithFnc1, HeaderThenGsAsPercentAndPercentAsAByte) {
     }
 }
 
-
 // "%%" is a literal "%" in the alphanumeric mode: of two FNC1 in a row the second is a byte
 // (GS) of its own, and a run of three keeps the third alphanumeric again.
 TEST(EncodeSymbolWithFnc1, SecondOfTwoFnc1InARowIsAByte) {
@@ -171,10 +174,10 @@ TEST(EncodeSymbolWithFnc1, SecondOfTwoFnc1InARowIsAByte) {
         Planned segments;
     } cases[] = {
         {"ABCDEFGHIJ\x1D\x1DKLMNOPQRST", {{kAlphanumeric, kByte, kAlphanumeric}, {11, 1, 10}}},
-        {"ABCDEFGHIJ\x1D\x1D\x1DKLMNOPQRST",
-         {{kAlphanumeric, kByte, kAlphanumeric}, {11, 1, 11}}},
+        {"ABCDEFGHIJ\x1D\x1D\x1DKLMNOPQRST", {{kAlphanumeric, kByte, kAlphanumeric}, {11, 1, 11}}},
         {"ABCDEFGHIJ\x1D\x1D", {{kAlphanumeric, kByte}, {11, 1}}},
-        {"\x1D\x1D\x1D\x1D" "ABCDEFGHIJKLMNOPQRST",
+        {"\x1D\x1D\x1D\x1D"
+         "ABCDEFGHIJKLMNOPQRST",
          {{kAlphanumeric, kByte, kAlphanumeric, kByte, kAlphanumeric}, {1, 1, 1, 1, 20}}},
     };
     for (const Case& c : cases) {

@@ -44,8 +44,9 @@ struct Lacking {
 // The first character the set lacks, by character and byte number.
 TEST(CharacterSets, NamesTheCharacterTheSetLacksAndItsPlace) {
     const Lacking cases[] = {
-        {"iso-8859-5", "Привет€", "the character \"€\" U+20AC at character 7 (byte 13) has no "
-                                  "iso-8859-5 form"},
+        {"iso-8859-5", "Привет€",
+         "the character \"€\" U+20AC at character 7 (byte 13) has no "
+         "iso-8859-5 form"},
         {"us-ascii", "abcé", "\"é\" U+00E9 at character 4 (byte 4) has no us-ascii form"},
         {"iso646-inv", "a#b", "\"#\" U+0023 at character 2 (byte 2) has no iso646-inv form"},
         {"iso646-inv", "x~", "at character 2 (byte 2)"},

@@ -17,11 +17,23 @@ TEST(Gs1ElementStrings, SeparatorOnlyAfterVariableLengthsBeforeMore) {
     const Accepted cases[] = {
         {"(01)09501101530003", "0109501101530003"},
         {"(01)09501101530003(17)250101(10)AB-123", "01095011015300031725010110AB-123"},
-        {"(10)AB-123(01)09501101530003", "10AB-123\x1D" "0109501101530003"},
-        {"(00)106141412345678908(21)A%B", "00106141412345678908" "21A%B"},
-        {"(3103)000189(3922)0299(10)X", "3103000189" "39220299\x1D" "10X"},
-        {"(21)X(20)00(99)a", "21X\x1D" "2000" "99a"},
-        {"(410)1234567890128(91)!\"%&'*+,-./:;<=>?_", "4101234567890128" "91!\"%&'*+,-./:;<=>?_"},
+        {"(10)AB-123(01)09501101530003",
+         "10AB-123\x1D"
+         "0109501101530003"},
+        {"(00)106141412345678908(21)A%B",
+         "00106141412345678908"
+         "21A%B"},
+        {"(3103)000189(3922)0299(10)X",
+         "3103000189"
+         "39220299\x1D"
+         "10X"},
+        {"(21)X(20)00(99)a",
+         "21X\x1D"
+         "2000"
+         "99a"},
+        {"(410)1234567890128(91)!\"%&'*+,-./:;<=>?_",
+         "4101234567890128"
+         "91!\"%&'*+,-./:;<=>?_"},
         {"(8200)https://example.com", "8200https://example.com"},
     };
     for (const Accepted& c : cases) {
@@ -47,7 +59,8 @@ TEST(Gs1ElementStrings, RefusesWithTheAiAndTheRule) {
         {"(12345)A", "the AI (12345) is not allowed"},
         {"(1A)A", "the AI (1A) is not allowed"},
         {"(10)", "AI (10) has 0 characters; a value has 1 to 90"},
-        {"(10)A B", "AI (10) has the character ' ' at byte 6, which is not in GS1's 82-character set"},
+        {"(10)A B",
+         "AI (10) has the character ' ' at byte 6, which is not in GS1's 82-character set"},
         {"(10)A\xC3\xA9", "has the character byte 195 at byte 6"},
         {"(01)09501101530004", "AI (01) 09501101530004 has a wrong check digit"},
         {"(02)09501101530004", "AI (02) 09501101530004 has a wrong check digit"},

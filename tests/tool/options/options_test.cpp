@@ -221,7 +221,8 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"--encoding", "utf-9", "x"},
          "encoding 'utf-9' is not allowed; use auto, sjis, utf8, latin1, iso-8859-1, "
          "iso-8859-2"},
-        {{"--encoding", "iso-8859-12", "x"}, "gb18030, utf-16le, utf-32be, utf-32le, iso646-inv or binary"},
+        {{"--encoding", "iso-8859-12", "x"},
+         "gb18030, utf-16le, utf-32be, utf-32le, iso646-inv or binary"},
         {{"--encoding"}, "option --encoding needs a value: auto, sjis, utf8, latin1, iso-8859-1"},
         {{"--eci=3", "x"}, "option --eci takes no value"},
         {{"-r", ""}, "the input file name is empty"},
