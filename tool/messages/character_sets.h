@@ -12,6 +12,9 @@ struct CharacterSet {
     const char* name;   // the IANA name --encoding takes, in lower case
     int eci;            // the designator written before the text
     const char* iconv;  // the converter's name; nullptr: converted without iconv
+    // Characters of more than one byte that the tool cannot find the ends of (UTF-8 and
+    // Shift_JIS it can).
+    bool multiByte = false;
 };
 
 // The AIM ECI register's character sets: name, designator, converter. UTF-8, binary (the
@@ -37,17 +40,17 @@ inline constexpr CharacterSet kCharacterSets[] = {
     {"windows-1251", 22, "CP1251"},
     {"windows-1252", 23, "CP1252"},
     {"windows-1256", 24, "CP1256"},
-    {"utf-16be", 25, "UTF-16BE"},
+    {"utf-16be", 25, "UTF-16BE", true},
     {"utf-8", 26, nullptr},
     {"us-ascii", 27, nullptr},
-    {"big5", 28, "BIG5"},
-    {"gb2312", 29, "GB2312"},
-    {"euc-kr", 30, "EUC-KR"},
-    {"gbk", 31, "GBK"},
-    {"gb18030", 32, "GB18030"},
-    {"utf-16le", 33, "UTF-16LE"},
-    {"utf-32be", 34, "UTF-32BE"},
-    {"utf-32le", 35, "UTF-32LE"},
+    {"big5", 28, "BIG5", true},
+    {"gb2312", 29, "GB2312", true},
+    {"euc-kr", 30, "EUC-KR", true},
+    {"gbk", 31, "GBK", true},
+    {"gb18030", 32, "GB18030", true},
+    {"utf-16le", 33, "UTF-16LE", true},
+    {"utf-32be", 34, "UTF-32BE", true},
+    {"utf-32le", 35, "UTF-32LE", true},
     {"iso646-inv", 170, nullptr},
     {"binary", 899, nullptr},
 };

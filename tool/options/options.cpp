@@ -433,6 +433,13 @@ struct Parser {
                         " cannot go with --split, which plans one text over its own set of "
                         "symbols; leave out one of them");
         }
+        // --split cuts a text between bytes except in UTF-8 and Shift_JIS, and a reader shows
+        // each symbol alone: a character of several bytes must not be cut.
+        if (o.split != 0 && o.characterSet != nullptr && o.characterSet->multiByte) {
+            return fail(encoding + " has characters of several bytes, which --split would cut "
+                                   "apart; give --encoding utf-8 or shift_jis with --split, or "
+                                   "leave out --split");
+        }
         if (!o.segments.empty()) {
             const char* other = textSeen           ? "a TEXT argument"
                                 : o.inputFile      ? "-r"
