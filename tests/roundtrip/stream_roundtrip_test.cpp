@@ -311,5 +311,51 @@ TEST(StreamRoundTrip, StructuredAppendPartsByHand) {
     EXPECT_EQ(read[1].sequenceId, read[3].sequenceId);
 }
 
+// With --batch the records are the parts, in order: the tool finds their parity, or checks
+// the one given, and writes nothing when a part or the count does not match.
+TEST(StreamRoundTrip, StructuredAppendPartsFromABatch) {
+    TILEMARK_REQUIRE_WASM_READER();
+    ScratchFolder folder;
+    const std::string parts[] = {"Привет ", "из ", "трёх частей"};
+    writeFile(folder.file("parts.txt"), parts[0] + "\n" + parts[1] + "\n" + parts[2] + "\n");
+    // The parity of the ISO 8859-5 bytes that the symbols hold.
+    int parity = 0;
+    for (unsigned char b :
+         "\xBF\xE0\xD8\xD2\xD5\xE2\x20\xD8\xD7\x20\xE2\xE0\xF1\xE5\x20\xE7\xD0\xE1\xE2\xD5\xD9"sv)
+        parity ^= b;
+    const std::vector<std::string> batch = {TILEMARK_TOOL, "--batch", folder.file("parts.txt"),
+                                            "--encoding", "iso-8859-5"};
+    const auto run = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = batch;
+        args.insert(args.end(), more.begin(), more.end());
+        return runProcess(args);
+    };
+    ProcessResult r = run({"--sa-count", "3", "-o", folder.file("p{n}.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<WasmSymbol> read = readAll(folder, {"p1.png", "p2.png", "p3.png"});
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].sequenceIndex, i);
+        EXPECT_EQ(read[i].sequenceSize, 3);
+        EXPECT_EQ(read[i].sequenceId, std::to_string(parity));
+        EXPECT_EQ(read[i].text, parts[i]);
+    }
+
+    r = run({"--sa-count", "3", "--sa-parity", std::to_string(parity ^ 1), "-o",
+             folder.file("q{n}.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("the parts' parity is " + std::to_string(parity) +
+                         ", not the --sa-parity " + std::to_string(parity ^ 1) + " given"),
+              std::string::npos)
+        << r.err;
+    r = run({"--sa-count", "4", "-o", folder.file("q{n}.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("the batch has 3 records, but --sa-count 4 asks for one a part"),
+              std::string::npos)
+        << r.err;
+    for (const std::string& name : folder.entries())
+        EXPECT_NE(name[0], 'q') << name << " was written";
+}
+
 }  // namespace
 }  // namespace tilemark::test

@@ -119,6 +119,51 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
     return true;
 }
 
+// --sa-count without --sa-index: the records are the parts of one Structured Append set, in
+// order. The input is read once before anything is written, for the parity of all their bytes
+// in the symbols' character set, which must be --sa-parity's when that is given.
+bool findPartsParity(int fd, const Options& o, int& parity, std::string& error) {
+    const off_t start = lseek(fd, 0, SEEK_CUR);
+    int parts = 0;
+    unsigned bytes = 0;
+    {
+        BatchReader reader(fd, o.tsv, o.sjis);
+        BatchRecord r;
+        while (reader.next(r)) {
+            ++parts;
+            EncodedText encoded;
+            if (!r.problem.empty() || !encodeInput(o, r.text, encoded, error)) {
+                error = recordLabel(r) + ": " + (r.problem.empty() ? error : r.problem) +
+                        "; nothing was written";
+                return false;
+            }
+            for (char c : encoded.bytes)
+                bytes ^= static_cast<unsigned char>(c);
+        }
+        if (!reader.error().empty()) {
+            error = reader.error();
+            return false;
+        }
+    }
+    if (parts != o.appendCount) {
+        error = "the batch has " + std::to_string(parts) + " records, but --sa-count " +
+                std::to_string(o.appendCount) + " asks for one a part; nothing was written";
+        return false;
+    }
+    if (o.appendParity >= 0 && static_cast<int>(bytes) != o.appendParity) {
+        error = "the parts' parity is " + std::to_string(bytes) + ", not the --sa-parity " +
+                std::to_string(o.appendParity) +
+                " given: a part differs from the set's; nothing was written";
+        return false;
+    }
+    parity = static_cast<int>(bytes);
+    if (lseek(fd, start, SEEK_SET) != start) {
+        error = std::string("cannot read the records again: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 // What the workers share. Each takes the next record from the reader itself, so that records
 // pass between no threads and memory stays the same whatever their number.
 struct Batch {
@@ -177,7 +222,14 @@ void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
     if (r.text.empty()) return b.fail(r, "the text is empty");
     std::optional<Result> result;
     EncodedText encoded;
-    if (makeSymbol(w.encoder, w.symbol, result, encoded, o, r.text, error, b.beforeVerify) != 0)
+    // The parts of a set: record k is part k.
+    std::optional<Options> part;
+    if (o.appendCount != 0) {
+        part = o;
+        part->appendIndex = static_cast<int>(r.number);
+    }
+    if (makeSymbol(w.encoder, w.symbol, result, encoded, part ? *part : o, r.text, error,
+                   b.beforeVerify) != 0)
         return b.fail(r, error);
     std::string picture;
     if (!renderPicture(w.symbol, o, picture, error)) return b.fail(r, error);
@@ -313,11 +365,25 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
         }
     }
 
+    Options options = o;
+    if (o.appendCount != 0) {
+        if (total < 0) {
+            complain(
+                "--sa-count with --batch reads the parts twice, for their parity, which "
+                "needs --batch to be a file; give a file");
+            return kUsage;
+        }
+        if (!findPartsParity(fd, o, options.appendParity, error)) {
+            complain(error);
+            return 1;
+        }
+    }
+
     installInterruptHandlers(InterruptMode::kStopAndReport);
     ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
     const int jobs = o.jobs > 0 ? o.jobs : processorCount();
     BatchReader reader(fd, o.tsv, o.sjis, stopAsked);
-    Batch b(o, pattern, beforeVerify, bar, reader);
+    Batch b(options, pattern, beforeVerify, bar, reader);
 
     // Only this thread, which waits, takes the stop signals; the reader looks at the request
     // while it waits for input.

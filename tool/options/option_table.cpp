@@ -196,8 +196,14 @@ and the header carries \fB\-\-sa\-parity\fR, the parity of the whole set's text.
 three are needed together.)"},
     {.id = OptionId::kAppendCount, .shortName = 0, .longName = "sa-count",
      .kind = ValueKind::kNumber, .subject = "Structured Append count", .low = 2, .high = 16,
-     .valueName = "N", .help = "the symbols of that set, 2..16",
-     .manual = R"(The number of symbols of the set, {range}; see \fB\-\-sa\-index\fR.)"},
+     .valueName = "N",
+     .help = "the symbols of that set, 2..16; with --batch the\n"
+             "records are the parts, their parity checked",
+     .manual = R"(The number of symbols of the set, {range}; see \fB\-\-sa\-index\fR. With
+\fB\-\-batch\fR and without \fB\-\-sa\-index\fR, the records are the parts of one set in
+order, and there must be that many: the tool reads them all first and works out their parity,
+or checks that it is \fB\-\-sa\-parity\fR when that is given, and writes nothing when a part
+differs.)"},
     {.id = OptionId::kAppendParity, .shortName = 0, .longName = "sa-parity",
      .kind = ValueKind::kNumber, .subject = "Structured Append parity", .low = 0, .high = 255,
      .valueName = "P",

@@ -436,9 +436,10 @@ struct Parser {
         // --split cuts a text between bytes except in UTF-8 and Shift_JIS, and a reader shows
         // each symbol alone: a character of several bytes must not be cut.
         if (o.split != 0 && o.characterSet != nullptr && o.characterSet->multiByte) {
-            return fail(encoding + " has characters of several bytes, which --split would cut "
-                                   "apart; give --encoding utf-8 or shift_jis with --split, or "
-                                   "leave out --split");
+            return fail(encoding +
+                        " has characters of several bytes, which --split would cut "
+                        "apart; give --encoding utf-8 or shift_jis with --split, or "
+                        "leave out --split");
         }
         if (!o.segments.empty()) {
             const char* other = textSeen           ? "a TEXT argument"
@@ -476,6 +477,20 @@ struct Parser {
                         std::to_string(o.characterSet->eci) + " always, and cannot go with " +
                         (o.sjis ? "--sjis" : "--eci") + "; leave out one of them");
         }
+        if (append && o.batch) {
+            // The records are the parts: their order gives the index, their bytes the parity.
+            if (o.appendIndex != 0) {
+                return fail(
+                    "--sa-index names one part; with --batch each record is a part, in "
+                    "order: leave out --sa-index");
+            }
+            if (o.appendCount == 0) {
+                return fail(
+                    "--batch makes the parts of a set with --sa-count N, one a record; "
+                    "give --sa-count as well");
+            }
+            return true;
+        }
         if (append) {
             const char* missing = o.appendIndex == 0   ? "--sa-index"
                                   : o.appendCount == 0 ? "--sa-count"
@@ -490,11 +505,6 @@ struct Parser {
                 return fail("--sa-index " + std::to_string(o.appendIndex) +
                             " is beyond --sa-count " + std::to_string(o.appendCount) +
                             "; give an index 1.." + std::to_string(o.appendCount));
-            }
-            if (o.batch) {
-                return fail(
-                    "--sa-index makes one part of a set; --batch makes one symbol per record: "
-                    "give one of them");
             }
         }
         return true;
