@@ -193,11 +193,11 @@ typedef struct tilemark_mask_score {
 TILEMARK_API int tilemark_segment_count(const tilemark_state* state);
 /* Segment i (0..count - 1) into out; returns 1, or 0 when i or out is out of range. */
 TILEMARK_API int tilemark_segment_at(const tilemark_state* state, int i, tilemark_segment* out);
-/* The ECI designator written before the symbol's segments, or -1 for none (and without a
- * symbol). */
+/* The ECI designator written before the symbol's segments (with tilemark_stream segments,
+ * the first one's), or -1 for none (and without a symbol). */
 TILEMARK_API int tilemark_eci(const tilemark_state* state);
-/* Bits of the ECI header and the segments (without terminator and padding), and of the data
- * capacity. */
+/* Bits of the ECI headers, the FNC1 header and the segments (without the Structured Append
+ * header, terminator and padding), and of the data capacity. */
 TILEMARK_API int tilemark_data_bits(const tilemark_state* state);
 TILEMARK_API int tilemark_capacity_bits(const tilemark_state* state);
 /* The scores of the eight masks on this symbol, worked out as the automatic choice compares
