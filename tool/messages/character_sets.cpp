@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cctype>
+#include <cstdint>
 #include <iterator>
 
 #include "text/utf8_codec.h"
@@ -32,6 +33,43 @@ bool isInvariant(char32_t cp) {
     return true;
 }
 
+void appendUnit(std::string& bytes, std::uint32_t unit, int width, bool bigEndian) {
+    for (int k = 0; k < width; ++k) {
+        const int shift = 8 * (bigEndian ? width - 1 - k : k);
+        bytes += static_cast<char>(unit >> shift & 0xFF);
+    }
+}
+
+// One character in a set converted without iconv; false when the set lacks it.
+bool appendByHand(int eci, char32_t cp, std::string& bytes) {
+    switch (eci) {
+        case 3:  // ISO 8859-1 is the first 256 code points
+            if (cp > 0xFF) return false;
+            bytes += static_cast<char>(cp);
+            return true;
+        case 27:
+        case 170:
+            if (cp > 0x7F || (eci == 170 && !isInvariant(cp))) return false;
+            bytes += static_cast<char>(cp);
+            return true;
+        case 25:
+        case 33:
+            if (cp >= 0x10000) {
+                const std::uint32_t v = cp - 0x10000;
+                appendUnit(bytes, 0xD800 + (v >> 10), 2, eci == 25);
+                appendUnit(bytes, 0xDC00 + (v & 0x3FF), 2, eci == 25);
+            } else {
+                appendUnit(bytes, cp, 2, eci == 25);
+            }
+            return true;
+        case 34:
+        case 35:
+            appendUnit(bytes, cp, 4, eci == 34);
+            return true;
+    }
+    return false;
+}
+
 std::string lacks(std::string_view utf8, std::size_t at, char32_t cp, const CharacterSet& set) {
     return "the character " + shownCharacter(cp) + " at " +
            textPosition(characterNumber(utf8, at), at + 1) + " has no " + set.name +
@@ -56,19 +94,19 @@ bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::
                            std::string& error) {
     bytes.clear();
     if (set.iconv == nullptr) {
-        // UTF-8 and binary as they are; ASCII and its invariant subset checked here.
-        const bool ascii = set.eci == 27;
-        const bool invariant = set.eci == 170;
-        for (std::size_t i = 0; (ascii || invariant) && i < utf8.size();) {
+        if (set.eci == 26 || set.eci == 899) {
+            bytes = std::string(utf8);
+            return true;
+        }
+        for (std::size_t i = 0; i < utf8.size();) {
             char32_t cp;
             const int n = decodeUtf8Char(utf8, i, cp);
-            if (cp > 0x7F || (invariant && !isInvariant(cp))) {
+            if (!appendByHand(set.eci, cp, bytes)) {
                 error = lacks(utf8, i, cp, set);
                 return false;
             }
             i += static_cast<std::size_t>(n);
         }
-        bytes = std::string(utf8);
         return true;
     }
     const iconv_t cd = iconv_open(set.iconv, "UTF-8");

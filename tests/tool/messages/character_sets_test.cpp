@@ -35,6 +35,35 @@ TEST(CharacterSets, NamesAndDesignators) {
     EXPECT_EQ(characterSetOfEci(14), nullptr);
 }
 
+struct Converted {
+    const char* set;
+    const char* utf8;
+    std::string bytes;
+};
+
+// The sets converted without iconv, and two through it.
+TEST(CharacterSets, ConvertsWithAndWithoutIconv) {
+    using namespace std::literals;
+    const Converted cases[] = {
+        {"iso-8859-1", "Àÿ", "\xC0\xFF"},
+        {"utf-16be", "A😀", "\x00\x41\xD8\x3D\xDE\x00"s},
+        {"utf-16le", "A😀", "\x41\x00\x3D\xD8\x00\xDE"s},
+        {"utf-32be", "😀", "\x00\x01\xF6\x00"s},
+        {"utf-32le", "😀", "\x00\xF6\x01\x00"s},
+        {"us-ascii", "A~", "A~"},
+        {"iso646-inv", "A%", "A%"},
+        {"binary", "\xFF\xFE", "\xFF\xFE"},
+        {"iso-8859-5", "Ж", "\xB6"},
+        {"shift_jis", "漢ｱ", "\x8A\xBF\xB1"},
+    };
+    for (const Converted& c : cases) {
+        SCOPED_TRACE(c.set);
+        std::string bytes, error;
+        ASSERT_TRUE(convertToCharacterSet(c.utf8, *findCharacterSet(c.set), bytes, error)) << error;
+        EXPECT_EQ(bytes, c.bytes);
+    }
+}
+
 struct Lacking {
     const char* set;
     const char* utf8;
