@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_check.h"
+#include "tool/messages/character_sets.h"
+#include "tool/messages/gs1_element_strings.h"
 #include "tool/messages/shift_jis.h"
 #include "tool/messages/text_encoding.h"
 #include "tool/options/option_table.h"
@@ -140,6 +142,62 @@ void checkEncodings(const std::string& utf8) {
     }
 }
 
+// Every named set holds exactly the typed text: iconv converts its bytes back to the input
+// (ISO 646's invariant set as ASCII, UTF-8 and binary unchanged, Shift_JIS as code page 932
+// writes it), or it refuses in one line.
+void checkCharacterSets(const std::string& utf8) {
+    if (!wellFormedUtf8(utf8)) return;
+    for (const tilemark::cli::CharacterSet& set : tilemark::cli::characterSets()) {
+        std::string bytes, error, back;
+        if (!tilemark::cli::convertToCharacterSet(utf8, set, bytes, error)) {
+            FUZZ_CHECK(oneLine(error));
+            continue;
+        }
+        switch (set.eci) {
+            case 26:
+            case 899:
+                FUZZ_CHECK(bytes == utf8);
+                break;
+            case 20: {
+                // Code page 932 writes a few characters with the code of another (as
+                // --encoding sjis does, and --info notes); its bytes convert back and forth.
+                std::string again;
+                FUZZ_CHECK(convert("UTF-8", "CP932", bytes, back));
+                FUZZ_CHECK(convert("CP932", "UTF-8", back, again) && again == bytes);
+                break;
+            }
+            case 170:
+                FUZZ_CHECK(bytes == utf8);
+                for (const char c : bytes)
+                    FUZZ_CHECK(std::string_view("#$@[\\]^`{|}~").find(c) == std::string_view::npos);
+                break;
+            default: {
+                const char* name = set.iconv != nullptr ? set.iconv
+                                   : set.eci == 3       ? "ISO-8859-1"
+                                   : set.eci == 27      ? "ASCII"
+                                   : set.eci == 25      ? "UTF-16BE"
+                                   : set.eci == 33      ? "UTF-16LE"
+                                   : set.eci == 34      ? "UTF-32BE"
+                                                        : "UTF-32LE";
+                FUZZ_CHECK(convert("UTF-8", name, bytes, back) && back == utf8);
+            }
+        }
+    }
+}
+
+// GS1 data accepted is the element strings' characters with GS between some of them.
+void checkGs1(const std::string& input) {
+    std::string data, error;
+    if (!tilemark::cli::gs1ElementStrings(input, data, error)) {
+        FUZZ_CHECK(oneLine(error));
+        return;
+    }
+    FUZZ_CHECK(!data.empty() && data.size() < input.size());
+    for (const char c : data)
+        FUZZ_CHECK(c != '(' || input.find('(') != std::string::npos);
+    FUZZ_CHECK(data.find("\x1D\x1D") == std::string::npos && data.back() != '\x1D');
+}
+
 void checkOptions(const std::vector<std::string>& args) {
     const tilemark::cli::ParseResult result = tilemark::cli::parseOptions(args);
     if (result.action == Action::kUsageError) {
@@ -161,7 +219,12 @@ void checkOptions(const std::vector<std::string>& args) {
         // Micro QR has no ECI: the options that ask for one are refused with it.
         FUZZ_CHECK(!o.eci && o.encoding != tilemark::cli::TextEncoding::kUtf8 &&
                    o.encoding != tilemark::cli::TextEncoding::kLatin1);
+        // Nor FNC1 or Structured Append.
+        FUZZ_CHECK(o.characterSet == nullptr && o.eciNumber < 0 && o.segments.empty() && !o.gs1 &&
+                   o.aim < 0 && o.appendCount == 0);
     }
+    if (result.action == Action::kEncode && o.appendIndex != 0)
+        FUZZ_CHECK(o.appendIndex <= o.appendCount && o.appendParity >= 0 && !o.batch);
     if (result.action == Action::kEncode && o.inputFile)
         FUZZ_CHECK(!o.text && !o.inputFile->empty());
     // Names match exactly: a first argument that only begins a long option name is refused.
@@ -184,6 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     checkConversion(input);
     checkEncodings(input);
+    checkCharacterSets(input);
+    checkGs1(input);
     std::vector<std::string> args;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= size; ++i) {

@@ -76,6 +76,12 @@ std::string lacks(std::string_view utf8, std::size_t at, char32_t cp, const Char
            " form; --encoding utf-8 takes any character";
 }
 
+// The caller checks the text first; a text that is not UTF-8 still ends the conversion.
+bool notUtf8(std::string_view utf8, std::size_t at, std::string& error) {
+    error = "the text is not valid UTF-8 at " + textPosition(characterNumber(utf8, at), at + 1);
+    return false;
+}
+
 }  // namespace
 
 const CharacterSet* findCharacterSet(std::string_view name) {
@@ -101,6 +107,7 @@ bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::
         for (std::size_t i = 0; i < utf8.size();) {
             char32_t cp;
             const int n = decodeUtf8Char(utf8, i, cp);
+            if (n == 0) return notUtf8(utf8, i, error);
             if (!appendByHand(set.eci, cp, bytes)) {
                 error = lacks(utf8, i, cp, set);
                 return false;
@@ -120,6 +127,10 @@ bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
         const auto n = static_cast<std::size_t>(decodeUtf8Char(utf8, i, cp));
+        if (n == 0) {
+            ok = notUtf8(utf8, i, error);
+            break;
+        }
         char out[16];
         char* in = const_cast<char*>(utf8.data() + i);
         std::size_t inLeft = n;
