@@ -91,17 +91,19 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
         return 1;
     }
     copySymbol(result->symbol(), symbol);
-    if (o.verify) {
-        if (beforeVerify != nullptr) beforeVerify(result->symbol(), symbol);
-        const Verification v = verifySymbol(symbol, text);
-        if (v.outcome != VerifyOutcome::kMatch) {
-            error = "--verify failed: " + describeFailure(v, text) +
-                    "; nothing was written (this is a fault of tilemark: please report the text "
-                    "and options)";
-            return 1;
-        }
-    }
+    if (o.verify && beforeVerify != nullptr) beforeVerify(result->symbol(), symbol);
     return 0;
+}
+
+bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const Options& o,
+                   const std::string& stored, std::string& error) {
+    const Verification v = verifyPicture(picture, symbol, o, stored);
+    if (v.outcome == VerifyOutcome::kMatch) return true;
+    error = "--verify failed: " + describeFailure(v, stored) + "; nothing was written";
+    // What the options explain is the user's to change; anything else is the tool's fault.
+    if (v.outcome != VerifyOutcome::kUnreadable || v.why.empty())
+        error += " (this is a fault of tilemark: please report the text and options)";
+    return false;
 }
 
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,

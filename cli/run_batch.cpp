@@ -204,6 +204,8 @@ void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
         return b.fail(r, error);
     std::string picture;
     if (!renderPicture(w.symbol, o, picture, error)) return b.fail(r, error);
+    if (o.verify && !verifyWritten(picture, w.symbol, o, encoded.bytes, error))
+        return b.fail(r, error);
     if (o.info) {
         b.say(recordLabel(r) + ", " + printable(path) + ":\n" +
               symbolReport(w.encoder, result->symbol(), o, encoded));

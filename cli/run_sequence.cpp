@@ -8,12 +8,12 @@
 
 #include "atomic_file.h"
 #include "interrupt_cleanup.h"
+#include "make_symbol.h"
 #include "part_name.h"
 #include "printable_text.h"
 #include "render_picture.h"
 #include "symbol_grid.h"
 #include "symbol_info.h"
-#include "verify_symbol.h"
 
 namespace tilemark::cli {
 
@@ -126,19 +126,12 @@ int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
                                              "text and options)");
         }
         copySymbol(result.symbol(), *symbol);
-        if (o.verify) {
-            if (seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
-            const Verification v = verifySymbol(*symbol, part);
-            if (v.outcome != VerifyOutcome::kMatch) {
-                return report(kCannotEncode,
-                              "--verify failed on symbol " + std::to_string(k + 1) + " of " +
-                                  std::to_string(count) + ": " + describeFailure(v, part) +
-                                  "; nothing was written (this is a fault of tilemark: please "
-                                  "report the text and options)");
-            }
-        }
-        if (!renderPicture(*symbol, o, pictures[static_cast<std::size_t>(k)], error)) {
-            return report(kCannotWrite, error);
+        if (o.verify && seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
+        std::string& picture = pictures[static_cast<std::size_t>(k)];
+        if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
+        if (o.verify && !verifyWritten(picture, *symbol, o, part, error)) {
+            return report(kCannotEncode, "symbol " + std::to_string(k + 1) + " of " +
+                                             std::to_string(count) + ": " + error);
         }
         if (o.info) {
             char parity[8];

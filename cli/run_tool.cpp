@@ -168,6 +168,8 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
 
     std::string picture;
     if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
+    if (o.verify && !verifyWritten(picture, *symbol, o, encoded.bytes, error))
+        return report(kCannotEncode, error);
     if (o.info) std::fputs(symbolReport(*encoder, result->symbol(), o, encoded).c_str(), stderr);
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);

@@ -1,0 +1,82 @@
+// The built tool tells the truth: what --verify passes a reader reads, what it fails a reader
+// cannot read; no text is misread without a note or a refusal; nothing escapes as a crash.
+#include <gtest/gtest.h>
+
+#include "decode_symbol.h"
+#include "roundtrip/decoders.h"
+#include "support/picture_fixture.h"
+
+namespace tilemark {
+namespace {
+
+test::ProcessResult tool(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), TILEMARK_TOOL);
+    return test::runProcess(args, input);
+}
+
+// What zxing-cpp reads from a written picture file, through renderers the tool does not use:
+// libpng for PNG, rsvg-convert for SVG (one pixel a unit). Empty when it reads nothing.
+std::string zxingReadsFile(const std::string& path, const std::string& type, bool micro) {
+    std::string png = path;
+    if (type == "svg") {
+        png = path + ".png";
+        if (test::runProcess({"rsvg-convert", path, "-o", png}).exitCode != 0) return "";
+    }
+    const test::GreyPicture grey = test::readPngAsGrey(png);
+    const test::Picture picture{grey.width, grey.height, grey.pixels};
+    const test::Reading r =
+        micro ? test::readMicroWithZxing(picture) : test::readWithZxing(picture);
+    return r.found ? r.bytes : "";
+}
+
+// --verify passes exactly the pictures that zxing-cpp reads from the file written without it,
+// and says why it fails the others.
+TEST(ToolTruth, VerifyPassesWhatAReaderReadsOfTheWrittenFile) {
+    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    const struct {
+        std::vector<std::string> args;  // -t TYPE first
+        const char* why;                // the reason given when it fails; "" when it reads
+    } cases[] = {
+        {{"-t", "png"}, ""},
+        {{"-t", "png", "-s", "12"}, ""},
+        {{"-t", "png", "--fg", "808080"}, ""},
+        {{"-t", "png", "--fg", "808080", "-s", "12"}, "does not tell these colours"},
+        {{"-t", "png", "--fg", "00000080", "-s", "12"}, "does not tell these colours"},
+        {{"-t", "png", "--invert-colours"}, "the symbol is inverted"},
+        {{"-t", "png", "--fg", "ffffff", "--bg", "000000", "--invert-colours"},
+         "the symbol is inverted"},
+        {{"-t", "png", "-s", "1"}, ""},
+        {{"-t", "png", "--micro"}, ""},
+        {{"-t", "svg", "--fg", "808080", "-s", "12"}, "does not tell these colours"},
+        {{"-t", "svg", "--invert-colours"}, "the symbol is inverted"},
+        {{"-t", "svg", "-s", "4"}, ""},
+    };
+    const std::string text = "HELLO 123";
+    for (const auto& c : cases) {
+        test::ScratchFolder folder;
+        const std::string path = folder.file("p." + c.args[1]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", path, text});
+        std::string trace;
+        for (const std::string& a : args)
+            trace += a + " ";
+        SCOPED_TRACE(trace);
+        ASSERT_EQ(tool(args).exitCode, 0);
+        const bool micro = std::find(args.begin(), args.end(), "--micro") != args.end();
+        const bool reads = zxingReadsFile(path, c.args[1], micro) == text;
+        EXPECT_EQ(reads, *c.why == '\0') << "zxing-cpp and the case disagree";
+
+        std::filesystem::remove(path);
+        args.insert(args.begin(), "--verify");
+        const test::ProcessResult r = tool(args);
+        EXPECT_EQ(r.exitCode, reads ? 0 : 1) << r.err;
+        EXPECT_EQ(std::filesystem::exists(path), reads);
+        if (!reads) {
+            EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("fault of tilemark"), std::string::npos) << r.err;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tilemark
