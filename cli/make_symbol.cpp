@@ -90,6 +90,17 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
                         : explainFailure(result->error(), o, encoded);
         return 1;
     }
+    // Auto promises that readers show the text as typed; without an ECI for a byte segment of
+    // Shift_JIS, a reader would have to guess.
+    if (o.micro && !o.sjis && o.encoding == TextEncoding::kAuto) {
+        const std::string guessed = guessedByteSegmentCharacter(encoder, encoded);
+        if (!guessed.empty()) {
+            error = "Micro QR has no ECI, and this text needs one: " + guessed +
+                    " goes into a byte segment, whose character set readers guess and may get "
+                    "wrong; give --encoding sjis to take the risk, or leave out --micro";
+            return 1;
+        }
+    }
     copySymbol(result->symbol(), symbol);
     if (o.verify && beforeVerify != nullptr) beforeVerify(result->symbol(), symbol);
     return 0;
@@ -106,11 +117,27 @@ bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const O
     return false;
 }
 
+namespace {
+
+// The note on a byte segment whose character set readers must guess, or empty.
+std::string guessedByteSegmentNote(const Encoder& encoder, const EncodedText& encoded, bool micro) {
+    const std::string guessed = guessedByteSegmentCharacter(encoder, encoded);
+    if (guessed.empty()) return "";
+    return "note: " + guessed + " is in a byte segment, and " +
+           (micro ? "Micro QR has no ECI" : "the symbol has no ECI") +
+           ", so readers guess its character set and may show another character" +
+           (micro ? "" : "; --eci names it") + "\n";
+}
+
+}  // namespace
+
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,
                          const EncodedText& encoded) {
+    // Taken first: the report encodes other levels, which replaces the encoder's segments.
+    const std::string guessed = guessedByteSegmentNote(encoder, encoded, o.micro);
     if (o.micro) {
         return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
-               describeMisreadCharacters(encoded.bytes);
+               describeMisreadCharacters(encoded.bytes) + encoded.notes + guessed;
     }
     SymbolInfo info = describeSymbol(
         encoder, symbol, o.mask == -1, encoded.bytes,
@@ -119,8 +146,8 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
     std::string report = formatSymbolInfo(info);
     // The notes are about Shift_JIS codes; other character sets are shown as typed.
     if (encoded.kanji == KanjiMode::shiftJisPairs)
-        report += describeMisreadCharacters(encoded.bytes);
-    return report;
+        report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
+    return report + guessed;
 }
 
 }  // namespace tilemark::cli

@@ -78,5 +78,58 @@ TEST(ToolTruth, VerifyPassesWhatAReaderReadsOfTheWrittenFile) {
     }
 }
 
+// Each case: the tool's exit status, and a piece of what it says on stderr ("" for nothing
+// at all), for the ways a text could come out wrong without a word.
+struct ToldCase {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string said;
+};
+
+void expectTold(const ToldCase& c, const std::string& input = "") {
+    std::string trace;
+    for (const std::string& a : c.args)
+        trace += a + " ";
+    SCOPED_TRACE(trace);
+    const test::ProcessResult r = tool(c.args, input);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    if (c.said.empty()) {
+        EXPECT_EQ(r.err, "");
+    } else {
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+}
+
+TEST(ToolTruth, ATextReadersWouldGuessIsRefusedOrNoted) {
+    const ToldCase cases[] = {
+        // Micro QR cannot say that a byte segment is Shift_JIS: auto refuses, sjis notes.
+        {{"--micro", "-t", "grid", "abcﾃ"},
+         1,
+         "Micro QR has no ECI, and this text needs one: \"ﾃ\" U+FF83 0xC3 goes into a byte "
+         "segment"},
+        {{"--micro", "--encoding", "sjis", "--info", "-t", "grid", "abcﾃ"},
+         0,
+         "note: \"ﾃ\" U+FF83 0xC3 is in a byte segment, and Micro QR has no ECI"},
+        {{"--micro", "-t", "grid", "アイウ漢字"}, 0, ""},
+        // Without --eci an explicit character set leaves the guess to the reader.
+        {{"--encoding", "sjis", "--info", "-t", "grid", "abcﾃ"},
+         0,
+         "note: \"ﾃ\" U+FF83 0xC3 is in a byte segment, and the symbol has no ECI"},
+        {{"--encoding", "latin1", "--info", "-t", "grid", "¥100"},
+         0,
+         "note: \"¥\" U+00A5 0xA5 is in a byte segment, and the symbol has no ECI"},
+        {{"--encoding", "sjis", "--eci", "--info", "-t", "grid", "abcﾃ"},
+         0,
+         "encoding: Shift_JIS, ECI 20"},
+        // Code page 932 writes U+2014 with the code of U+2015.
+        {{"--encoding", "sjis", "--info", "-t", "grid", "a—b"},
+         0,
+         "note: 0x815C is written for \"—\" U+2014, which code page 932 lacks; readers show "
+         "\"―\" U+2015"},
+    };
+    for (const ToldCase& c : cases)
+        expectTold(c);
+}
+
 }  // namespace
 }  // namespace tilemark
