@@ -286,13 +286,17 @@ Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
     request.eci = text.eci;
     request.kanji = text.kanji;
     request.plan = text.plan;
+    if (text.shiftJisEciWhereNeeded) {
+        // The encoder decides, and the shortest plan weighs the header's 12 bits.
+        request.eci = kEciShiftJis;
+        request.eciRule = EciRule::forHighBytes;
+    }
     const Result result = encoder.encode(request);
-    if (!result || !text.shiftJisEciWhereNeeded || !byteSegmentHoldsShiftJis(encoder, text.bytes))
-        return result;
-    text.eci = request.eci = kEciShiftJis;
+    if (!result || !text.shiftJisEciWhereNeeded || encoder.eci() != kEciShiftJis) return result;
+    text.eci = kEciShiftJis;
     text.shiftJisEciWhereNeeded = false;
     text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
-    return encoder.encode(request);
+    return result;
 }
 
 std::string streamCharsetName(const EncodedText& text) {

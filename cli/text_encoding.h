@@ -54,8 +54,8 @@ bool byteSegmentHoldsShiftJis(const Encoder& encoder, std::string_view sjis);
 std::string guessedByteSegmentCharacter(const Encoder& encoder, const EncodedText& text);
 
 // `request` (level, version, mask) for `text` in its character set. Where auto chose
-// Shift_JIS and the plan put Shift_JIS bytes into a Byte segment, the text is encoded again
-// with ECI 20, which `text` then records (eci and description).
+// Shift_JIS, ECI 20 is written when a Byte segment holds Shift_JIS bytes (the shortest plan
+// weighing its bits), which `text` then records (eci and description).
 Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text);
 
 // The name of the character set and ECI that `text` is written with, e.g. "Shift_JIS, ECI 20".

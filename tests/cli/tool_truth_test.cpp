@@ -131,5 +131,22 @@ TEST(ToolTruth, ATextReadersWouldGuessIsRefusedOrNoted) {
         expectTold(c);
 }
 
+// --optimize is the shortest stream with auto's ECI 20 counted where it is written.
+TEST(ToolTruth, OptimizeCountsTheEciHeaderInItsSearch) {
+    const ToldCase cases[] = {
+        {{"--optimize", "-v", "1", "--strict-version", "-t", "grid", "123456a漢字漢字漢b"}, 0, ""},
+        {{"--optimize", "-v", "1", "--strict-version", "--info", "-t", "grid",
+          "123456a漢字漢字漢b"},
+         0,
+         "data bits: 151 of 152"},
+        {{"--optimize", "--info", "-t", "grid", "abcﾃ"},
+         0,
+         "encoding: Shift_JIS, ECI 20 (auto: readers show every character as typed; ECI 20, "
+         "since a byte segment holds Shift_JIS bytes)"},
+    };
+    for (const ToldCase& c : cases)
+        expectTold(c);
+}
+
 }  // namespace
 }  // namespace tilemark
