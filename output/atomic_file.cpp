@@ -357,7 +357,12 @@ class TemporaryFile {
         for (int attempt = 0; attempt < 100; ++attempt) {
             temporaryName(name_);
             // Registered before it exists, so that no interrupt can miss it.
+            const TemporaryFileCreation creation;
             slot_ = registerTemporaryFile(folderFd, name_);
+            if (slot_ < 0) {
+                code = EINTR;  // the process is ending
+                return;
+            }
             fd_ = openat(folderFd, name_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
             if (fd_ >= 0) {
                 created_ = true;
@@ -400,7 +405,7 @@ class TemporaryFile {
   private:
     int folderFd_;
     int fd_ = -1;
-    int slot_ = -1;  // -1 also when every slot was taken: then no interrupt removes it
+    int slot_ = -1;
     bool created_ = false;
     bool renamed_ = false;
     char name_[13] = {};
