@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "make_symbol.h"
-#include "roundtrip/decoders.h"
+#include "tests/support/decoders.h"
+#include "tool/make_symbol.h"
 
 namespace tilemark::test {
 namespace {
@@ -52,7 +52,7 @@ Picture draw(const cli::SymbolGrid& symbol) {
         for (int x = 0; x < side; ++x) {
             const int mx = x / kScale - kQuietZone, my = y / kScale - kQuietZone;
             if (mx >= 0 && my >= 0 && mx < symbol.size && my < symbol.size &&
-                symbol.grid.at(mx, my))
+                symbol.view().dark(mx, my))
                 picture.pixels[static_cast<std::size_t>(y) * side + x] = 0;
         }
     }

@@ -1,0 +1,152 @@
+// The built tool tells the truth: what --verify passes a reader reads, what it fails a reader
+// cannot read; no text is misread without a note or a refusal; nothing escapes as a crash.
+#include <gtest/gtest.h>
+
+#include "tests/support/decoders.h"
+#include "tests/support/picture_fixture.h"
+#include "tool/verify/decode_symbol.h"
+
+namespace tilemark {
+namespace {
+
+test::ProcessResult tool(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), TILEMARK_TOOL);
+    return test::runProcess(args, input);
+}
+
+// What zxing-cpp reads from a written picture file, through renderers the tool does not use:
+// libpng for PNG, rsvg-convert for SVG (one pixel a unit). Empty when it reads nothing.
+std::string zxingReadsFile(const std::string& path, const std::string& type, bool micro) {
+    std::string png = path;
+    if (type == "svg") {
+        png = path + ".png";
+        if (test::runProcess({"rsvg-convert", path, "-o", png}).exitCode != 0) return "";
+    }
+    const test::GreyPicture grey = test::readPngAsGrey(png);
+    const test::Picture picture{grey.width, grey.height, grey.pixels};
+    const test::Reading r =
+        micro ? test::readMicroWithZxing(picture) : test::readWithZxing(picture);
+    return r.found ? r.bytes : "";
+}
+
+// --verify passes exactly the pictures that zxing-cpp reads from the file written without it,
+// and says why it fails the others.
+TEST(ToolTruth, VerifyPassesWhatAReaderReadsOfTheWrittenFile) {
+    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    const struct {
+        std::vector<std::string> args;  // -t TYPE first
+        const char* why;                // the reason given when it fails; "" when it reads
+    } cases[] = {
+        {{"-t", "png"}, ""},
+        {{"-t", "png", "-s", "12"}, ""},
+        {{"-t", "png", "--fg", "808080"}, ""},
+        {{"-t", "png", "--fg", "808080", "-s", "12"}, "does not tell these colours"},
+        {{"-t", "png", "--fg", "00000080", "-s", "12"}, "does not tell these colours"},
+        {{"-t", "png", "--invert-colours"}, "the symbol is inverted"},
+        {{"-t", "png", "--fg", "ffffff", "--bg", "000000", "--invert-colours"},
+         "the symbol is inverted"},
+        {{"-t", "png", "-s", "1"}, ""},
+        {{"-t", "png", "--micro"}, ""},
+        {{"-t", "svg", "--fg", "808080", "-s", "12"}, "does not tell these colours"},
+        {{"-t", "svg", "--invert-colours"}, "the symbol is inverted"},
+        {{"-t", "svg", "-s", "4"}, ""},
+    };
+    const std::string text = "HELLO 123";
+    for (const auto& c : cases) {
+        test::ScratchFolder folder;
+        const std::string path = folder.file("p." + c.args[1]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", path, text});
+        std::string trace;
+        for (const std::string& a : args)
+            trace += a + " ";
+        SCOPED_TRACE(trace);
+        ASSERT_EQ(tool(args).exitCode, 0);
+        const bool micro = std::find(args.begin(), args.end(), "--micro") != args.end();
+        const bool reads = zxingReadsFile(path, c.args[1], micro) == text;
+        EXPECT_EQ(reads, *c.why == '\0') << "zxing-cpp and the case disagree";
+
+        std::filesystem::remove(path);
+        args.insert(args.begin(), "--verify");
+        const test::ProcessResult r = tool(args);
+        EXPECT_EQ(r.exitCode, reads ? 0 : 1) << r.err;
+        EXPECT_EQ(std::filesystem::exists(path), reads);
+        if (!reads) {
+            EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("fault of tilemark"), std::string::npos) << r.err;
+        }
+    }
+}
+
+// Each case: the tool's exit status, and a piece of what it says on stderr ("" for nothing
+// at all), for the ways a text could come out wrong without a word.
+struct ToldCase {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string said;
+};
+
+void expectTold(const ToldCase& c, const std::string& input = "") {
+    std::string trace;
+    for (const std::string& a : c.args)
+        trace += a + " ";
+    SCOPED_TRACE(trace);
+    const test::ProcessResult r = tool(c.args, input);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    if (c.said.empty()) {
+        EXPECT_EQ(r.err, "");
+    } else {
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+}
+
+TEST(ToolTruth, ATextReadersWouldGuessIsRefusedOrNoted) {
+    const ToldCase cases[] = {
+        // Micro QR cannot say that a byte segment is Shift_JIS: auto refuses, sjis notes.
+        {{"--micro", "-t", "grid", "abcﾃ"},
+         1,
+         "Micro QR has no ECI, and this text needs one: \"ﾃ\" U+FF83 0xC3 goes into a byte "
+         "segment"},
+        {{"--micro", "--encoding", "sjis", "--info", "-t", "grid", "abcﾃ"},
+         0,
+         "note: \"ﾃ\" U+FF83 0xC3 is in a byte segment, and Micro QR has no ECI"},
+        {{"--micro", "-t", "grid", "アイウ漢字"}, 0, ""},
+        // Without --eci an explicit character set leaves the guess to the reader.
+        {{"--encoding", "sjis", "--info", "-t", "grid", "abcﾃ"},
+         0,
+         "note: \"ﾃ\" U+FF83 0xC3 is in a byte segment, and the symbol has no ECI"},
+        {{"--encoding", "latin1", "--info", "-t", "grid", "¥100"},
+         0,
+         "note: \"¥\" U+00A5 0xA5 is in a byte segment, and the symbol has no ECI"},
+        {{"--encoding", "sjis", "--eci", "--info", "-t", "grid", "abcﾃ"},
+         0,
+         "encoding: Shift_JIS, ECI 20"},
+        // Code page 932 writes U+2014 with the code of U+2015.
+        {{"--encoding", "sjis", "--info", "-t", "grid", "a—b"},
+         0,
+         "note: 0x815C is written for \"—\" U+2014, which code page 932 lacks; readers show "
+         "\"―\" U+2015"},
+    };
+    for (const ToldCase& c : cases)
+        expectTold(c);
+}
+
+// --optimize is the shortest stream with auto's ECI 20 counted where it is written.
+TEST(ToolTruth, OptimizeCountsTheEciHeaderInItsSearch) {
+    const ToldCase cases[] = {
+        {{"--optimize", "-v", "1", "--strict-version", "-t", "grid", "123456a漢字漢字漢b"}, 0, ""},
+        {{"--optimize", "-v", "1", "--strict-version", "--info", "-t", "grid",
+          "123456a漢字漢字漢b"},
+         0,
+         "data bits: 151 of 152"},
+        {{"--optimize", "--info", "-t", "grid", "abcﾃ"},
+         0,
+         "encoding: Shift_JIS, ECI 20 (auto: readers show every character as typed; ECI 20, "
+         "since a byte segment holds Shift_JIS bytes)"},
+    };
+    for (const ToldCase& c : cases)
+        expectTold(c);
+}
+
+}  // namespace
+}  // namespace tilemark
