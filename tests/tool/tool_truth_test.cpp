@@ -148,5 +148,51 @@ TEST(ToolTruth, OptimizeCountsTheEciHeaderInItsSearch) {
         expectTold(c);
 }
 
+// TSV names become the file names the user typed, or are refused as not text; a UTF-16 file is
+// refused before anything is written.
+TEST(ToolTruth, BatchNamesAreTheNamesOrRefused) {
+    const struct {
+        std::string records;
+        std::vector<std::string> options;
+        int exitCode;
+        std::vector<std::string> files;  // the pictures written
+        std::string said;                // on stderr
+    } cases[] = {
+        {"\x95\x5C\tA\n\x94\x5C\x97\xCD\tB\n", {"--sjis"}, 0, {"能力.png", "表.png"}, ""},
+        {"caf\xE9\tA\n\xC0\xAF\tB\nok\tC\n",
+         {},
+         1,
+         {"ok.png"},
+         "record 1 (line 1): the record's name is not text"},
+        {"a\xE2\x80\xAEgnp\tA\nb\xC2\x9B\tB\n", {}, 0, {"a_gnp.png", "b_.png"}, ""},
+        {std::string("\xFF\xFEn\0a\0m\0e\0\t\0A\0\n\0", 16),
+         {},
+         2,
+         {},
+         "the records are UTF-16 (they start with its byte-order mark), which tilemark does not "
+         "read; save them as UTF-8 text"},
+    };
+    for (const auto& c : cases) {
+        test::ScratchFolder folder;
+        const std::string records = folder.file("records.tsv");
+        test::writeFile(records, c.records);
+        std::filesystem::create_directory(folder.file("out"));
+        std::vector<std::string> args = {"--batch", records, "--batch-format",
+                                         "tsv",     "-o",    folder.file("out/{name}.png")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(test::hexBytes(c.records));
+        const test::ProcessResult r = tool(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(folder.file("out")))
+            files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.files);
+        if (!c.said.empty()) {
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tilemark

@@ -46,6 +46,10 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
 }
 
+NameEncoding nameEncoding(const Options& o) {
+    return o.sjis ? NameEncoding::kShiftJis : NameEncoding::kUtf8;
+}
+
 std::string recordLabel(const BatchRecord& r) {
     return "record " + std::to_string(r.number) + " (line " + std::to_string(r.line) + ")";
 }
@@ -71,7 +75,7 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
         BatchReader reader(fd, o.tsv, o.sjis);
         BatchRecord r;
         while (reader.next(r)) {
-            if (r.problem.empty() && sanitiseName(r.name, safe, ignored))
+            if (r.problem.empty() && sanitiseName(r.name, nameEncoding(o), safe, ignored))
                 hashes.emplace_back(hashName(expandPattern(pattern, r.number, r.line, safe)),
                                     r.number);
         }
@@ -99,7 +103,7 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
         BatchRecord r;
         while (reader.next(r)) {
             if (std::binary_search(suspects.begin(), suspects.end(), r.number) &&
-                sanitiseName(r.name, safe, ignored))
+                sanitiseName(r.name, nameEncoding(o), safe, ignored))
                 names.emplace_back(expandPattern(pattern, r.number, r.line, safe), r.number);
         }
         std::sort(names.begin(), names.end());
@@ -195,7 +199,8 @@ void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
     const Options& o = b.options;
     if (!r.problem.empty()) return b.fail(r, r.problem);
     std::string safeName, error;
-    if (b.pattern.hasName && !sanitiseName(r.name, safeName, error)) return b.fail(r, error);
+    if (b.pattern.hasName && !sanitiseName(r.name, nameEncoding(o), safeName, error))
+        return b.fail(r, error);
     const std::string path = expandPattern(b.pattern, r.number, r.line, safeName);
     if (r.text.empty()) return b.fail(r, "the text is empty");
     std::optional<Result> result;
