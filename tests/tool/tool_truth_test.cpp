@@ -131,6 +131,25 @@ TEST(ToolTruth, ATextReadersWouldGuessIsRefusedOrNoted) {
         expectTold(c);
 }
 
+// Several pictures go to standard output only where they can follow each other.
+TEST(ToolTruth, SplitSendsToStandardOutputOnlyWhatCanFollowItself) {
+    const std::string text(600, 'x');
+    const ToldCase cases[] = {
+        {{"--split", "2", "-t", "svg", text},
+         2,
+         "--split cannot send several svg pictures to standard output"},
+        {{"--split", "2", "-t", "eps", text},
+         2,
+         "--split cannot send several eps pictures to standard output"},
+        {{"--split", "2", "-t", "png", text},
+         2,
+         "--split cannot send several png pictures to standard output"},
+        {{"--split", "2", "-t", "grid", text}, 0, ""},
+    };
+    for (const ToldCase& c : cases)
+        expectTold(c);
+}
+
 // --optimize is the shortest stream with auto's ECI 20 counted where it is written.
 TEST(ToolTruth, OptimizeCountsTheEciHeaderInItsSearch) {
     const ToldCase cases[] = {
@@ -192,6 +211,36 @@ TEST(ToolTruth, BatchNamesAreTheNamesOrRefused) {
             EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         }
     }
+}
+
+// The examples as the reader sees them: the manual page as man renders it, the README as
+// written, run and compared with what the tool does.
+TEST(ToolTruth, DocumentedExamplesDoWhatTheySay) {
+    test::ScratchFolder folder;
+    const test::ProcessResult page =
+        test::runProcess({"sh", "-c", "MANWIDTH=200 man -l \"$0\" 2>/dev/null", TILEMARK_MANUAL});
+    ASSERT_EQ(page.exitCode, 0);
+    const std::size_t at = page.out.find("printf 'A-1001");
+    ASSERT_NE(at, std::string::npos) << page.out;
+    std::string example = page.out.substr(at, page.out.find('\n', at) - at);
+    const test::ProcessResult made =
+        test::runProcess({"sh", "-c", "cd \"$0\" && " + example, folder.path()});
+    ASSERT_EQ(made.exitCode, 0) << example;
+    const test::ProcessResult batch = tool({"--batch", folder.file("items.tsv"), "--batch-format",
+                                            "tsv", "-o", folder.file("{name}.png")});
+    EXPECT_EQ(batch.exitCode, 0) << example << "\n" << batch.err;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("A-1002.png"))) << batch.err;
+
+    // The Micro QR version the README and the manual name is the one --info reports.
+    const test::ProcessResult info = tool({"--micro", "-l", "M", "--info", "-t", "grid", "AB-123"});
+    const std::string version = info.err.substr(9, 2);  // "version: M3 ..."
+    ASSERT_EQ(info.err.rfind("version: M", 0), 0u) << info.err;
+    const std::string readme = test::readFile(TILEMARK_README);
+    const std::string claim = "\"AB-123\"   # Micro QR: ";
+    const std::size_t line = readme.find(claim);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_EQ(readme.substr(line + claim.size(), 2), version);
+    EXPECT_NE(page.out.find("at level M that holds the text (" + version), std::string::npos);
 }
 
 }  // namespace

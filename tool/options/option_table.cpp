@@ -206,7 +206,8 @@ found and the parts are filled to it in order, so only the last ones may be smal
 symbol takes the smallest version that holds its part, or the version of \fB\-v\fR. The
 \fB\-o\fR name must contain \fB{i}\fR, the symbol's number from 1 (\fB{i:02}\fR pads it
 with zeros to 2 digits), and may contain \fB{count}\fR; to standard output, text pictures
-follow each other with a blank line between them. With \fB\-\-verify\fR every symbol is
+follow each other with a blank line between them, and the picture files (bmp, png, svg, eps,
+pdf), several documents that no viewer opens as one, are refused. With \fB\-\-verify\fR every symbol is
 read back before any is written. Every symbol carries the text's ECI header, if any, after
 the sequence header; a UTF-8 text is cut only between characters.)"},
     {.id = OptionId::kBatch, .shortName = 0, .longName = "batch", .kind = ValueKind::kText,
