@@ -1,4 +1,5 @@
 #include "tool/make_symbol.h"
+#include "tool/messages/printable_text.h"
 
 #include "tool/info/explain_micro_failure.h"
 #include "tool/info/micro_symbol_info.h"
@@ -13,8 +14,9 @@ namespace {
 // Why a request failed, said with what would make it succeed.
 std::string explainFailure(const Error& e, const Options& o, const EncodedText& text) {
     constexpr const char* kLevels = "LMQH";
-    const std::string tooLong = "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
-                                streamCharsetName(text) + ") is too long for version ";
+    const std::string tooLong = "the text (" +
+                                counted(static_cast<long long>(text.bytes.size()), "byte") +
+                                " in " + streamCharsetName(text) + ") is too long for version ";
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
     switch (e.reason) {
         case Reason::versionTooSmall: {
@@ -71,7 +73,7 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
     if (!encodeInput(o, std::move(input), encoded, error)) return 1;
     const std::string& text = encoded.bytes;
     if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
-        error = "the text has " + std::to_string(text.size()) + " bytes in " +
+        error = "the text has " + counted(static_cast<long long>(text.size()), "byte") + " in " +
                 streamCharsetName(encoded) + "; no symbol holds more than " +
                 std::to_string(TILEMARK_MAX_TEXT_BYTES) + "; shorten the text";
         return 1;

@@ -149,6 +149,11 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     }
     if (!o.sjis) dropByteOrderMark(input);
     if (input.empty()) {
+        if (o.inputFile && *o.inputFile != "-") {
+            return report(kCannotEncode, "the text in '" + *o.inputFile +
+                                             "' is empty; give -r a file with at least one "
+                                             "character");
+        }
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
     }

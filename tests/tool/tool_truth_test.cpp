@@ -213,6 +213,58 @@ TEST(ToolTruth, BatchNamesAreTheNamesOrRefused) {
     }
 }
 
+// Each message names the cause the user has to act on.
+TEST(ToolTruth, MessagesNameTheRealCause) {
+    test::ScratchFolder folder;
+    test::writeFile(folder.file("bom.txt"), "\xEF\xBB\xBF");
+    const ToldCase cases[] = {
+        {{"-r", folder.file("bom.txt"), "-t", "grid"},
+         1,
+         "the text in '" + folder.file("bom.txt") + "' is empty; give -r a file"},
+        {{"--split", "3", "-v", "1", "-t", "grid", std::string(3000, 'x')},
+         1,
+         "does not fit 3 (nor 16) symbols of version 1 at level L"},
+        {{"-t", "png", "-o", "/proc/self/status", "HI"},
+         3,
+         "its folder takes no new files (a file system such as /proc), so it cannot be replaced"},
+        {{"-t", "pdf", "-s", "1", "-d", "10000", "-o", folder.file("small.pdf"), "HELLO"},
+         3,
+         "the page would be 0.2088 pt a side, and PDF pages are 3 to 14,400 pt"},
+        {{"-t", "pdf", "-s", "64", "-d", "1", "-o", folder.file("large.pdf"), "HELLO"},
+         3,
+         "the page would be 133632 pt a side, and PDF pages are 3 to 14,400 pt"},
+        {{"--info", "-t", "grid", "a"}, 0, "1. byte, 1 byte, 20 bits"},
+        {{"-v", "1", "--strict-version", "-t", "grid", std::string(17, 'a') + "\xC3\xA9"},
+         1,
+         "the text (19 bytes in UTF-8, ECI 26) is too long for version 1"},
+    };
+    for (const ToldCase& c : cases)
+        expectTold(c);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("small.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("large.pdf")));
+}
+
+// A file protected by its attributes is said to be so; no chmod or folder permission helps.
+TEST(ToolTruth, ProtectedFilesAreSaidToBeSo) {
+    test::ScratchFolder folder;
+    const struct {
+        const char* attribute;
+        const char* said;
+    } cases[] = {
+        {"i", "the file is immutable (chattr +i); lift it with chattr -i"},
+        {"a", "the file is append-only (chattr +a); lift it with chattr -a"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.file(std::string("kept-") + c.attribute + ".png");
+        test::writeFile(path, "the old picture");
+        if (test::runProcess({"chattr", std::string("+") + c.attribute, path}).exitCode != 0)
+            GTEST_SKIP() << "chattr +" << c.attribute << " is not allowed here";
+        expectTold({{"-t", "png", "-o", path, "HI"}, 3, c.said});
+        test::runProcess({"chattr", std::string("-") + c.attribute, path});
+        EXPECT_EQ(test::readFile(path), "the old picture");
+    }
+}
+
 // The examples as the reader sees them: the manual page as man renders it, the README as
 // written, run and compared with what the tool does.
 TEST(ToolTruth, DocumentedExamplesDoWhatTheySay) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "text/utf8_codec.h"
+#include "tool/messages/printable_text.h"
 #include "tool/messages/shift_jis.h"
 #include "tool/messages/utf8_text.h"
 
@@ -132,9 +133,7 @@ namespace {
 
 // Characters that a file name would show otherwise than they are, or not at all.
 bool unsafeInName(char32_t cp) {
-    return cp < 0x20 || cp == '/' || cp == '\\' || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C ||
-           cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
-           (cp >= 0x2066 && cp <= 0x2069);
+    return cp < 0x20 || cp == 0x7F || cp == '/' || cp == '\\' || isHiddenCharacter(cp);
 }
 
 }  // namespace

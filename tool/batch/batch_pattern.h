@@ -40,8 +40,8 @@ bool parseBatchPattern(std::string_view pattern, bool tsv, BatchPattern& result,
 enum class NameEncoding { kUtf8, kShiftJis };
 
 // A record's name made safe as one UTF-8 file name, character by character in its own
-// encoding: '/', '\\', control characters (C0, DEL and C1) and the invisible characters
-// that turn text around (U+200E, U+200F, U+202A..U+202E, U+2066..U+2069, U+061C) become '_',
+// encoding: '/', '\\', control characters and the invisible characters that hide or turn
+// text around (those printable() shows as U+XXXX: C1 controls, U+202E, ...) become '_',
 // and so does a leading '.' (no hidden files, no "." or ".."); a Shift_JIS name is converted
 // to UTF-8, so that a trail byte 0x5C stays part of its character. Returns false with `error`
 // set when the name is empty, is not valid UTF-8 (or Shift_JIS), or is longer than a file

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -288,12 +289,13 @@ int processorCount() {
 // The summary is made in a fixed buffer, so that it is said also when memory ran out.
 class SummaryLine {
   public:
-    template <typename... Values>
-    void add(const char* format, Values... values) {
+    __attribute__((format(printf, 2, 3))) void add(const char* format, ...) {
         const int room = static_cast<int>(sizeof text_) - used_;
         if (room <= 1) return;
-        const int n =
-            std::snprintf(text_ + used_, static_cast<std::size_t>(room), format, values...);
+        std::va_list values;
+        va_start(values, format);
+        const int n = std::vsnprintf(text_ + used_, static_cast<std::size_t>(room), format, values);
+        va_end(values);
         if (n > 0) used_ += std::min(n, room - 1);
     }
     const char* text() const { return text_; }
