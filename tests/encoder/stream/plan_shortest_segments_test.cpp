@@ -139,23 +139,6 @@ std::string randomText(Lcg& random, int pieces) {
     return text;
 }
 
-TEST(PlanShortestSegments, FindsTheFewestBitsOfAllSegmentations) {
-    constexpr std::uint64_t kSeed = 20261220;
-    Lcg random{kSeed};
-    auto state = test::freshState();
-    for (int i = 0; i < 600; ++i) {
-        const std::string text = randomText(random, 1 + random.below(9));
-        const int group = random.below(3);
-        const KanjiPairs kanji = random.below(2) ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
-        SCOPED_TRACE("seed " + std::to_string(kSeed) + " case " + std::to_string(i) + ", group " +
-                     std::to_string(group) + ": " + hexOf(text));
-        planShortestSegments(state->segments, text.data(), static_cast<int>(text.size()), group,
-                             kanji, state->shortestPlan);
-        ASSERT_TRUE(validPlan(state->segments, text, kanji));
-        EXPECT_EQ(planBits(state->segments, group), bruteForceBits(piecesOf(text, kanji), group));
-    }
-}
-
 bool byteSegmentHoldsHighByte(const SegmentList& list, const std::string& text) {
     int offset = 0;
     for (int k = 0; k < list.count; ++k) {
@@ -167,29 +150,31 @@ bool byteSegmentHoldsHighByte(const SegmentList& list, const std::string& text) 
     return false;
 }
 
-// With a header that a Byte segment of bytes 0x80 and up needs (ECI 20 for auto's Shift_JIS),
-// the plan and the header together are the fewest bits of every segmentation.
-TEST(PlanShortestSegments, CountsAHeaderThatHighBytesInByteSegmentsNeed) {
-    constexpr std::uint64_t kSeed = 20261221;
+TEST(PlanShortestSegments, FindsTheFewestBitsOfAllSegmentations) {
+    constexpr std::uint64_t kSeed = 20261220;
     Lcg random{kSeed};
     auto state = test::freshState();
-    int withHeader = 0, without = 0;
-    for (int i = 0; i < 600; ++i) {
+    int withHeader = 0;
+    for (int i = 0; i < 1200; ++i) {
         const std::string text = randomText(random, 1 + random.below(9));
         const int group = random.below(3);
-        const int header = 4 + 8 * (1 + random.below(3));  // a designator of 1 to 3 bytes
+        const KanjiPairs kanji = random.below(2) ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
+        // Half the cases with a header that Byte data of bytes 0x80 and up needs (ECI 20 for
+        // auto's Shift_JIS), of a designator of 1 to 3 bytes: the plan and the header together
+        // are then the fewest bits.
+        const int header = random.below(2) ? 0 : 4 + 8 * (1 + random.below(3));
         SCOPED_TRACE("seed " + std::to_string(kSeed) + " case " + std::to_string(i) + ", group " +
                      std::to_string(group) + ", header " + std::to_string(header) + ": " +
                      hexOf(text));
         planShortestSegments(state->segments, text.data(), static_cast<int>(text.size()), group,
-                             KanjiPairs::kKanjiMode, state->shortestPlan, header);
-        ASSERT_TRUE(validPlan(state->segments, text, KanjiPairs::kKanjiMode));
-        const bool needed = byteSegmentHoldsHighByte(state->segments, text);
-        (needed ? withHeader : without) += 1;
+                             kanji, state->shortestPlan, header);
+        ASSERT_TRUE(validPlan(state->segments, text, kanji));
+        const bool needed = header > 0 && byteSegmentHoldsHighByte(state->segments, text);
+        withHeader += needed;
         EXPECT_EQ(planBits(state->segments, group) + (needed ? header : 0),
-                  bruteForceBits(piecesOf(text, KanjiPairs::kKanjiMode), group, text, header));
+                  bruteForceBits(piecesOf(text, kanji), group, text, header));
     }
-    std::printf("%d plans with the header, %d without\n", withHeader, without);
+    std::printf("%d of 1200 plans with the header\n", withHeader);
 }
 
 // The case that put the decision outside the search: one Byte segment after the digits is
