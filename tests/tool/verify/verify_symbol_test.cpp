@@ -91,5 +91,32 @@ TEST(VerifySymbol, DamagedSymbolIsUnreadable) {
     EXPECT_EQ(describeFailure(v, "HELLO WORLD"), "the decoder could not read the picture");
 }
 
+// What is decoded is the file's own bytes: the same symbol reads from its PNG and BMP, and
+// the same files cut short or with pixels of another picture do not read as the symbol.
+TEST(VerifySymbol, DecodesTheBytesOfTheFile) {
+    if (!decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    const auto s = encodeGrid("HELLO WORLD", kLevelM, 1);
+    const auto other = encodeGrid("OTHER TEXT", kLevelM, 1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (const PictureType type : {PictureType::kPng, PictureType::kBmp}) {
+        SCOPED_TRACE(pictureTypeName(type));
+        Options o;
+        o.type = type;
+        std::string picture, otherPicture, error;
+        ASSERT_TRUE(renderPicture(*s, o, picture, error)) << error;
+        ASSERT_TRUE(renderPicture(*other, o, otherPicture, error)) << error;
+        EXPECT_EQ(verifyPicture(picture, *s, o, "HELLO WORLD").outcome, VerifyOutcome::kMatch);
+        // The grid given is not what is read: the file is.
+        const Verification swapped = verifyPicture(otherPicture, *s, o, "HELLO WORLD");
+        EXPECT_EQ(swapped.outcome, VerifyOutcome::kMismatch);
+        EXPECT_EQ(swapped.decoded, "OTHER TEXT");
+        const Verification cut =
+            verifyPicture(picture.substr(0, picture.size() / 2), *s, o, "HELLO WORLD");
+        EXPECT_EQ(cut.outcome, VerifyOutcome::kUnreadable);
+        EXPECT_NE(cut.why.find("cannot be read back"), std::string::npos) << cut.why;
+    }
+}
+
 }  // namespace
 }  // namespace tilemark::cli
