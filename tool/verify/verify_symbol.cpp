@@ -9,6 +9,7 @@
 #include "render/bmp_writer.h"
 #include "render/colour.h"
 #include "render/picture_geometry.h"
+#include "tool/messages/printable_text.h"
 #include "tool/verify/decode_symbol.h"
 
 namespace tilemark::cli {
@@ -221,9 +222,9 @@ std::string describeFailure(const Verification& v, const std::string& stored) {
     std::size_t at = 0;
     while (at < v.decoded.size() && at < stored.size() && v.decoded[at] == stored[at])
         ++at;
-    return "the decoder read " + std::to_string(v.decoded.size()) + " bytes that differ from the " +
-           std::to_string(stored.size()) + " bytes of the text from byte " +
-           std::to_string(at + 1) + " on";
+    return "the decoder read " + counted(static_cast<long long>(v.decoded.size()), "byte") +
+           " that differ from the " + counted(static_cast<long long>(stored.size()), "byte") +
+           " of the text from byte " + std::to_string(at + 1) + " on";
 }
 
 }  // namespace tilemark::cli
