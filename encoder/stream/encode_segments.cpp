@@ -156,6 +156,19 @@ void emitFnc1Bytes(StreamWriter& out, const std::uint8_t* data, int n) {
 constexpr unsigned kFnc1FirstIndicator = 0x5;
 constexpr unsigned kFnc1SecondIndicator = 0x9;
 
+bool byteSegmentHoldsHighByte(const SegmentList& list, const std::uint8_t* bytes) {
+    int offset = 0;
+    for (int k = 0; k < list.count; ++k) {
+        if (list.modes[k] == kByte) {
+            for (int i = offset; i < offset + list.lengths[k]; ++i) {
+                if (bytes[i] >= 0x80) return true;
+            }
+        }
+        offset += list.lengths[k];
+    }
+    return false;
+}
+
 }  // namespace
 
 int segmentDataBits(SegmentMode mode, int n) {
@@ -246,11 +259,14 @@ void separateAdjacentFnc1(SegmentList& list, const std::uint8_t* text) {
 }
 
 // Plans `length` bytes of `text` into list[0 .. list.count).
+// `highByteEciBits`: the bits of an ECI header written only when a Byte segment holds a byte
+// 0x80 or above, which the shortest planner weighs; 0 for none.
 void planPart(EncoderState& state, const char* text, int length, int group,
-              const StreamOptions& options, KanjiPairs kanji) {
+              const StreamOptions& options, KanjiPairs kanji, int highByteEciBits) {
     const SegmentPlanner planner = options.planner;
     if (planner == SegmentPlanner::kShortest) {
-        planShortestSegments(state.segments, text, length, group, kanji, state.shortestPlan);
+        planShortestSegments(state.segments, text, length, group, kanji, state.shortestPlan,
+                             highByteEciBits);
     } else {
         classifySegments(state.segments, text, length, kanji);
         planSegments(state.segments, group);
@@ -268,9 +284,15 @@ void planParts(EncoderState& state, const char* text, int length, int group,
     SegmentList& list = state.segments;
     PartList& parts = state.parts;
     if (options.partCount == 0) {
-        planPart(state, text, length, group, options, options.kanji);
+        const bool eciForHighBytes =
+            options.eciCondition == EciCondition::kForHighByteData && options.eci >= 0;
+        planPart(state, text, length, group, options, options.kanji,
+                 eciForHighBytes ? eciHeaderBits(options.eci) : 0);
         parts.count = 1;
-        parts.ecis[0] = options.eci;
+        parts.ecis[0] = eciForHighBytes && !byteSegmentHoldsHighByte(
+                                               list, reinterpret_cast<const std::uint8_t*>(text))
+                            ? kNoEciHeader
+                            : options.eci;
         parts.firstSegment[0] = 0;
         parts.firstSegment[1] = list.count;
         return;
@@ -280,7 +302,7 @@ void planParts(EncoderState& state, const char* text, int length, int group,
     for (int k = options.partCount - 1; k >= 0; --k) {
         const int n = options.parts[k].length;
         end -= n;
-        planPart(state, text + end, n, group, options, options.parts[k].kanji);
+        planPart(state, text + end, n, group, options, options.parts[k].kanji, 0);
         const int to = kMaxSegments - stored - list.count;
         std::memmove(list.modes + to, list.modes, static_cast<std::size_t>(list.count));
         std::memmove(list.lengths + to, list.lengths,
@@ -319,6 +341,7 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
     BitBuffer& bits = state.dataBits;
 
     planParts(state, text, length, group, options);
+    state.eci = parts.ecis[0];
 
     std::memset(bits.bytes, 0, sizeof bits.bytes);
     // The planned segments' costs are the stream's exact length, so a stream that would

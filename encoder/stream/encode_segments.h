@@ -19,11 +19,14 @@ int segmentBitCost(SegmentMode mode, int byteLength, int group);
 void classifySegments(SegmentList& list, const char* text, int length,
                       KanjiPairs kanji = KanjiPairs::kKanjiMode);
 
-// Rewrites state.segments, state.parts and state.dataBits with the stream of `text` (length
-// >= 1, at most kMaxTextBytes) for VersionGroup `group`: the sequence header, then for each
-// ECI part of `options` its ECI header (the first followed by the FNC1 header of `options`)
-// and its segments. With FNC1, `text` is in the planners' form of swapFnc1Form. Returns 1 when the
-// stream fitted kMaxDataBits, 0 when it overflowed (dataBits.bitCount is then -1).
+// Rewrites state.segments, state.parts, state.eci and state.dataBits with the stream of `text`
+// (length >= 1, at most kMaxTextBytes) for VersionGroup `group`: the sequence header, then for
+// each ECI part of `options` its ECI header (the first followed by the FNC1 header of
+// `options`) and its segments. A text of one part has the ECI header of `options` if it has
+// one (under EciCondition::kForHighByteData only when a Byte segment holds a byte 0x80 or
+// above; state.eci records which). With FNC1, `text` is in the planners' form of
+// swapFnc1Form. Returns 1 when the stream fitted kMaxDataBits, 0 when it overflowed
+// (dataBits.bitCount is then -1).
 int encodeSegments(EncoderState& state, const char* text, int length, int group,
                    const StreamOptions& options = kShiftJisStream);
 

@@ -37,10 +37,20 @@ struct EciPart {
 };
 inline constexpr int kMaxEciParts = 16;
 
+// When the ECI header of StreamOptions::eci is written.
+enum class EciCondition : std::uint8_t {
+    kAlways,           // whenever eci is a designator
+    kForHighByteData,  // only when a Byte segment holds a byte 0x80 or above: for a character
+                       // set that readers take as their default for ASCII and the Kanji mode
+                       // (Shift_JIS), so that only Byte data needs naming. The shortest planner
+                       // counts the header's bits in its search.
+};
+
 struct StreamOptions {
     int eci = kNoEciHeader;  // designator 0..999999 written before the data, or kNoEciHeader
     KanjiPairs kanji = KanjiPairs::kKanjiMode;
     SegmentPlanner planner = SegmentPlanner::kGreedy;
+    EciCondition eciCondition = EciCondition::kAlways;  // for a text of one part
     Fnc1Mode fnc1 = Fnc1Mode::kNone;
     std::uint8_t applicationIndicator = 0;  // kSecondPosition: 0..99, or a letter's code + 100
     // 0: the text is one part of `eci`. 2..kMaxEciParts: the text is these parts one after
