@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tool/messages/printable_text.h"
+
 namespace tilemark::cli {
 
 namespace {
@@ -57,7 +59,7 @@ bool gs1ElementStrings(std::string_view text, std::string& data, std::string& er
             error =
                 "GS1 data must begin each element string with its AI in brackets, as in "
                 "(01)09501101530003; found '" +
-                std::string(1, text[i]) + "' at byte " + std::to_string(i + 1);
+                printable(text.substr(i, 1)) + "' at byte " + std::to_string(i + 1);
             return false;
         }
         const std::size_t close = text.find(')', i);
@@ -67,7 +69,7 @@ bool gs1ElementStrings(std::string_view text, std::string& data, std::string& er
         }
         const std::string_view ai = text.substr(i + 1, close - i - 1);
         if (ai.size() < 2 || ai.size() > 4 || !allDigits(ai)) {
-            error = "the AI (" + std::string(ai) + ") is not allowed; an AI has 2 to 4 digits";
+            error = "the AI (" + printable(ai) + ") is not allowed; an AI has 2 to 4 digits";
             return false;
         }
         std::size_t end = text.find('(', close + 1);

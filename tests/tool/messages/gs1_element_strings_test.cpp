@@ -55,6 +55,8 @@ TEST(Gs1ElementStrings, RefusesWithTheAiAndTheRule) {
         {"01)09501101530003", "must begin each element string with its AI in brackets"},
         {"(01)09501101530003x(10)A", "AI (01) has 17 characters with its AI; it must have 16"},
         {"(0109501101530003", "has no closing bracket"},
+        {"\x1B(01)", "found '\\x1b' at byte 1"},
+        {"(\x1B)1", "the AI (\\x1b) is not allowed"},
         {"(1)A", "the AI (1) is not allowed; an AI has 2 to 4 digits"},
         {"(12345)A", "the AI (12345) is not allowed"},
         {"(1A)A", "the AI (1A) is not allowed"},
