@@ -83,8 +83,8 @@ bool gs1ElementStrings(std::string_view text, std::string& data, std::string& er
         for (std::size_t k = 0; k < value.size(); ++k) {
             if (!isGs1Character(value[k])) {
                 error = "AI (" + std::string(ai) + ") has the character " +
-                        (static_cast<unsigned char>(value[k]) < 0x80 && value[k] >= 0x20
-                             ? "'" + std::string(1, value[k]) + "'"
+                        (static_cast<unsigned char>(value[k]) < 0x80
+                             ? "'" + printable(value.substr(k, 1)) + "'"
                              : "byte " + std::to_string(static_cast<unsigned char>(value[k]))) +
                         " at byte " + std::to_string(close + 2 + k) +
                         ", which is not in GS1's 82-character set (A-Z a-z 0-9 and "

@@ -57,6 +57,7 @@ TEST(Gs1ElementStrings, RefusesWithTheAiAndTheRule) {
         {"(0109501101530003", "has no closing bracket"},
         {"\x1B(01)", "found '\\x1b' at byte 1"},
         {"(\x1B)1", "the AI (\\x1b) is not allowed"},
+        {"(10)A\x7F", "AI (10) has the character '\\x7f' at byte 6"},
         {"(1)A", "the AI (1) is not allowed; an AI has 2 to 4 digits"},
         {"(12345)A", "the AI (12345) is not allowed"},
         {"(1A)A", "the AI (1A) is not allowed"},
