@@ -18,7 +18,10 @@ INT_PTR CALLBACK helpDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             EndDialog(window, 1);
             break;
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDC_HELP_CLOSE) EndDialog(window, 1);
+            // Esc arrives as IDCANCEL; Enter on the button as the button's own number.
+            if (LOWORD(wParam) == IDC_HELP_CLOSE || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(window, 1);
+            }
             break;
         default:
             break;

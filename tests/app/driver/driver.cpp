@@ -409,6 +409,42 @@ int wmain(int argc, wchar_t** argv) {
         SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
         return 0;
     }
+    // focus: the main window's control with the keyboard focus (0: none, or the window
+    // itself), whether the main window is the active one and whether it is minimised.
+    if (command == L"focus") {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info);
+        HWND focus = info.hwndFocus;
+        // A box's text part is a window of its own inside the box.
+        while (focus != nullptr && focus != main && GetParent(focus) != main)
+            focus = GetParent(focus);
+        write(L"focus\t" + num(focus != nullptr && focus != main ? GetDlgCtrlID(focus) : 0) +
+              L"\t" + num(info.hwndActive == main ? 1 : 0) + L"\t" + num(IsIconic(main) ? 1 : 0));
+        return 0;
+    }
+    // minimise, restore: what the taskbar button asks of the main window.
+    if (command == L"minimise" || command == L"restore") {
+        PostMessageW(main, WM_SYSCOMMAND, command == L"minimise" ? SC_MINIMIZE : SC_RESTORE, 0);
+        return 0;
+    }
+    // icons: the main window's big and small icon (WM_GETICON): kind, width, height; none
+    // when the window has none of that kind.
+    if (command == L"icons") {
+        for (const WPARAM kind : {ICON_BIG, ICON_SMALL}) {
+            const auto icon = reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, kind, 0));
+            ICONINFO info = {};
+            BITMAP picture = {};
+            write(L"raw\t" + hex(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(icon))));
+            if (icon == nullptr || !GetIconInfo(icon, &info)) continue;
+            GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof picture, &picture);
+            if (info.hbmColor) DeleteObject(info.hbmColor);
+            if (info.hbmMask) DeleteObject(info.hbmMask);
+            write(std::wstring(kind == ICON_BIG ? L"big" : L"small") + L"\t" +
+                  num(picture.bmWidth) + L"\t" + num(picture.bmHeight));
+        }
+        return 0;
+    }
     // invalidate: asks the main window to repaint everything, as uncovering it would.
     if (command == L"invalidate") {
         RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -427,6 +463,17 @@ int wmain(int argc, wchar_t** argv) {
     // wait-dialog TITLE TIMEOUT_MS: a dialog owned by the main window; its window and controls.
     if (command == L"wait-dialog" && argc == 4) {
         const HWND dialog = waitDialog(argv[2], number(3), main);
+        if (dialog == nullptr) return 1;
+        describeWindow(dialog);
+        describeControls(dialog);
+        return 0;
+    }
+    // wait-question TITLE OWNER_TITLE TIMEOUT_MS: a dialog owned by a dialog OWNER_TITLE
+    // of the main window, as the save dialog's question; its window and controls.
+    if (command == L"wait-question" && argc == 5) {
+        const HWND owner = findDialog(argv[3], main);
+        if (owner == nullptr) return 1;
+        const HWND dialog = waitDialog(argv[2], number(4), owner);
         if (dialog == nullptr) return 1;
         describeWindow(dialog);
         describeControls(dialog);
