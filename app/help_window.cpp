@@ -18,8 +18,9 @@ INT_PTR CALLBACK helpDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             EndDialog(window, 1);
             break;
         case WM_COMMAND:
-            // Esc arrives as IDCANCEL; Enter on the button as the button's own number.
-            if (LOWORD(wParam) == IDC_HELP_CLOSE || LOWORD(wParam) == IDCANCEL) {
+            // Esc arrives as IDCANCEL; Enter on the button, not a default one, as IDOK.
+            if (LOWORD(wParam) == IDC_HELP_CLOSE || LOWORD(wParam) == IDOK ||
+                LOWORD(wParam) == IDCANCEL) {
                 EndDialog(window, 1);
             }
             break;

@@ -181,6 +181,30 @@ bool MainWindowTest::dialogOpen(const std::string& title) {
     return false;
 }
 
+int MainWindowTest::focusedControl() {
+    const auto rows = driver({"focus"});
+    const Row* row = findRow(rows, "focus");
+    return row == nullptr || row->size() < 2 ? -1 : std::stoi((*row)[1]);
+}
+
+std::vector<Row> MainWindowTest::waitForSaveDialogQuestion(const std::string& title,
+                                                           const char* timeoutMs) {
+    int status = 0;
+    auto rows = driver({"wait-question", title, kSaveTitle, timeoutMs}, &status);
+    return status == 0 ? rows : std::vector<Row>{};
+}
+
+void MainWindowTest::clickButtonOf(const std::vector<Row>& rows, int id) {
+    for (const Row& row : rows) {
+        if (row.size() >= 11 && row[0] == "control" && row[1] == std::to_string(id)) {
+            click(std::stoi(row[8]) + std::stoi(row[6]) / 2,
+                  std::stoi(row[9]) + std::stoi(row[7]) / 2);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << id;
+}
+
 std::vector<Row> MainWindowTest::openSaveDialog() {
     clickControl(102);
     int status = 0;

@@ -428,23 +428,6 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(main, WM_SYSCOMMAND, command == L"minimise" ? SC_MINIMIZE : SC_RESTORE, 0);
         return 0;
     }
-    // icons: the main window's big and small icon (WM_GETICON): kind, width, height; none
-    // when the window has none of that kind.
-    if (command == L"icons") {
-        for (const WPARAM kind : {ICON_BIG, ICON_SMALL}) {
-            const auto icon = reinterpret_cast<HICON>(SendMessageW(main, WM_GETICON, kind, 0));
-            ICONINFO info = {};
-            BITMAP picture = {};
-            write(L"raw\t" + hex(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(icon))));
-            if (icon == nullptr || !GetIconInfo(icon, &info)) continue;
-            GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof picture, &picture);
-            if (info.hbmColor) DeleteObject(info.hbmColor);
-            if (info.hbmMask) DeleteObject(info.hbmMask);
-            write(std::wstring(kind == ICON_BIG ? L"big" : L"small") + L"\t" +
-                  num(picture.bmWidth) + L"\t" + num(picture.bmHeight));
-        }
-        return 0;
-    }
     // invalidate: asks the main window to repaint everything, as uncovering it would.
     if (command == L"invalidate") {
         RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
