@@ -105,6 +105,17 @@ void MainWindowTest::SetUp() {
     ASSERT_TRUE(program_->waitForWindow()) << "the main window did not appear";
 }
 
+void MainWindowTest::setUpAtDpi(int dpi) {
+    dpi_ = dpi;
+    session();  // its environment first: the prefix to change
+    ASSERT_EQ(runCommand({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
+                          "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+                         120)
+                  .status,
+              0);
+    MainWindowTest::SetUp();
+}
+
 std::map<int, Control> MainWindowTest::controls() {
     std::map<int, Control> found;
     for (const Row& row : driver({"main"})) {

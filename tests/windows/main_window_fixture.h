@@ -61,6 +61,9 @@ class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
 
+    // SetUp at another DPI: the prefix's display DPI set to `dpi` before the program starts.
+    void setUpAtDpi(int dpi);
+
     std::map<int, Control> controls();
     std::string controlText(int id);
     void clickControl(int id);

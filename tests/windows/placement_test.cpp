@@ -25,16 +25,7 @@ void PrintTo(const PlacementCase& c, std::ostream* out) {
 
 class PlacementTest : public MainWindowTest, public ::testing::WithParamInterface<PlacementCase> {
   protected:
-    void SetUp() override {
-        dpi_ = GetParam().dpi;
-        session();  // its environment first: the prefix to change
-        ASSERT_EQ(runCommand({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v",
-                              "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi_), "/f"},
-                             120)
-                      .status,
-                  0);
-        MainWindowTest::SetUp();
-    }
+    void SetUp() override { setUpAtDpi(GetParam().dpi); }
 };
 
 TEST_P(PlacementTest, WindowLiesOnTheScreenAndItsLowestButtonWorks) {
