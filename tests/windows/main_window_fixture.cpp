@@ -201,7 +201,7 @@ int MainWindowTest::focusedControl() {
 std::vector<Row> MainWindowTest::waitForSaveDialogQuestion(const std::string& title,
                                                            const char* timeoutMs) {
     int status = 0;
-    auto rows = driver({"wait-question", title, kSaveTitle, timeoutMs}, &status);
+    auto rows = driver({"wait-dialog", title, timeoutMs, kSaveTitle}, &status);
     return status == 0 ? rows : std::vector<Row>{};
 }
 

@@ -443,20 +443,12 @@ int wmain(int argc, wchar_t** argv) {
         EnumWindows(listDialog, reinterpret_cast<LPARAM>(main));
         return 0;
     }
-    // wait-dialog TITLE TIMEOUT_MS: a dialog owned by the main window; its window and controls.
-    if (command == L"wait-dialog" && argc == 4) {
-        const HWND dialog = waitDialog(argv[2], number(3), main);
-        if (dialog == nullptr) return 1;
-        describeWindow(dialog);
-        describeControls(dialog);
-        return 0;
-    }
-    // wait-question TITLE OWNER_TITLE TIMEOUT_MS: a dialog owned by a dialog OWNER_TITLE
-    // of the main window, as the save dialog's question; its window and controls.
-    if (command == L"wait-question" && argc == 5) {
-        const HWND owner = findDialog(argv[3], main);
+    // wait-dialog TITLE TIMEOUT_MS [OWNER_TITLE]: a dialog owned by the main window, or by
+    // its dialog OWNER_TITLE (as the save dialog's question); its window and controls.
+    if (command == L"wait-dialog" && (argc == 4 || argc == 5)) {
+        const HWND owner = argc == 5 ? findDialog(argv[4], main) : main;
         if (owner == nullptr) return 1;
-        const HWND dialog = waitDialog(argv[2], number(4), owner);
+        const HWND dialog = waitDialog(argv[2], number(3), owner);
         if (dialog == nullptr) return 1;
         describeWindow(dialog);
         describeControls(dialog);
