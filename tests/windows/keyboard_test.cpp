@@ -27,6 +27,22 @@ TEST_F(KeyboardTest, TypingStartsInTheTextFieldAndEnterEncodes) {
     EXPECT_EQ(controlText(109), "実ｻｲｽﾞ=" + std::to_string(symbol.state->version));
 }
 
+// On a button Enter presses that button, as in every dialog: here クリップボード.
+TEST_F(KeyboardTest, EnterOnAFocusedButtonPressesIt) {
+    typeAscii("A");
+    ASSERT_TRUE(waitFor([&] { return controlText(117) == "A"; }, kPatience));
+    for (int i = 0; i < 3; ++i)
+        pressKeys("Tab");
+    ASSERT_EQ(focusedControl(), 120);
+    setClipboardText("replaced by the symbol");
+    pressKeys("Return");
+    Image picture;
+    waitFor([&] { return readBmp(clipboardContent("image/bmp"), picture); }, kPatience);
+    const ExpectedSymbol symbol = expectSymbol("A", 0, 5, 0, 0);
+    EXPECT_EQ(pictureMismatches(picture, symbol), 0) << "not copied";
+    EXPECT_EQ(waitForSymbol(symbol, "keyboard-enter-on-button"), 0);
+}
+
 // Closing on Esc would throw the typed text away.
 TEST_F(KeyboardTest, EscapeKeepsTheWindowAndItsText) {
     typeAscii("kept");
