@@ -1,7 +1,6 @@
 #include "png_writer.h"
 
-#include <libdeflate.h>
-
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -9,43 +8,19 @@
 
 #include "bit_board.h"
 #include "bmp_writer.h"
+#include "row_deflate.h"
 
 namespace tilemark {
 
 namespace {
 
-constexpr std::size_t kMaxRawBytes = std::size_t{1} << 30;
-// Measured on 500 short URLs at cells 2 and 5: level 1 makes files 6 % larger for 12 % fewer
-// instructions a picture; level 9 saves 2 % more bytes for 25 % more instructions at cell 5.
-constexpr int kCompressionLevel = 6;
+constexpr long long kMaxRawBytes = 1LL << 30;
 
-// One compressor a thread, made at its first picture: making one is most of the cost of a
-// small picture.
-struct Compressor {
-    libdeflate_compressor* c = nullptr;
-    ~Compressor() {
-        if (c != nullptr) libdeflate_free_compressor(c);
-    }
-};
-
-// A buffer that keeps its largest size, so that pictures of one size allocate once.
-struct Scratch {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t capacity = 0;
-
-    std::uint8_t* reserve(std::size_t n) {
-        if (n > capacity) {
-            bytes.reset(new std::uint8_t[n]);  // no value initialisation: every byte is written
-            capacity = n;
-        }
-        return bytes.get();
-    }
-};
-
+// What each thread keeps from picture to picture, so that pictures of one size allocate once.
 struct ThreadState {
-    Compressor compressor;
-    Scratch raw;         // the filtered pixel rows
-    Scratch compressed;  // the zlib stream of the IDAT chunk
+    std::vector<std::uint8_t> rows;  // the distinct filtered rows
+    std::vector<std::uint32_t> tokens;
+    std::size_t reserve = 0;  // the largest file so far
 };
 
 thread_local ThreadState state;
@@ -76,6 +51,20 @@ class PixelPacker {
         }
     }
 
+    // Appends the `count` (1..64) pixels at the top of `pixels`; the bits below them are 0.
+    void putBits(std::uint64_t pixels, int count) {
+        acc_ |= pixels >> used_;
+        if (used_ + count < 64) {
+            used_ += count;
+            return;
+        }
+        const std::uint64_t bigEndian = byteSwap(acc_);
+        std::memcpy(out_, &bigEndian, 8);
+        out_ += 8;
+        acc_ = used_ == 0 ? 0 : pixels << (64 - used_);
+        used_ = used_ + count - 64;
+    }
+
     // Writes the pixels still held; the bits after them in the last byte are 0.
     void finish() {
         const std::uint64_t bigEndian = byteSwap(acc_);
@@ -88,28 +77,63 @@ class PixelPacker {
     int used_ = 0;
 };
 
-// The pixel row of module row `bits`, bit 1 = light: margin, then each run of modules of one
-// colour at once, found 64 modules at a time, then margin.
+// The pixels of 8 modules, for cells of at most 8 pixels: spread[b] holds the 8 * cell pixels
+// of module byte b at its top, bit 1 = light. Made once a thread for each cell size in turn.
+struct ModuleSpread {
+    int cell = 0;
+    std::uint64_t spread[256] = {};
+
+    void make(int c) {
+        cell = c;
+        const std::uint64_t ones = (std::uint64_t{1} << c) - 1;
+        for (unsigned b = 0; b < 256; ++b) {
+            std::uint64_t v = 0;
+            for (int m = 0; m < 8; ++m)
+                v = v << c | (((b >> (7 - m)) & 1) != 0 ? 0 : ones);
+            spread[b] = v << (64 - 8 * c);
+        }
+    }
+};
+
+thread_local ModuleSpread moduleSpread;
+
+// The pixel row of module row `bits`, bit 1 = light, between margins. Cells of up to 8 pixels
+// go a module byte at a time through a table; larger cells a run of one colour at a time, found
+// 64 modules at a time.
 void drawModuleRow(const std::uint8_t* bits, int size, int cell, long long marginPixels,
                    std::uint8_t* out) {
-    // The row with room to read 64 modules from any start; the modules past `size` are cut off.
-    std::uint8_t row[moduleRowBytes(kMaxModules) + 8] = {};
-    std::memcpy(row, bits, moduleRowBytes(size));
     PixelPacker packer(out);
     packer.put(true, marginPixels);
-    int x = 0;
-    while (x < size) {
-        std::uint64_t window;
-        std::memcpy(&window, row + (x >> 3), 8);
-        window = byteSwap(window) << (x & 7);  // module x in the top bit
-        const bool dark = (window >> 63) != 0;
-        // Modules left in the window: 64 less the bits shifted out, at least 57.
-        const int seen = 64 - (x & 7);
-        int run = std::countl_zero(dark ? ~window : window);
-        if (run > seen) run = seen;
-        if (run > size - x) run = size - x;
-        packer.put(!dark, static_cast<long long>(run) * cell);
-        x += run;
+    if (cell <= 8) {
+        ModuleSpread& table = moduleSpread;
+        if (table.cell != cell) table.make(cell);
+        const int whole = size / 8;
+        for (int j = 0; j < whole; ++j)
+            packer.putBits(table.spread[bits[j]], 8 * cell);
+        const int rest = size % 8;
+        if (rest > 0) {
+            const int count = rest * cell;
+            packer.putBits(table.spread[bits[whole]] & ~(~std::uint64_t{0} >> count), count);
+        }
+    } else {
+        // The row with room to read 64 modules from any start; the modules past `size` are cut
+        // off.
+        std::uint8_t row[moduleRowBytes(kMaxModules) + 8] = {};
+        std::memcpy(row, bits, moduleRowBytes(size));
+        int x = 0;
+        while (x < size) {
+            std::uint64_t window;
+            std::memcpy(&window, row + (x >> 3), 8);
+            window = byteSwap(window) << (x & 7);  // module x in the top bit
+            const bool dark = (window >> 63) != 0;
+            // Modules left in the window: 64 less the bits shifted out, at least 57.
+            const int seen = 64 - (x & 7);
+            int run = std::countl_zero(dark ? ~window : window);
+            if (run > seen) run = seen;
+            if (run > size - x) run = size - x;
+            packer.put(!dark, static_cast<long long>(run) * cell);
+            x += run;
+        }
     }
     packer.put(true, marginPixels);
     packer.finish();
@@ -122,46 +146,47 @@ void putU32(std::uint8_t* p, std::uint32_t v) {
     p[3] = static_cast<std::uint8_t>(v);
 }
 
-// Appends a chunk: length, type, data and the CRC-32 of type and data.
-void appendChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data,
-                 std::size_t length) {
-    std::uint8_t head[8];
-    putU32(head, static_cast<std::uint32_t>(length));
-    std::memcpy(head + 4, type, 4);
-    out.insert(out.end(), head, head + 8);
-    if (length > 0) out.insert(out.end(), data, data + length);
-    // The CRC of a null buffer is libdeflate's initial value, whatever came before.
-    std::uint32_t crc = libdeflate_crc32(0, head + 4, 4);
-    if (length > 0) crc = libdeflate_crc32(crc, data, length);
-    std::uint8_t tail[4];
-    putU32(tail, crc);
-    out.insert(out.end(), tail, tail + 4);
+// Appends a chunk's length and type; its data follows, then closeChunk.
+std::size_t openChunk(std::vector<std::uint8_t>& out, const char (&type)[5]) {
+    const std::size_t start = out.size();
+    out.insert(out.end(), 8, 0);
+    std::memcpy(out.data() + start + 4, type, 4);
+    return start;
 }
 
-// The filtered image: each pixel row is a filter byte (0, none) and its pixels. The rows of one
-// module row are copies of the first, which the compressor turns into one back-reference.
-std::size_t fillRaw(const ModuleBitRows& symbol, int cell, int margin, long long side,
-                    std::uint8_t* raw) {
-    const std::size_t rowBytes = static_cast<std::size_t>((side + 7) / 8);
-    const std::size_t stride = rowBytes + 1;
+// Fills in the length of the chunk that starts at `start` and appends the CRC-32 of its type
+// and data.
+void closeChunk(std::vector<std::uint8_t>& out, std::size_t start) {
+    const std::size_t length = out.size() - start - 8;
+    putU32(out.data() + start, static_cast<std::uint32_t>(length));
+    std::uint8_t crc[4];
+    putU32(crc, crc32(0, out.data() + start + 4, length + 4));
+    out.insert(out.end(), crc, crc + 4);
+}
+
+void appendChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data,
+                 std::size_t length) {
+    const std::size_t start = openChunk(out, type);
+    out.insert(out.end(), data, data + length);
+    closeChunk(out, start);
+}
+
+// The distinct filtered rows, each a filter byte (0, none) and its pixels: row 0 the margin's,
+// row 1 + y module row y's; and the order in which the picture repeats them.
+void drawRows(const ModuleBitRows& symbol, int cell, int margin, std::size_t stride,
+              std::uint8_t* rows, RowRun* runs, int& runCount) {
     const long long marginRows = static_cast<long long>(margin) * cell;
-    std::uint8_t* p = raw;
-    const std::uint8_t* marginRow = p;
-    p[0] = 0;
-    std::memset(p + 1, 0xFF, rowBytes);
-    for (long long i = 0; i < marginRows; ++i, p += stride)
-        if (i > 0) std::memcpy(p, marginRow, stride);
+    rows[0] = 0;
+    std::memset(rows + 1, 0xFF, stride - 1);
+    runCount = 0;
+    if (marginRows > 0) runs[runCount++] = {0, marginRows};
     for (int y = 0; y < symbol.size; ++y) {
-        const std::uint8_t* first = p;
-        p[0] = 0;
-        drawModuleRow(symbol.row(y), symbol.size, cell, marginRows, p + 1);
-        p += stride;
-        for (int i = 1; i < cell; ++i, p += stride)
-            std::memcpy(p, first, stride);
+        std::uint8_t* row = rows + static_cast<std::size_t>(y + 1) * stride;
+        row[0] = 0;
+        drawModuleRow(symbol.row(y), symbol.size, cell, marginRows, row + 1);
+        runs[runCount++] = {y + 1, cell};
     }
-    for (long long i = 0; i < marginRows; ++i, p += stride)
-        std::memcpy(p, marginRow, stride);
-    return static_cast<std::size_t>(p - raw);
+    if (marginRows > 0) runs[runCount++] = {0, marginRows};
 }
 
 }  // namespace
@@ -177,29 +202,21 @@ bool buildPng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std
     }
     const long long side = pictureSide(size, cell, margin);
     const long long rawBytes = side * ((side + 7) / 8 + 1);
-    if (rawBytes > static_cast<long long>(kMaxRawBytes)) {
+    if (rawBytes > kMaxRawBytes) {
         error = "picture of " + std::to_string(side) + " x " + std::to_string(side) +
                 " pixels is larger than the PNG writer's 1 GiB";
         return false;
     }
     ThreadState& s = state;
     try {
-        if (s.compressor.c == nullptr)
-            s.compressor.c = libdeflate_alloc_compressor(kCompressionLevel);
-        if (s.compressor.c == nullptr) throw std::bad_alloc();
-        std::uint8_t* raw = s.raw.reserve(static_cast<std::size_t>(rawBytes));
-        const std::size_t filled = fillRaw(symbol, cell, margin, side, raw);
-        const std::size_t bound = libdeflate_zlib_compress_bound(s.compressor.c, filled);
-        std::uint8_t* zlib = s.compressed.reserve(bound);
-        const std::size_t zlibBytes =
-            libdeflate_zlib_compress(s.compressor.c, raw, filled, zlib, bound);
-        if (zlibBytes == 0) {
-            error = "the compressor failed";
-            return false;
-        }
+        const std::size_t stride = static_cast<std::size_t>((side + 7) / 8) + 1;
+        s.rows.resize(static_cast<std::size_t>(size + 1) * stride);
+        RowRun runs[kMaxModules + 2];
+        int runCount = 0;
+        drawRows(symbol, cell, margin, stride, s.rows.data(), runs, runCount);
 
         const bool grey = isBlackOnWhite(style);
-        out.reserve(zlibBytes + 128);
+        out.reserve(s.reserve);
         static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         out.assign(kSignature, kSignature + 8);
         // Width, height, bit depth 1, colour type (0 grey, 3 palette), deflate, filters of
@@ -230,7 +247,10 @@ bool buildPng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std
             phys[8] = 1;  // the unit is the metre
             appendChunk(out, "pHYs", phys, sizeof phys);
         }
-        appendChunk(out, "IDAT", zlib, zlibBytes);
+        const std::size_t idat = openChunk(out, "IDAT");
+        deflateRows(s.rows.data(), stride, runs, runCount, s.tokens, out);
+        closeChunk(out, idat);
+        s.reserve = std::max(s.reserve, out.size());
         appendChunk(out, "IEND", nullptr, 0);
     } catch (const std::bad_alloc&) {
         out.clear();
