@@ -131,10 +131,11 @@ struct Batch {
     BeforeVerify beforeVerify;
     ProgressBar& bar;
 
-    std::mutex readLock;  // guards reader, inputEnded and taken
+    std::mutex readLock;  // guards reader, inputEnded, taken and handed
     BatchReader& reader;
     bool inputEnded = false;
-    long long taken = 0;  // records handed to a worker: always records 1..taken
+    long long taken = 0;   // the last record handed to a worker: all of the shard's up to it
+    long long handed = 0;  // records handed to a worker
 
     std::mutex lock;  // guards failed and firstFailures
     std::atomic<long long> done{0};
@@ -202,11 +203,17 @@ void work(Batch& b) {
         {
             std::lock_guard<std::mutex> hold(b.readLock);
             // After a stop no record is taken, and the taken ones are finished.
-            if (b.inputEnded || stopAsked() || !b.reader.next(r)) {
+            // Another shard's records are passed over, keeping their numbers for the others.
+            bool read;
+            do {
+                read = !b.inputEnded && !stopAsked() && b.reader.next(r);
+            } while (read && (r.number - b.options.shardIndex) % b.options.shardCount != 0);
+            if (!read) {
                 b.inputEnded = true;
                 return;
             }
             b.taken = r.number;
+            ++b.handed;
         }
         makeRecord(b, *workspace, r);
         ++b.done;
@@ -297,9 +304,13 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
             if (owned) close(fd);
         }
     } closer{fd, !fromStdin};
-    const long long total = countRecords(fd);
+    const long long all = countRecords(fd);
+    // The shard's share of the records, for the progress line and the summary.
+    const long long total = all < 0              ? all
+                            : all < o.shardIndex ? 0
+                                                 : (all - o.shardIndex) / o.shardCount + 1;
     if (pattern.names == PatternNames::kCheckedByName) {
-        if (total < 0) {
+        if (all < 0) {
             std::fputs(
                 "tilemark: the file names of the -o pattern depend on {name}, so they are "
                 "checked before anything is written, which needs --batch to be a file; give a "
@@ -357,7 +368,7 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     }
     bar.clear();
     std::string flushError;
-    if (b.written.load() > 0 && !flushFiles(pattern, flushError)) {
+    if (o.sync && b.written.load() > 0 && !flushFiles(pattern, flushError)) {
         complain(flushError);
     }
 
@@ -368,9 +379,9 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     if (signal != 0 || readFailed) {
         summary = "stopped by " + (readFailed ? std::string("a read error") : signalName(signal)) +
                   " after record " + std::to_string(b.taken) +
-                  (total >= 0 ? " of " + std::to_string(total) : std::string()) + ": ";
+                  (all >= 0 ? " of " + std::to_string(all) : std::string()) + ": ";
     }
-    summary += "wrote " + std::to_string(b.written.load()) + " of " + std::to_string(b.taken) +
+    summary += "wrote " + std::to_string(b.written.load()) + " of " + std::to_string(b.handed) +
                " files" + failureList(b);
     std::fprintf(stderr, "%s\n", summary.c_str());
     if (signal != 0) return 128 + signal;

@@ -415,15 +415,51 @@ enum class NewFile { kWritten, kNotNew };
 // to disk: no earlier content depends on it. Anything else (a link, an existing file, a file
 // system without nameless files, any error) is left to the general way, which also says what
 // went wrong.
+// The folder of the last new file this thread wrote, kept open: a batch writes thousands of files
+// to one folder, and each look-up of its path locks every folder on the way.
+struct OpenFolder {
+    std::string path;
+    int fd = -1;
+    ~OpenFolder() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+thread_local OpenFolder lastFolder;
+// Whether linkat can name a descriptor itself (AT_EMPTY_PATH), which needs the capability to
+// search any folder; else it names the descriptor's entry in /proc, which costs a look-up.
+thread_local bool linkByDescriptor = true;
+
 bool writeNewFile(const std::string& path, const char* data, std::size_t size) {
 #ifdef O_TMPFILE
-    const int fd = open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const std::string folder = folderOf(path);
+    const std::string name = nameOf(path);
+    if (name.empty() || name == "." || name == "..") return false;
+    OpenFolder& open = lastFolder;
+    if (open.fd < 0 || open.path != folder) {
+        if (open.fd >= 0) close(open.fd);
+        open.path = folder;
+        open.fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (open.fd < 0) return false;
+    }
+    const int fd = openat(open.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     int code = 0;
-    char self[32];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    const bool written = writeAll(fd, data, size, Stop::kOnRequest, code) &&
-                         linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    bool written = writeAll(fd, data, size, Stop::kOnRequest, code);
+    if (written) {
+        bool linked = false;
+        if (linkByDescriptor) {
+            linked = linkat(fd, "", open.fd, name.c_str(), AT_EMPTY_PATH) == 0;
+            if (!linked && (errno == EPERM || errno == ENOENT || errno == EINVAL))
+                linkByDescriptor = false;
+        }
+        if (!linked && !linkByDescriptor) {
+            char self[32];
+            std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+            linked = linkat(AT_FDCWD, self, open.fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        }
+        written = linked;
+    }
     close(fd);
     return written;
 #else
