@@ -30,15 +30,37 @@ constexpr std::size_t moduleRowBytes(int size) {
     return (static_cast<std::size_t>(size) + 7) / 8;
 }
 
-void storeBigEndian(std::uint8_t* p, std::uint64_t v, std::size_t bytes = 8) {
-    for (std::size_t k = 0; k < bytes; ++k)
-        p[k] = static_cast<std::uint8_t>(v >> (56 - 8 * k));
+// The bytes of v in reverse order, in three swaps of halves (compilers make it one instruction).
+constexpr std::uint64_t reverseBytes(std::uint64_t v) {
+    v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
+    v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
+    return v << 32 | v >> 32;
 }
 
+// The first `bytes` bytes of v, most significant first.
+void storeBigEndian(std::uint8_t* p, std::uint64_t v, std::size_t bytes = 8) {
+    if constexpr (std::endian::native == std::endian::little) {
+        v = reverseBytes(v);
+        std::memcpy(p, &v, bytes);
+    } else {
+        for (std::size_t k = 0; k < bytes; ++k)
+            p[k] = static_cast<std::uint8_t>(v >> (56 - 8 * k));
+    }
+}
+
+// Eight bytes, the first most significant.
 std::uint64_t loadBigEndian(const std::uint8_t* p) {
-    std::uint64_t v = 0;
-    for (int k = 0; k < 8; ++k)
-        v = v << 8 | p[k];
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little) v = reverseBytes(v);
+    return v;
+}
+
+// Eight bytes, the first least significant.
+std::uint64_t loadLittleEndian(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = reverseBytes(v);
     return v;
 }
 
@@ -220,10 +242,8 @@ void packRows(GridView grid, std::uint8_t* packed, std::size_t stride) {
         grid.row(y, row);
         std::uint8_t* out = packed + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < size; x += 8) {
-            std::uint64_t v = 0;
-            for (int k = 7; k >= 0; --k)
-                v = v << 8 | row[x + k];
-            *out++ = static_cast<std::uint8_t>((v * 0x8040201008040201u) >> 56);
+            *out++ =
+                static_cast<std::uint8_t>((loadLittleEndian(row + x) * 0x8040201008040201u) >> 56);
         }
     }
 }

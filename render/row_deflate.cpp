@@ -154,15 +154,10 @@ void buildCodes(const std::uint8_t* lengths, int n, std::uint16_t* codes) {
     }
 }
 
-// Writes codes least significant bit first into `out`, which it first lengthens by `bound`
-// bytes and at the end cuts to what was written.
+// Writes codes least significant bit first, appending them to `out` a kilobyte at a time.
 class BitWriter {
   public:
-    BitWriter(std::vector<std::uint8_t>& out, std::size_t bound) : out_(out) {
-        start_ = out.size();
-        out.resize(start_ + bound);
-        p_ = out.data() + start_;
-    }
+    explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
 
     // count is at most 32.
     void put(std::uint32_t bits, int count) {
@@ -170,23 +165,30 @@ class BitWriter {
         used_ += count;
         if (used_ >= 32) {
             for (int k = 0; k < 4; ++k)
-                p_[k] = static_cast<std::uint8_t>(acc_ >> (8 * k));
-            p_ += 4;
+                buffer_[filled_ + static_cast<std::size_t>(k)] =
+                    static_cast<std::uint8_t>(acc_ >> (8 * k));
+            filled_ += 4;
             acc_ >>= 32;
             used_ -= 32;
+            if (filled_ == sizeof buffer_) flush();
         }
     }
 
     void finish() {
         for (; used_ > 0; used_ -= 8, acc_ >>= 8)
-            *p_++ = static_cast<std::uint8_t>(acc_);
-        out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+            buffer_[filled_++] = static_cast<std::uint8_t>(acc_);
+        flush();
     }
 
   private:
+    void flush() {
+        out_.insert(out_.end(), buffer_, buffer_ + filled_);
+        filled_ = 0;
+    }
+
     std::vector<std::uint8_t>& out_;
-    std::size_t start_ = 0;
-    std::uint8_t* p_ = nullptr;
+    std::uint8_t buffer_[1024];
+    std::size_t filled_ = 0;
     std::uint64_t acc_ = 0;
     int used_ = 0;
 };
@@ -221,6 +223,13 @@ class Tokenizer {
             i = n;
         }
         while (i < stride) {
+            // Most bytes of a row start no match: neither the byte before nor the one above
+            // is the same.
+            if (i > 0 && r[i] != r[i - 1] && (above == nullptr || above[i] != r[i])) {
+                literal(r[i]);
+                ++i;
+                continue;
+            }
             long long best = 0;
             long long bestDistance = 0;
             if (i > 0) {
@@ -456,9 +465,7 @@ void deflateRows(const std::uint8_t* rows, std::size_t stride, const RowRun* run
 
     out.push_back(0x78);  // deflate, 32 KiB window
     out.push_back(0x9C);  // default level, no dictionary, check bits
-    // The header's code lengths take at most 7 bits each for 19 + 316 symbols; a token at most
-    // 15 + 5 + 15 + 13 bits.
-    BitWriter bits(out, 400 + 6 * tokens.size());
+    BitWriter bits(out);
     bits.put(1, 1);  // the last block
     bits.put(2, 2);  // dynamic Huffman codes
     writeCodeLengths(bits, litLenLengths.data(), distLengths.data());
