@@ -1,11 +1,13 @@
 /* The floor of a batch: the fastest a program can make new files in a folder, with nothing but
  * open(O_CREAT | O_EXCL), write and close for each, and optionally one syncfs at the end.
  *
- *   file_floor FOLDER COUNT CONTENT_FILE [THREADS [sync]]
+ *   file_floor FOLDER COUNT CONTENT_FILE [THREADS [sync] [nameless]]
  *
  * Writes COUNT files FOLDER/1.png .. FOLDER/COUNT.png, each a copy of CONTENT_FILE, with
  * THREADS threads (default 1) taking the numbers in turn, and prints the seconds it took and
- * the files a second. */
+ * the files a second. With "nameless" each file is made as tilemark makes a new file, so that
+ * no reader sees a part of it: a nameless file in the folder (O_TMPFILE), written, then linked
+ * under its name. */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <pthread.h>
@@ -21,6 +23,7 @@ static long count;
 static char content[1 << 20];
 static ssize_t contentSize;
 static atomic_long next = 1;
+static int nameless;
 
 static void* writeFiles(void* unused) {
     (void)unused;
@@ -29,8 +32,11 @@ static void* writeFiles(void* unused) {
         const long n = atomic_fetch_add(&next, 1);
         if (n > count) return NULL;
         snprintf(path, sizeof path, "%s/%ld.png", folder, n);
-        const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 || write(fd, content, (size_t)contentSize) != contentSize || close(fd) != 0) {
+        const int fd = nameless ? open(folder, O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666)
+                                : open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int ok = fd >= 0 && write(fd, content, (size_t)contentSize) == contentSize;
+        if (ok && nameless) ok = linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0;
+        if (!ok || close(fd) != 0) {
             perror(path);
             exit(1);
         }
@@ -38,8 +44,8 @@ static void* writeFiles(void* unused) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 6) {
-        fputs("usage: file_floor FOLDER COUNT CONTENT_FILE [THREADS [sync]]\n", stderr);
+    if (argc < 4 || argc > 7) {
+        fputs("usage: file_floor FOLDER COUNT CONTENT_FILE [THREADS [sync] [nameless]]\n", stderr);
         return 2;
     }
     folder = argv[1];
@@ -51,7 +57,17 @@ int main(int argc, char** argv) {
     }
     close(in);
     const int threads = argc > 4 ? atoi(argv[4]) : 1;
-    const int flush = argc > 5 && strcmp(argv[5], "sync") == 0;
+    int flush = 0;
+    for (int i = 5; i < argc; ++i) {
+        if (strcmp(argv[i], "sync") == 0) {
+            flush = 1;
+        } else if (strcmp(argv[i], "nameless") == 0) {
+            nameless = 1;
+        } else {
+            fprintf(stderr, "file_floor: unknown word '%s'; give sync or nameless\n", argv[i]);
+            return 2;
+        }
+    }
     if (threads < 1 || threads > 1024 || count < 1) {
         fputs("file_floor: COUNT and THREADS must be positive\n", stderr);
         return 2;

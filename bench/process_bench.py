@@ -15,7 +15,9 @@ statically linked one to the one-process table.
 4. RECORDS short URLs to PNG files in a folder on disk and on tmpfs (/dev/shm): the floor (a
    bare create-write-close loop, bench/file_floor.c) with 1 and all threads, tilemark --batch
    with -j 1 and all, zint --batch; without a flush and with one at the end: files a second,
-   the fraction of the floor of the same threads and flush, and the ratio to zint.
+   the fraction of the floor of the same threads and flush, and the ratio to zint. The floor
+   also makes its files as tilemark does (nameless, then linked, so that no reader sees a part),
+   which shows what that guarantee costs.
 5. A million records streamed through tilemark --batch: peak memory.
 """
 import os
@@ -238,8 +240,13 @@ def batch(tools, work):
             flag = "--sync" if sync else "--no-sync"
             runs = []
             for jobs in (1, cores):
-                runs.append((f"floor {jobs} thread{'s' if jobs > 1 else ''}", jobs, True,
+                threads = f"{jobs} thread{'s' if jobs > 1 else ''}"
+                runs.append((f"floor {threads}", jobs, True,
                              [floor, folder, str(RECORDS), sample, str(jobs)] +
+                             (["sync"] if sync else [])))
+                # The same with each file made as tilemark makes it: nameless, then linked.
+                runs.append((f"floor nameless {threads}", jobs, False,
+                             [floor, folder, str(RECORDS), sample, str(jobs), "nameless"] +
                              (["sync"] if sync else [])))
                 for name, tool in tools:
                     # An older build may not know --no-sync; it always flushes.
