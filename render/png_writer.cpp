@@ -122,21 +122,31 @@ class PixelPacker {
     int used_ = 0;
 };
 
-// The pixels of 8 modules, for cells of at most 8 pixels: spread[b] holds the 8 * cell pixels
-// of module byte b at its top, bit 1 = light. Made once a thread for each cell size in turn.
+// The pixels of 8 modules, for cells of at most 8 pixels: of(b) is the 8 * cell pixels of
+// module byte b at the top, bit 1 = light. Kept a thread for one cell size at a time, each entry
+// made when first needed: a picture uses few of the 256.
 struct ModuleSpread {
     int cell = 0;
-    std::uint64_t spread[256] = {};
+    std::uint64_t made[4] = {};  // bit b % 64 of made[b / 64]: spread[b] is made
+    std::uint64_t spread[256];
 
-    void make(int c) {
-        cell = c;
-        const std::uint64_t ones = (std::uint64_t{1} << c) - 1;
-        for (unsigned b = 0; b < 256; ++b) {
+    std::uint64_t of(unsigned b) {
+        if ((made[b >> 6] >> (b & 63) & 1) == 0) {
+            const std::uint64_t ones = (std::uint64_t{1} << cell) - 1;
             std::uint64_t v = 0;
             for (int m = 0; m < 8; ++m)
-                v = v << c | (((b >> (7 - m)) & 1) != 0 ? 0 : ones);
-            spread[b] = v << (64 - 8 * c);
+                v = v << cell | (((b >> (7 - m)) & 1) != 0 ? 0 : ones);
+            spread[b] = v << (64 - 8 * cell);
+            made[b >> 6] |= std::uint64_t{1} << (b & 63);
         }
+        return spread[b];
+    }
+
+    void use(int c) {
+        if (c == cell) return;
+        cell = c;
+        for (std::uint64_t& word : made)
+            word = 0;
     }
 };
 
@@ -151,14 +161,14 @@ void drawModuleRow(const std::uint8_t* bits, int size, int cell, long long margi
     packer.put(true, marginPixels);
     if (cell <= 8) {
         ModuleSpread& table = moduleSpread;
-        if (table.cell != cell) table.make(cell);
+        table.use(cell);
         const int whole = size / 8;
         for (int j = 0; j < whole; ++j)
-            packer.putBits(table.spread[bits[j]], 8 * cell);
+            packer.putBits(table.of(bits[j]), 8 * cell);
         const int rest = size % 8;
         if (rest > 0) {
             const int count = rest * cell;
-            packer.putBits(table.spread[bits[whole]] & ~(~std::uint64_t{0} >> count), count);
+            packer.putBits(table.of(bits[whole]) & ~(~std::uint64_t{0} >> count), count);
         }
     } else {
         // The row with room to read 64 modules from any start; the modules past `size` are cut
