@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         close(fd);
     }
     clock_gettime(CLOCK_MONOTONIC, &end);
-    const double seconds = (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
+    const double seconds =
+        (double)(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
     printf("%.4f s, %.0f files/s\n", seconds, (double)count / seconds);
     return 0;
 }
