@@ -1,6 +1,5 @@
 #include "render/png_writer.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -66,15 +65,6 @@ std::uint64_t loadLittleEndian(const std::uint8_t* p) {
 
 constexpr long long kMaxRawBytes = 1LL << 30;
 
-// What each thread keeps from picture to picture, so that pictures of one size allocate once.
-struct ThreadState {
-    std::vector<std::uint8_t> rows;  // the distinct filtered rows
-    std::vector<std::uint32_t> tokens;
-    std::size_t reserve = 0;  // the largest file so far
-};
-
-thread_local ThreadState state;
-
 // Packs pixel bits into bytes, most significant bit first, 64 at a time.
 class PixelPacker {
   public:
@@ -124,7 +114,8 @@ class PixelPacker {
 
 // The pixels of 8 modules, for cells of at most 8 pixels: of(b) is the 8 * cell pixels of
 // module byte b at the top, bit 1 = light. Kept a thread for one cell size at a time, each entry
-// made when first needed: a picture uses few of the 256.
+// made when first needed: a picture uses few of the 256. Plain data, so that a thread needs no
+// memory to have one.
 struct ModuleSpread {
     int cell = 0;
     std::uint64_t made[4] = {};  // bit b % 64 of made[b / 64]: spread[b] is made
@@ -274,16 +265,18 @@ bool writePng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std
                 " pixels is larger than the PNG writer's 1 GiB";
         return false;
     }
-    ThreadState& s = state;
     try {
         const std::size_t stride = static_cast<std::size_t>((side + 7) / 8) + 1;
-        s.rows.resize(static_cast<std::size_t>(size + 1) * stride);
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(size + 1) * stride);
         RowRun runs[kMaxSize + 2];
         int runCount = 0;
-        drawRows(symbol, cell, margin, stride, s.rows.data(), runs, runCount);
+        drawRows(symbol, cell, margin, stride, rows.data(), runs, runCount);
+        // Mostly a token a byte of the distinct rows; the file about half as many bytes.
+        std::vector<std::uint32_t> tokens;
+        tokens.reserve(rows.size() + static_cast<std::size_t>(runCount) * 2);
 
         const bool grey = isBlackOnWhite(style);
-        out.reserve(s.reserve);
+        out.reserve(rows.size() / 2 + 200);
         static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         out.assign(kSignature, kSignature + 8);
         // Width, height, bit depth 1, colour type (0 grey, 3 palette), deflate, filters of
@@ -315,9 +308,8 @@ bool writePng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std
             appendChunk(out, "pHYs", phys, sizeof phys);
         }
         const std::size_t idat = openChunk(out, "IDAT");
-        deflateRows(s.rows.data(), stride, runs, runCount, s.tokens, out);
+        deflateRows(rows.data(), stride, runs, runCount, tokens, out);
         closeChunk(out, idat);
-        s.reserve = std::max(s.reserve, out.size());
         appendChunk(out, "IEND", nullptr, 0);
     } catch (const std::bad_alloc&) {
         out.clear();

@@ -1,6 +1,8 @@
 #include "platform/posix/atomic_file.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -58,8 +60,16 @@ FileWriteError failure(int code, Stage stage) {
             }
             break;
         case ENOENT:
-            e = {"the folder does not exist", "create it first, or write to an existing folder",
-                 code};
+            // The folder was opened before anything is created in it.
+            if (stage == Stage::kCreate) {
+                e = {
+                    "its folder takes no new files (a file system such as /proc), so it cannot be "
+                    "replaced",
+                    "write elsewhere", code};
+            } else {
+                e = {"the folder does not exist", "create it first, or write to an existing folder",
+                     code};
+            }
             break;
         case ENOTDIR:
             e = {"a part of the path is not a folder", "give a path through existing folders",
@@ -112,6 +122,28 @@ FileWriteError failure(int code, Stage stage) {
 bool fail(FileWriteError& error, int code, Stage stage) {
     error = failure(code, stage);
     return false;
+}
+
+// A refusal of the target itself: its immutable or append-only attribute said as such, which
+// no chmod and no folder permission lifts.
+bool failOnTarget(FileWriteError& error, int code, Stage stage, const std::string& path) {
+    if (code == EPERM || code == EACCES) {
+        int flags = 0;
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        const bool known = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (fd >= 0) close(fd);
+        if (known && (flags & FS_IMMUTABLE_FL) != 0) {
+            error = {"the file is immutable (chattr +i)",
+                     "lift it with chattr -i (as root), or write elsewhere", code};
+            return false;
+        }
+        if (known && (flags & FS_APPEND_FL) != 0) {
+            error = {"the file is append-only (chattr +a)",
+                     "lift it with chattr -a (as root), or write elsewhere", code};
+            return false;
+        }
+    }
+    return fail(error, code, stage);
 }
 
 // Whether a write gives up when a stop is requested (see interruptSignal).
@@ -357,7 +389,12 @@ class TemporaryFile {
         for (int attempt = 0; attempt < 100; ++attempt) {
             temporaryName(name_);
             // Registered before it exists, so that no interrupt can miss it.
+            const TemporaryFileCreation creation;
             slot_ = registerTemporaryFile(folderFd, name_);
+            if (slot_ < 0) {
+                code = EINTR;  // the process is ending
+                return;
+            }
             fd_ = openat(folderFd, name_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
             if (fd_ >= 0) {
                 created_ = true;
@@ -400,7 +437,7 @@ class TemporaryFile {
   private:
     int folderFd_;
     int fd_ = -1;
-    int slot_ = -1;  // -1 also when every slot was taken: then no interrupt removes it
+    int slot_ = -1;
     bool created_ = false;
     bool renamed_ = false;
     char name_[13] = {};
@@ -415,60 +452,57 @@ enum class NewFile { kWritten, kNotNew };
 // to disk: no earlier content depends on it. Anything else (a link, an existing file, a file
 // system without nameless files, any error) is left to the general way, which also says what
 // went wrong.
-// The folder of the last new file this thread wrote, kept open: a batch writes thousands of files
-// to one folder, and each look-up of its path locks every folder on the way.
-struct OpenFolder {
-    std::string path;
-    int fd = -1;
-    ~OpenFolder() {
-        if (fd >= 0) close(fd);
-    }
-};
-
-thread_local OpenFolder lastFolder;
 // Whether linkat can name a descriptor itself (AT_EMPTY_PATH), which needs the capability to
 // search any folder; else it names the descriptor's entry in /proc, which costs a look-up.
 thread_local bool linkByDescriptor = true;
 
-bool writeNewFile(const std::string& path, const char* data, std::size_t size) {
+bool writeNewFile(const std::string& path, const char* data, std::size_t size, OpenFolder* kept) {
 #ifdef O_TMPFILE
-    const std::string folder = folderOf(path);
     const std::string name = nameOf(path);
     if (name.empty() || name == "." || name == "..") return false;
-    OpenFolder& open = lastFolder;
-    if (open.fd < 0 || open.path != folder) {
-        if (open.fd >= 0) close(open.fd);
-        open.path = folder;
-        open.fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (open.fd < 0) return false;
-    }
-    const int fd = openat(open.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    OpenFolder own;
+    const int folderFd = (kept != nullptr ? *kept : own).open(folderOf(path));
+    if (folderFd < 0) return false;
+    const int fd = openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     int code = 0;
     bool written = writeAll(fd, data, size, Stop::kOnRequest, code);
     if (written) {
         bool linked = false;
         if (linkByDescriptor) {
-            linked = linkat(fd, "", open.fd, name.c_str(), AT_EMPTY_PATH) == 0;
+            linked = linkat(fd, "", folderFd, name.c_str(), AT_EMPTY_PATH) == 0;
             if (!linked && (errno == EPERM || errno == ENOENT || errno == EINVAL))
                 linkByDescriptor = false;
         }
         if (!linked && !linkByDescriptor) {
             char self[32];
             std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-            linked = linkat(AT_FDCWD, self, open.fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+            linked = linkat(AT_FDCWD, self, folderFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
         }
         written = linked;
     }
     close(fd);
     return written;
 #else
-    (void)path, (void)data, (void)size;
+    (void)path, (void)data, (void)size, (void)kept;
     return false;
 #endif
 }
 
 }  // namespace
+
+OpenFolder::~OpenFolder() {
+    if (fd_ >= 0) close(fd_);
+}
+
+int OpenFolder::open(const std::string& folder) {
+    if (fd_ >= 0 && path_ == folder) return fd_;
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    path_ = folder;
+    fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd_;
+}
 
 bool writeFile(const std::string& path, const void* data, std::size_t size, FileWriteError& error,
                const FileWriteOptions& options) {
@@ -487,7 +521,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
             struct stat existing {};
             isNew = lstat(path.c_str(), &existing) != 0 && errno == ENOENT;
         }
-        if (isNew && writeNewFile(path, static_cast<const char*>(data), size)) {
+        if (isNew && writeNewFile(path, static_cast<const char*>(data), size, options.folder)) {
             lastNameTaken = false;
             return true;
         }
@@ -503,7 +537,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
         case TargetKind::kRegular:
             // Renaming would get past a write protection that the user set on purpose.
             if (access(target.path.c_str(), W_OK) != 0) {
-                return fail(error, errno, Stage::kOpenTarget);
+                return failOnTarget(error, errno, Stage::kOpenTarget, target.path);
             }
             if (target.st.st_nlink > 1) return writeInPlace(target, data, size, error);
             break;
@@ -538,7 +572,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
     const bool flush = options.durability == Durability::kFlushEach;
     if (flush && fsync(temp.fd()) != 0) return fail(error, errno, Stage::kFinish);
     if (!temp.close(code)) return fail(error, code, Stage::kFinish);
-    if (!temp.renameTo(name, code)) return fail(error, code, Stage::kReplace);
+    if (!temp.renameTo(name, code)) return failOnTarget(error, code, Stage::kReplace, target.path);
     if (flush) fsync(folder.fd());  // the rename itself on disk; a folder open without read cannot
     return true;
 }
