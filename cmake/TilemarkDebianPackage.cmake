@@ -54,7 +54,7 @@ static library, the CMake package Tilemark and the pkg-config file tilemark.]])
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # tilemark_1.01_amd64.deb: Debian's own naming, with no package revision.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Depends is worked out from the libraries each package links (libc, libstdc++,
+# Depends is worked out from the libraries each package links (libc, libstdc++, libpng,
 # zxing); the tool's own library is found in the library package's staging folder beside it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "../lib/usr/${CMAKE_INSTALL_LIBDIR}")
