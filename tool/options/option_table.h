@@ -43,6 +43,9 @@ enum class OptionId {
     kBatch,
     kBatchFormat,
     kJobs,
+    kShard,
+    kSync,
+    kNoSync,
     kHelp,
     kShowVersion,
 };
