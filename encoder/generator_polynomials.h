@@ -25,7 +25,9 @@ constexpr bool hasGenerator(int n) {
         case 6:
         case 7:
         case 8:
+        case 9:  // 9 and 12 serve rMQR only
         case 10:
+        case 12:
         case 13:
         case 14:
         case 15:

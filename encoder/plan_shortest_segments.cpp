@@ -40,12 +40,17 @@ Cheapest cheapest(const Costs& costs, int position) {
 
 }  // namespace
 
-void planShortestSegments(SegmentList& list, const char* chars, int length, int group,
+void planShortestSegments(SegmentList& list, const char* text, int length, int group,
                           KanjiPairs kanji, ShortestPlanScratch& scratch) {
-    const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
     int header[4];
     for (int m = 0; m < 4; ++m)
         header[m] = 4 + countBitsTable[m][group];
+    planShortestSegments(list, text, length, header, kanji, scratch);
+}
+
+void planShortestSegments(SegmentList& list, const char* chars, int length, const int header[4],
+                          KanjiPairs kanji, ShortestPlanScratch& scratch) {
+    const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
 
     // The costs at positions i, i + 1 and i + 2, in turn (a Kanji pair reaches two ahead).
     Costs rows[3];

@@ -25,4 +25,9 @@ struct ShortestPlanScratch {
 void planShortestSegments(SegmentList& list, const char* text, int length, int group,
                           KanjiPairs kanji, ShortestPlanScratch& scratch);
 
+// The same for any kind of symbol: headerBits[m] is what a segment of SegmentMode m costs
+// before its data (mode and count indicators).
+void planShortestSegments(SegmentList& list, const char* text, int length, const int headerBits[4],
+                          KanjiPairs kanji, ShortestPlanScratch& scratch);
+
 }  // namespace tilemark
