@@ -3,6 +3,7 @@
 #include "explain_micro_failure.h"
 #include "micro_symbol_info.h"
 #include "misread_characters.h"
+#include "rmqr_symbol_info.h"
 #include "symbol_info.h"
 #include "verify_symbol.h"
 
@@ -83,11 +84,15 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
          .version = o.version,
          .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
          .mask = o.mask,
-         .symbology = o.micro ? Symbology::microQr : Symbology::qrCode},
+         .symbology = o.micro  ? Symbology::microQr
+                      : o.rmqr ? Symbology::rmqr
+                               : Symbology::qrCode,
+         .rmqrHeight = o.rmqrHeight},
         encoded);
     if (!*result) {
-        error = o.micro ? explainMicroFailure(result->error(), o, text)
-                        : explainFailure(result->error(), o, encoded);
+        error = o.micro  ? explainMicroFailure(result->error(), o, text)
+                : o.rmqr ? explainRmqrFailure(result->error(), o, encoded)
+                         : explainFailure(result->error(), o, encoded);
         return 1;
     }
     copySymbol(result->symbol(), symbol);
@@ -106,6 +111,12 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
 
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,
                          const EncodedText& encoded) {
+    if (o.rmqr) {
+        std::string report = describeRmqrSymbol(encoder, symbol, o, encoded);
+        if (encoded.kanji == KanjiMode::shiftJisPairs)
+            report += describeMisreadCharacters(encoded.bytes);
+        return report;
+    }
     if (o.micro) {
         return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
                describeMisreadCharacters(encoded.bytes);
