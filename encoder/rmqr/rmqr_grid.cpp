@@ -1,10 +1,10 @@
 // Portable standard C++: no heap allocation, no exceptions, no I/O, no platform calls.
-#include "rmqr_grid.h"
+#include "encoder/rmqr/rmqr_grid.h"
 
 #include <cstring>
 
-#include "module_grid.h"
-#include "rmqr_tables.h"
+#include "encoder/module_grid.h"
+#include "encoder/rmqr/rmqr_tables.h"
 
 namespace tilemark {
 

@@ -2,7 +2,7 @@
 // placement, the fixed mask and both copies of the format information.
 #pragma once
 
-#include "encoder_state.h"
+#include "encoder/encoder_state.h"
 
 namespace tilemark {
 

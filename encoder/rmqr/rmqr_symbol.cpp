@@ -1,11 +1,11 @@
-#include "rmqr_symbol.h"
+#include "encoder/rmqr/rmqr_symbol.h"
 
-#include "assemble_codewords.h"
-#include "encode_segments.h"
-#include "plan_shortest_segments.h"
-#include "rmqr_grid.h"
-#include "rmqr_tables.h"
-#include "text_length.h"
+#include "encoder/rs/assemble_codewords.h"
+#include "encoder/stream/encode_segments.h"
+#include "encoder/stream/plan_shortest_segments.h"
+#include "encoder/rmqr/rmqr_grid.h"
+#include "encoder/rmqr/rmqr_tables.h"
+#include "encoder/stream/text_length.h"
 
 namespace tilemark {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "function_patterns.h"
+#include "encoder/qr/function_patterns.h"
 
 namespace tilemark {
 

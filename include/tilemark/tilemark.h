@@ -87,6 +87,10 @@ typedef enum tilemark_symbology {
     TILEMARK_RMQR = 2
 } tilemark_symbology;
 
+/* The rows and columns of rMQR version 1..32 into *height and *width; returns 1, or 0 and
+ * writes nothing for another version or a null pointer. */
+TILEMARK_API int tilemark_rmqr_dimensions(int version, int* height, int* width);
+
 /* Error-correction levels: the share of codewords that can be restored. */
 enum {
     TILEMARK_LEVEL_L = 0, /* 7 % */

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rmqr_symbol.h"
-#include "rmqr_tables.h"
+#include "encoder/rmqr/rmqr_symbol.h"
+#include "encoder/rmqr/rmqr_tables.h"
 #include "tilemark/tilemark.h"
 #include "tilemark/tilemark.hpp"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "rmqr_symbol.h"
-#include "rmqr_tables.h"
-#include "roundtrip/decoders.h"
-#include "roundtrip/test_texts.h"
-#include "support/wasm_reader.h"
+#include "encoder/rmqr/rmqr_symbol.h"
+#include "encoder/rmqr/rmqr_tables.h"
+#include "tests/support/decoders.h"
+#include "tests/support/test_texts.h"
+#include "tests/support/wasm_reader.h"
 
 namespace tilemark::test {
 namespace {

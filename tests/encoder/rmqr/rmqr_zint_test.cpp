@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "rmqr_symbol.h"
-#include "rmqr_tables.h"
-#include "roundtrip/test_texts.h"
+#include "encoder/rmqr/rmqr_symbol.h"
+#include "encoder/rmqr/rmqr_tables.h"
+#include "tests/support/test_texts.h"
 
 namespace tilemark::test {
 namespace {

@@ -1,0 +1,51 @@
+// Classification of the text into segments and emission of the data bit stream.
+#pragma once
+
+#include "encoder/encoder_state.h"
+#include "encoder/stream/stream_options.h"
+
+namespace tilemark {
+
+// Bits that the data of one segment of `mode` over `byteLength` text bytes occupies, without
+// its mode and count indicators; the same in QR Code and Micro QR.
+int segmentDataBits(SegmentMode mode, int byteLength);
+
+// Bits that one segment of `mode` over `byteLength` text bytes occupies in a stream of
+// VersionGroup `group`: mode indicator, count indicator and data.
+int segmentBitCost(SegmentMode mode, int byteLength, int group);
+
+// What comes before each segment's data in one kind of symbol: a mode indicator of a fixed
+// width and a character count indicator of the mode's width.
+struct SegmentHeaders {
+    int modeBits;               // width of every mode indicator, the ECI mode's too
+    unsigned modeIndicator[4];  // by SegmentMode
+    unsigned eciIndicator;
+    int countBits[4];  // by SegmentMode
+};
+
+// segmentBitCost under `headers`.
+int segmentBitCost(SegmentMode mode, int byteLength, const SegmentHeaders& headers);
+
+// Bits of the ECI header for `designator` under `headers`; 0 for kNoEciHeader.
+int eciHeaderBits(int designator, const SegmentHeaders& headers);
+
+// Rewrites `bits` with the stream of the planned `list` over `text` under `headers`: the ECI
+// header of `eci` (kNoEciHeader: none), then the segments, whose counts must fit their
+// indicators. Returns the stream's length in bits, or -1 (bitCount -1) when it would pass
+// kMaxDataBits.
+int writeSegments(BitBuffer& bits, const SegmentList& list, const char* text,
+                  const SegmentHeaders& headers, int eci);
+
+// Splits `text` into runs of one mode each (Kanji pairs first unless `kanji` is kAsBytes, then
+// digits, the alphanumeric set, anything else as Byte), overwriting the list.
+void classifySegments(SegmentList& list, const char* text, int length,
+                      KanjiPairs kanji = KanjiPairs::kKanjiMode);
+
+// Rewrites state.segments and state.dataBits with the stream of `text` (length >= 1, at most
+// kMaxTextBytes) for VersionGroup `group`: the ECI header of `options` if it has one, then the
+// segments. Returns 1 when the stream fitted kMaxDataBits, 0 when it overflowed
+// (dataBits.bitCount is then -1).
+int encodeSegments(EncoderState& state, const char* text, int length, int group,
+                   const StreamOptions& options = kShiftJisStream);
+
+}  // namespace tilemark
