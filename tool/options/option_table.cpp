@@ -204,8 +204,8 @@ so \fB\-\-verify\fR is refused with it.)"},
     {.id = OptionId::kRmqrHeight, .shortName = 0, .longName = "rmqr-height",
      .kind = ValueKind::kNumber, .subject = "rMQR height", .low = 7, .high = 17,
      .valueName = "N",
-     .help = "rMQR: the narrowest symbol of N rows, 7, 9, 11, 13,\n"
-             "15 or 17 (implies --rmqr)",
+     .help = "rMQR: the narrowest symbol of N rows, 7..17, odd\n"
+             "(implies --rmqr)",
      .manual = R"(An rMQR symbol of \fIN\fR rows, 7, 9, 11, 13, 15 or 17: the narrowest of that height that
 holds the text. Implies \fB\-\-rmqr\fR; not with \fB\-v\fR, which gives the height itself.)"},
     {.id = OptionId::kSplit, .shortName = 0, .longName = "split", .kind = ValueKind::kText,
