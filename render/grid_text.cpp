@@ -3,11 +3,11 @@
 namespace tilemark {
 
 std::string buildGridText(GridView grid) {
-    const int size = grid.size();
+    const int width = grid.width(), height = grid.height();
     std::string text;
-    text.reserve(static_cast<std::size_t>(size) * (size + 1));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x)
+    text.reserve(static_cast<std::size_t>(height) * (width + 1));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
             text += grid.dark(x, y) ? '#' : '.';
         text += '\n';
     }

@@ -11,7 +11,7 @@
 
 namespace tilemark {
 
-// Replaces `out` with the PDF file of grid's size x size square (cells non-zero = dark) with
+// Replaces `out` with the PDF file of grid's width x height modules (cells non-zero = dark) with
 // `margin` light modules on every side. A module is `cell` points, or with style.dotsPerInch
 // the length of `cell` pixels at that resolution; the MediaBox is exactly the square. The
 // page's content is compressed with zlib. Returns false with `error` set when zlib fails;

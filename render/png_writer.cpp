@@ -53,13 +53,15 @@ void fillRow(GridView grid, int size, int cell, long long marginPixels, long lon
 }
 
 // Holds no object with a destructor: libpng leaves it by longjmp on error.
-bool encode(png_structp png, png_infop info, GridView grid, int size, int cell, int margin,
+bool encode(png_structp png, png_infop info, GridView grid, int cell, int margin,
             const PictureStyle& style, png_bytep row) {
     if (setjmp(png_jmpbuf(png))) return false;
-    const long long side = pictureSide(size, cell, margin);
+    const int width = grid.width(), height = grid.height();
+    const long long side = pictureSide(width, cell, margin);
+    const long long pictureHeight = pictureSide(height, cell, margin);
     const bool grey = isBlackOnWhite(style);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 1,
-                 grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(pictureHeight),
+                 1, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!grey) {
         // Index 0 dark, 1 light, as the bits of fillRow.
@@ -84,12 +86,13 @@ bool encode(png_structp png, png_infop info, GridView grid, int size, int cell, 
     png_write_info(png, info);
     const long long marginPixels = static_cast<long long>(margin) * cell;
     int filled = -2;  // the module row `row` holds
-    for (long long py = 0; py < side; ++py) {
+    for (long long py = 0; py < pictureHeight; ++py) {
         const long long my = py - marginPixels;
-        const int y =
-            my < 0 || my >= static_cast<long long>(size) * cell ? -1 : static_cast<int>(my / cell);
+        const int y = my < 0 || my >= static_cast<long long>(height) * cell
+                          ? -1
+                          : static_cast<int>(my / cell);
         // Each module row repeats for `cell` pixel rows.
-        if (y != filled) fillRow(grid, size, cell, marginPixels, side, y, row);
+        if (y != filled) fillRow(grid, width, cell, marginPixels, side, y, row);
         filled = y;
         png_write_row(png, row);
     }
@@ -101,14 +104,14 @@ bool encode(png_structp png, png_infop info, GridView grid, int size, int cell, 
 
 bool buildPng(GridView grid, int cell, int margin, std::vector<std::uint8_t>& out,
               std::string& error, const PictureStyle& style) {
-    const int size = grid.size();
+    const int width = grid.width(), height = grid.height();
     out.clear();
-    if (size < 11 || size > GridView::kMaxSize || cell < 1 || cell > 0xFFFF || margin < 0 ||
-        margin > 0xFFFF) {
+    if (width < 11 || width > GridView::kMaxSize || height < 7 || height > GridView::kMaxSize ||
+        cell < 1 || cell > 0xFFFF || margin < 0 || margin > 0xFFFF) {
         error = "picture size out of range";
         return false;
     }
-    const long long side = pictureSide(size, cell, margin);
+    const long long side = pictureSide(width, cell, margin);
     if (side > PNG_USER_WIDTH_MAX) {
         error = "picture wider than PNG allows";
         return false;
@@ -121,7 +124,7 @@ bool buildPng(GridView grid, int cell, int margin, std::vector<std::uint8_t>& ou
     bool ok = info != nullptr;
     if (ok) {
         png_set_write_fn(png, &sink, appendBytes, flushNothing);
-        ok = encode(png, info, grid, size, cell, margin, style, row.data());
+        ok = encode(png, info, grid, cell, margin, style, row.data());
     }
     png_destroy_write_struct(&png, &info);
     if (!ok) {

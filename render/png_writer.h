@@ -11,12 +11,12 @@
 
 namespace tilemark {
 
-// Replaces `out` with the PNG file of grid's size x size square (cells non-zero = dark),
+// Replaces `out` with the PNG file of grid's width x height modules (cells non-zero = dark),
 // `cell` pixels per module and `margin` light modules on every side, in style's colours (the
 // dark modules painted over the light colour) and with a pHYs chunk of style.dotsPerInch
-// when it is not 0. Returns false with
-// `error` set when size, cell or margin is out of range (11..177: Micro QR M1 to version
-// 40; 1..65535; 0..65535) or the encoder library fails; `out` is then empty.
+// when it is not 0. Returns false with `error` set when the width, height, cell or margin is
+// out of range (11..177 and 7..177: rMQR R7x43, Micro QR M1 to version 40; 1..65535;
+// 0..65535) or the encoder library fails; `out` is then empty.
 bool buildPng(GridView grid, int cell, int margin, std::vector<std::uint8_t>& out,
               std::string& error, const PictureStyle& style = {});
 

@@ -8,16 +8,18 @@ namespace {
 // the picture are never drawn.
 struct Ink {
     GridView grid;
-    int size;
     int margin;
     TerminalColours colours;
 
+    int columns() const { return grid.width() + 2 * margin; }
+    int rows() const { return grid.height() + 2 * margin; }
+
     bool at(int px, int py) const {
-        const int side = size + 2 * margin;
-        if (px < 0 || py < 0 || px >= side || py >= side) return false;
+        if (px < 0 || py < 0 || px >= columns() || py >= rows()) return false;
         const int x = px - margin;
         const int y = py - margin;
-        const bool dark = x >= 0 && y >= 0 && x < size && y < size && grid.dark(x, y);
+        const bool dark =
+            x >= 0 && y >= 0 && x < grid.width() && y < grid.height() && grid.dark(x, y);
         return colours == TerminalColours::kDarkOnLight ? dark : !dark;
     }
 };
@@ -25,12 +27,10 @@ struct Ink {
 }  // namespace
 
 std::string buildUtf8Picture(GridView grid, int margin, TerminalColours colours) {
-    const int size = grid.size();
-    const Ink ink{grid, size, margin, colours};
-    const int side = size + 2 * margin;
+    const Ink ink{grid, margin, colours};
     std::string text;
-    for (int py = 0; py < side; py += 2) {
-        for (int px = 0; px < side; ++px) {
+    for (int py = 0; py < ink.rows(); py += 2) {
+        for (int px = 0; px < ink.columns(); ++px) {
             const bool upper = ink.at(px, py);
             const bool lower = ink.at(px, py + 1);
             if (upper && lower) {
@@ -49,12 +49,10 @@ std::string buildUtf8Picture(GridView grid, int margin, TerminalColours colours)
 }
 
 std::string buildAsciiPicture(GridView grid, int margin, TerminalColours colours) {
-    const int size = grid.size();
-    const Ink ink{grid, size, margin, colours};
-    const int side = size + 2 * margin;
+    const Ink ink{grid, margin, colours};
     std::string text;
-    for (int py = 0; py < side; ++py) {
-        for (int px = 0; px < side; ++px)
+    for (int py = 0; py < ink.rows(); ++py) {
+        for (int px = 0; px < ink.columns(); ++px)
             text += ink.at(px, py) ? "##" : "  ";
         text += '\n';
     }
