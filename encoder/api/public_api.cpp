@@ -210,7 +210,8 @@ bool isRmqr(const LibraryState& s) {
     return s.encoder.rmqr != 0;
 }
 
-// A checked rMQR request; a refusal as too long at H says whether M holds the text.
+// A checked rMQR request; a refusal as too long at H says whether M holds the text in a
+// symbol of the height asked for (the requested version's, or rmqr_height).
 tilemark_status encodeRmqr(LibraryState& s, const tilemark_request& r) {
     if (r.length == 0) return fail(s, TILEMARK_EMPTY_TEXT);
     if (r.length > static_cast<size_t>(kMaxRmqrTextBytes)) return fail(s, TILEMARK_TEXT_TOO_LONG);
@@ -231,7 +232,8 @@ tilemark_status encodeRmqr(LibraryState& s, const tilemark_request& r) {
             break;
     }
     if (r.level == TILEMARK_LEVEL_H) {
-        request = {TILEMARK_LEVEL_M, 0, r.rmqr_height, true};
+        const int height = r.version != 0 ? rmqrHeight(r.version) : r.rmqr_height;
+        request = {TILEMARK_LEVEL_M, 0, height, true};
         if (generateRmqrSymbol(s.encoder, request, r.text, length, stream).refusal ==
             Refusal::kNone) {
             s.fittingLevel = TILEMARK_LEVEL_M;

@@ -36,8 +36,8 @@ typedef enum tilemark_status {
     TILEMARK_OK = 0,
     /* The text has no bytes. */
     TILEMARK_EMPTY_TEXT = 1,
-    /* No symbol of the requested level holds the text, not even version 40;
-     * tilemark_fitting_level says whether a lower level does. */
+    /* No symbol of the requested level holds the text, not even version 40 (rMQR: none of
+     * the height asked for); tilemark_fitting_level says whether a lower level does. */
     TILEMARK_TEXT_TOO_LONG = 2,
     /* The text does not fit the requested version and the version was strict;
      * tilemark_needed_version gives the smallest version that holds it. */

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "tool/options/rmqr_names.h"
 #include "tool/info/symbol_info.h"
+#include "tool/options/rmqr_names.h"
 
 namespace tilemark::cli {
 
@@ -71,7 +71,8 @@ std::string explainRmqrFailure(const Error& e, const Options& o, const EncodedTe
             const std::string widest = "R" + std::to_string(height) + "x139";
             if (e.fittingLevel) {
                 auto scratch = std::make_unique<Encoder>();
-                const Result fitted = scratch->encode(rmqrRequest(encoded, Level::M, o.rmqrHeight));
+                const Result fitted = scratch->encode(
+                    rmqrRequest(encoded, Level::M, o.version != 0 ? height : o.rmqrHeight));
                 return tooLong + widest + " at level H; it fits at level M" +
                        (fitted ? " in " + rmqrName(fitted.symbol().version()) : "");
             }
