@@ -86,7 +86,7 @@ TEST(RmqrReader, EverySizeAndLevelFilledToCapacityInEachModeReadsBack) {
                                              static_cast<int>(more.size()), StreamOptions{})
                               .refusal,
                           Refusal::kNone);
-                if (n == 0) continue;  // R7x43-H has no room for a Kanji character
+                ASSERT_GT(n, 0);
                 const std::string text = singleModeText(kind, n);
                 ASSERT_EQ(generateRmqrSymbol(*state, request, text.data(),
                                              static_cast<int>(text.size()), StreamOptions{})

@@ -113,7 +113,7 @@ TEST(RmqrAgainstZint, SingleModeTextsAtEverySize) {
                     }
                     longest = n;
                 }
-                if (longest == 0) continue;  // R7x43 at H holds no Kanji character
+                ASSERT_GT(longest, 0);
                 for (const int n : {1, (longest + 1) / 2, longest}) {
                     const std::string text = singleModeText(kind, n);
                     SCOPED_TRACE(std::string(kindName(kind)) + " " + std::to_string(n) +
