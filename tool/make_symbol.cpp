@@ -92,7 +92,8 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
     if (!*result) {
         error = o.micro  ? explainMicroFailure(result->error(), o, text)
                 : o.rmqr ? explainRmqrFailure(result->error(), o, encoded)
-                         : explainFailure(result->error(), o, encoded);
+                         : std::string();
+        if (error.empty()) error = explainFailure(result->error(), o, encoded);
         return 1;
     }
     copySymbol(result->symbol(), symbol);

@@ -2,6 +2,7 @@
 // options choose, --info, batch mode, and every refusal with its exit status and message.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,23 +108,16 @@ TEST(RmqrTool, EveryPictureTypeReadsBack) {
             EXPECT_EQ(picture.width, c.pixelsWide) << c.file;
             EXPECT_EQ(picture.height, c.pixelsHigh) << c.file;
         }
-        if (ext == ".svg") {
-            EXPECT_NE(test::readFile(folder.file(c.file))
-                          .find("width=\"" + std::to_string(c.pixelsWide) + "\" height=\"" +
-                                std::to_string(c.pixelsHigh) + "\""),
-                      std::string::npos);
-        }
-        if (ext == ".eps") {
-            EXPECT_NE(test::readFile(folder.file(c.file))
-                          .find("%%BoundingBox: 0 0 " + std::to_string(c.pixelsWide) + " " +
-                                std::to_string(c.pixelsHigh) + "\n"),
-                      std::string::npos);
-        }
-        if (ext == ".pdf") {
-            EXPECT_NE(test::readFile(folder.file(c.file))
-                          .find("/MediaBox [0 0 " + std::to_string(c.pixelsWide) + " " +
-                                std::to_string(c.pixelsHigh) + "]"),
-                      std::string::npos);
+        // The vector pictures state their size in points, a module being `cell` of them.
+        const std::string w = std::to_string(c.pixelsWide), h = std::to_string(c.pixelsHigh);
+        const std::map<std::string, std::string> sizeLines = {
+            {".svg", "width=\"" + w + "\" height=\"" + h + "\""},
+            {".eps", "%%BoundingBox: 0 0 " + w + " " + h + "\n"},
+            {".pdf", "/MediaBox [0 0 " + w + " " + h + "]"},
+        };
+        if (const auto line = sizeLines.find(ext); line != sizeLines.end()) {
+            EXPECT_NE(test::readFile(folder.file(c.file)).find(line->second), std::string::npos)
+                << line->second;
         }
         if (ext == ".bmp") {
             const std::string bmp = test::readFile(folder.file(c.file));

@@ -86,8 +86,7 @@ std::string explainRmqrFailure(const Error& e, const Options& o, const EncodedTe
         case Reason::argumentOutOfRange:
             break;
     }
-    return std::string("the encoder refused the request: ") + e.text() +
-           " (this is a fault of tilemark: please report the text and options)";
+    return {};
 }
 
 }  // namespace tilemark::cli

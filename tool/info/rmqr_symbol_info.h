@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "tool/options/options.h"
-#include "tool/messages/text_encoding.h"
 #include "tilemark/tilemark.hpp"
+#include "tool/messages/text_encoding.h"
+#include "tool/options/options.h"
 
 namespace tilemark::cli {
 
@@ -15,7 +15,8 @@ namespace tilemark::cli {
 std::string describeRmqrSymbol(Encoder& encoder, const Symbol& symbol, const Options& o,
                                const EncodedText& encoded);
 
-// One line for a refused rMQR request, saying what would make it succeed.
+// One line for an rMQR request refused as too long for its size, saying what would make it
+// succeed; empty for the refusals that the checked options rule out.
 std::string explainRmqrFailure(const Error& e, const Options& o, const EncodedText& encoded);
 
 }  // namespace tilemark::cli
