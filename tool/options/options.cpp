@@ -329,8 +329,10 @@ struct Parser {
                         textEncodingName(o.encoding) + "; leave out one of them");
         }
         if (o.strictVersion && o.version == 0) {
-            return fail("--strict-version needs a symbol version; give -v N with N in " +
-                        allowedValues(*findLongOption("symbol-version")));
+            return fail(o.rmqr ? std::string("--strict-version needs a symbol version; give -v "
+                                             "R7x43..R17x139 with --rmqr")
+                               : "--strict-version needs a symbol version; give -v N with N in " +
+                                     allowedValues(*findLongOption("symbol-version")));
         }
         if (o.rmqr && !finishRmqr()) return false;
         if (o.micro && !finishMicro()) return false;

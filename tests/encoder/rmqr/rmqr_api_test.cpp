@@ -73,6 +73,24 @@ TEST(PublicApiRmqr, RangesOfRmqrAreItsOwn) {
     EXPECT_EQ(encoder->dataBits(), 3 + 8 + 3 + countBits + 40);
 }
 
+TEST(PublicApiRmqr, DimensionsAreTheTablesInTheStandardsOrder) {
+    struct Case {
+        int version, height, width;
+    } cases[] = {{1, 7, 43}, {5, 7, 139}, {11, 11, 27}, {17, 13, 27}, {20, 13, 77}, {32, 17, 139}};
+    for (const Case& c : cases) {
+        int height = 0, width = 0;
+        ASSERT_EQ(tilemark_rmqr_dimensions(c.version, &height, &width), 1) << c.version;
+        EXPECT_EQ(height, c.height) << c.version;
+        EXPECT_EQ(width, c.width) << c.version;
+    }
+    int height = -1, width = -1;
+    EXPECT_EQ(tilemark_rmqr_dimensions(0, &height, &width), 0);
+    EXPECT_EQ(tilemark_rmqr_dimensions(33, &height, &width), 0);
+    EXPECT_EQ(tilemark_rmqr_dimensions(1, nullptr, &width), 0);
+    EXPECT_EQ(height, -1);
+    EXPECT_EQ(width, -1);
+}
+
 TEST(PublicApiRmqr, ChoosesTheSmallestAreaOrTheNarrowestOfAHeight) {
     auto encoder = std::make_unique<Encoder>();
     auto holds = [&](int version, const std::string& text) {
