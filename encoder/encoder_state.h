@@ -73,6 +73,8 @@ struct EncoderState {
                   // width, the rows rmqrHeight(version), mask 0
     // 0, or the 20 bits of a Structured Append header that the data stream starts with
     std::uint32_t sequenceHeader;
+    // The ECI designator that the latest data stream starts with, or kNoEciHeader (-1)
+    int eci;
     ModuleGrid grid;
     BitBuffer dataBits;                     // the data stream, then the data codewords
     SegmentList segments;                   // the text's segments as last planned

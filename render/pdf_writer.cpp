@@ -101,12 +101,27 @@ class PdfFile {
 
 bool buildPdf(GridView grid, int cell, int margin, std::string& out, std::string& error,
               const PictureStyle& style) {
-    const std::string unit = lengthText(pixelLength(cell, style.dotsPerInch, kPointsPerInch));
-    const auto printed = [&](int modules) {
-        return lengthText(pixelLength(static_cast<long long>(modules + 2 * margin) * cell,
-                                      style.dotsPerInch, kPointsPerInch));
+    const auto sideLength = [&](int modules) {
+        return pixelLength(static_cast<long long>(modules + 2 * margin) * cell, style.dotsPerInch,
+                           kPointsPerInch);
     };
-    const std::string width = printed(grid.width()), height = printed(grid.height());
+    const Length widthLength = sideLength(grid.width()), heightLength = sideLength(grid.height());
+    // Readers refuse or clamp a page outside PDF's limits instead of showing it as it is.
+    for (const Length& length : {widthLength, heightLength}) {
+        const double points =
+            static_cast<double>(length.numerator) / static_cast<double>(length.denominator);
+        if (points < kMinPdfPagePoints || points > kMaxPdfPagePoints) {
+            out.clear();
+            error = "the page would be " + decimalText(points, 4) +
+                    " pt a side, and PDF pages are " + std::to_string(kMinPdfPagePoints) +
+                    " to 14,400 pt: give " +
+                    (points < kMinPdfPagePoints ? "a larger -s or a smaller -d"
+                                                : "a smaller -s or a larger -d");
+            return false;
+        }
+    }
+    const std::string unit = lengthText(pixelLength(cell, style.dotsPerInch, kPointsPerInch));
+    const std::string width = lengthText(widthLength), height = lengthText(heightLength);
     std::string stream;
     if (!deflate(pageContent(grid, margin, style, unit, height), stream)) {
         out.clear();

@@ -1,10 +1,10 @@
 #include "encoder/rmqr/rmqr_symbol.h"
 
+#include "encoder/rmqr/rmqr_grid.h"
+#include "encoder/rmqr/rmqr_tables.h"
 #include "encoder/rs/assemble_codewords.h"
 #include "encoder/stream/encode_segments.h"
 #include "encoder/stream/plan_shortest_segments.h"
-#include "encoder/rmqr/rmqr_grid.h"
-#include "encoder/rmqr/rmqr_tables.h"
 #include "encoder/stream/text_length.h"
 
 namespace tilemark {
@@ -20,7 +20,7 @@ SegmentHeaders headersOf(int version) {
     return headers;
 }
 
-// Plans and writes the stream of `text` for `version` into state.segments and
+// Plans and writes the stream of `text` for `version` into state.segments, state.eci and
 // state.dataBits; returns its bits. A count too wide for its indicator cannot happen in a
 // stream that fits: no version holds 2^width characters of any mode.
 int writeStream(EncoderState& state, int version, const char* text, int length,
@@ -30,8 +30,9 @@ int writeStream(EncoderState& state, int version, const char* text, int length,
     for (int m = 0; m < 4; ++m)
         headerBits[m] = headers.modeBits + headers.countBits[m];
     planShortestSegments(state.segments, text, length, headerBits, options.kanji,
-                         state.shortestPlan);
-    return writeSegments(state.dataBits, state.segments, text, headers, options.eci);
+                         state.shortestPlan, conditionalEciBits(options, headers));
+    state.eci = streamEci(state.segments, text, options);
+    return writeSegments(state.dataBits, state.segments, text, headers, state.eci);
 }
 
 bool holds(EncoderState& state, int version, int ecLevel, const char* text, int length,

@@ -25,13 +25,13 @@ constexpr int rmqrLevelOf(int ecLevel) {
 // `state`, its segments planned shortest for the headers of the version tried. Without a
 // version the smallest by area that holds the text is taken, of two alike the one with
 // fewer rows; with a height, the narrowest of that height. `options.eci` puts an ECI header
-// first and `options.kanji` says whether byte pairs may be Kanji; options.planner is not
-// read. The request's values must be in their ranges (the public interface checks them).
-// On success state.grid holds the symbol (cells 1 dark, 0 light; state.rmqr 1, state.size
-// the width, state.version 1..32, state.mask 0 for the one mask there is). Refusals:
-// kEmptyText; kTooLong when no version allowed holds the text; kVersionTooSmall (with the
-// narrowest of the requested version's height that holds it) when the requested version
-// does not and allowWider is false.
+// first (under options.eciCondition; state.eci records it) and `options.kanji` says whether
+// byte pairs may be Kanji; options.planner is not read. The request's values must be in their
+// ranges (the public interface checks them). On success state.grid holds the symbol (cells 1 dark,
+// 0 light; state.rmqr 1, state.size the width, state.version 1..32, state.mask 0 for the one mask
+// there is). Refusals: kEmptyText; kTooLong when no version allowed holds the text;
+// kVersionTooSmall (with the narrowest of the requested version's height that holds it) when the
+// requested version does not and allowWider is false.
 EncodeOutcome generateRmqrSymbol(EncoderState& state, const RmqrRequest& request, const char* text,
                                  int length, const StreamOptions& options);
 

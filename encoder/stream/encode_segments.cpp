@@ -140,6 +140,19 @@ void emitData(StreamWriter& out, SegmentMode mode, const std::uint8_t* data, int
     }
 }
 
+bool byteSegmentHoldsHighByte(const SegmentList& list, const std::uint8_t* bytes) {
+    int offset = 0;
+    for (int k = 0; k < list.count; ++k) {
+        if (list.modes[k] == kByte) {
+            for (int i = offset; i < offset + list.lengths[k]; ++i) {
+                if (bytes[i] >= 0x80) return true;
+            }
+        }
+        offset += list.lengths[k];
+    }
+    return false;
+}
+
 }  // namespace
 
 int segmentDataBits(SegmentMode mode, int n) {
@@ -220,6 +233,21 @@ int eciHeaderBits(int designator, const SegmentHeaders& headers) {
     return designator < 0 ? 0 : headers.modeBits + eciDesignatorBits(designator).width;
 }
 
+int conditionalEciBits(const StreamOptions& options, const SegmentHeaders& headers) {
+    return options.eciCondition == EciCondition::kForHighByteData
+               ? eciHeaderBits(options.eci, headers)
+               : 0;
+}
+
+int streamEci(const SegmentList& list, const char* text, const StreamOptions& options) {
+    const bool eciForHighBytes =
+        options.eciCondition == EciCondition::kForHighByteData && options.eci >= 0;
+    return eciForHighBytes &&
+                   !byteSegmentHoldsHighByte(list, reinterpret_cast<const std::uint8_t*>(text))
+               ? kNoEciHeader
+               : options.eci;
+}
+
 int writeSegments(BitBuffer& bits, const SegmentList& list, const char* text,
                   const SegmentHeaders& headers, int eci) {
     std::memset(bits.bytes, 0, sizeof bits.bytes);
@@ -241,19 +269,21 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
     SegmentList& list = state.segments;
     BitBuffer& bits = state.dataBits;
 
+    const SegmentHeaders& headers = qrHeaders.groups[group];
     if (options.planner == SegmentPlanner::kShortest) {
-        planShortestSegments(list, text, length, group, options.kanji, state.shortestPlan);
+        planShortestSegments(list, text, length, group, options.kanji, state.shortestPlan,
+                             conditionalEciBits(options, headers));
     } else {
         classifySegments(list, text, length, options.kanji);
         planSegments(list, group);
     }
+    state.eci = streamEci(list, text, options);
 
     std::memset(bits.bytes, 0, sizeof bits.bytes);
     // The planned segments' costs are the stream's exact length, so a stream that would
     // overflow the buffer is known before a bit is written.
     const bool sequence = state.sequenceHeader != 0;
-    const SegmentHeaders& headers = qrHeaders.groups[group];
-    const int total = (sequence ? kSequenceHeaderBits : 0) + streamBits(list, headers, options.eci);
+    const int total = (sequence ? kSequenceHeaderBits : 0) + streamBits(list, headers, state.eci);
     if (total > kMaxDataBits) {
         bits.bitCount = -1;
         return 0;
@@ -264,7 +294,7 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
         out.put(state.sequenceHeader >> 10, 10);
         out.put(state.sequenceHeader & 0x3FF, 10);
     }
-    emitStream(out, list, bytes, headers, options.eci);
+    emitStream(out, list, bytes, headers, state.eci);
     out.finish();
     bits.bitCount = total;
     return 1;

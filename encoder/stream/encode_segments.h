@@ -29,6 +29,15 @@ int segmentBitCost(SegmentMode mode, int byteLength, const SegmentHeaders& heade
 // Bits of the ECI header for `designator` under `headers`; 0 for kNoEciHeader.
 int eciHeaderBits(int designator, const SegmentHeaders& headers);
 
+// The bits of an ECI header that `options` write only for high bytes
+// (EciCondition::kForHighByteData), which the shortest planner weighs; 0 when they write it
+// regardless or have none.
+int conditionalEciBits(const StreamOptions& options, const SegmentHeaders& headers);
+
+// The ECI designator the stream of the planned `list` over `text` starts with: options.eci,
+// or kNoEciHeader under kForHighByteData when no Byte segment holds a byte 0x80 or above.
+int streamEci(const SegmentList& list, const char* text, const StreamOptions& options);
+
 // Rewrites `bits` with the stream of the planned `list` over `text` under `headers`: the ECI
 // header of `eci` (kNoEciHeader: none), then the segments, whose counts must fit their
 // indicators. Returns the stream's length in bits, or -1 (bitCount -1) when it would pass
@@ -42,9 +51,10 @@ void classifySegments(SegmentList& list, const char* text, int length,
                       KanjiPairs kanji = KanjiPairs::kKanjiMode);
 
 // Rewrites state.segments and state.dataBits with the stream of `text` (length >= 1, at most
-// kMaxTextBytes) for VersionGroup `group`: the ECI header of `options` if it has one, then the
-// segments. Returns 1 when the stream fitted kMaxDataBits, 0 when it overflowed
-// (dataBits.bitCount is then -1).
+// kMaxTextBytes) for VersionGroup `group`: the ECI header of `options` if it has one (under
+// EciCondition::kForHighByteData only when a Byte segment holds a byte 0x80 or above; state.eci
+// records which), then the segments. Returns 1 when the stream fitted kMaxDataBits, 0 when it
+// overflowed (dataBits.bitCount is then -1).
 int encodeSegments(EncoderState& state, const char* text, int length, int group,
                    const StreamOptions& options = kShiftJisStream);
 

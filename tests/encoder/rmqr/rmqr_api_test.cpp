@@ -91,6 +91,31 @@ TEST(PublicApiRmqr, DimensionsAreTheTablesInTheStandardsOrder) {
     EXPECT_EQ(width, -1);
 }
 
+// An ECI header written only for high bytes in a byte segment, as for QR Code.
+TEST(PublicApiRmqr, EciForHighBytesIsWrittenOnlyWhenAByteSegmentNeedsIt) {
+    struct Case {
+        const char* text;
+        int eci;  // what the symbol starts with
+    } cases[] = {
+        {"HELLO 123", kNoEci},
+        {"\x8A\xBF\x8E\x9A", kNoEci},  // Kanji mode: readers assume Shift_JIS
+        {"\xB1\xB2\xB3", 20},          // half-width katakana: bytes
+    };
+    auto encoder = std::make_unique<Encoder>();
+    for (const Case& c : cases) {
+        const Result r = encoder->encode({.text = c.text,
+                                          .eci = 20,
+                                          .symbology = Symbology::rmqr,
+                                          .eciRule = EciRule::forHighBytes});
+        ASSERT_TRUE(r.ok()) << c.text;
+        EXPECT_EQ(encoder->eci(), c.eci) << c.text;
+        int bits = c.eci == kNoEci ? 0 : 3 + 8;
+        for (int i = 0; i < encoder->segmentCount(); ++i)
+            bits += encoder->segment(i).bits;
+        EXPECT_EQ(encoder->dataBits(), bits) << c.text;
+    }
+}
+
 TEST(PublicApiRmqr, ChoosesTheSmallestAreaOrTheNarrowestOfAHeight) {
     auto encoder = std::make_unique<Encoder>();
     auto holds = [&](int version, const std::string& text) {
