@@ -3,7 +3,8 @@
 // Input: byte 0 = level + 1 (mod 6, so -1..4); byte 1 = version + 1 (mod 35, so -1..33);
 // byte 2 = rmqr_height (mod 20, so 0..19; 19 stands for -1); byte 3 bits 0-1 = mask + 2
 // (-2..1), bit 2 = strict_version, bits 3-4 = the stream (Shift_JIS; UTF-8 bytes with ECI 26;
-// bytes with ECI 899; Shift_JIS bytes with kanji 0), bit 5 = optimize; the rest is the text.
+// bytes with ECI 899; Shift_JIS bytes with kanji 0), bit 5 = optimize, bit 6 = the ECI only
+// for high bytes in a byte segment; the rest is the text.
 // It aborts when an argument out of range is not refused, when a refusal's reason or detail
 // is wrong, when a symbol is not the size asked for, not the smallest, not the encoder's own,
 // or carries other format information; the sanitizers catch overflows.
@@ -46,7 +47,7 @@ int formatValue(const tilemark_state* state) {
 }
 
 tilemark_request requestOf(const std::vector<char>& text, int level, int version, int height,
-                           int mask, int strict, int stream, int optimize) {
+                           int mask, int strict, int stream, int optimize, int eciRule) {
     tilemark_request r;
     tilemark_request_init(&r);
     r.text = text.data();
@@ -61,6 +62,7 @@ tilemark_request requestOf(const std::vector<char>& text, int level, int version
     r.eci = kEcis[stream];
     r.kanji = stream == 0 ? 1 : 0;
     r.optimize = optimize;
+    r.eci_rule = eciRule;
     return r;
 }
 
@@ -82,9 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int strict = (data[3] >> 2) & 1;
     const int stream = (data[3] >> 3) & 3;
     const int optimize = (data[3] >> 5) & 1;
+    const int eciRule = (data[3] >> 6) & 1 ? TILEMARK_ECI_FOR_HIGH_BYTES : TILEMARK_ECI_ALWAYS;
     const std::vector<char> text(data + 4, data + size);
     const tilemark_request request =
-        requestOf(text, level, version, height, mask, strict, stream, optimize);
+        requestOf(text, level, version, height, mask, strict, stream, optimize, eciRule);
     const tilemark_status status = tilemark_encode(api, &request);
 
     // Every argument out of range is refused, and named.
@@ -184,9 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.eci = request.eci;
     options.kanji =
         request.kanji == 1 ? tilemark::KanjiPairs::kKanjiMode : tilemark::KanjiPairs::kAsBytes;
+    options.eciCondition = eciRule == TILEMARK_ECI_FOR_HIGH_BYTES
+                               ? tilemark::EciCondition::kForHighByteData
+                               : tilemark::EciCondition::kAlways;
     const tilemark::EncodeOutcome own = tilemark::generateRmqrSymbol(
         *state, {level, chosen, 0, false}, text.data(), static_cast<int>(text.size()), options);
     FUZZ_CHECK(own.refusal == tilemark::Refusal::kNone && state->version == chosen);
+    FUZZ_CHECK(tilemark_eci(api) == state->eci);
+    FUZZ_CHECK(state->eci == request.eci || eciRule == TILEMARK_ECI_FOR_HIGH_BYTES);
     std::vector<unsigned char> row(static_cast<std::size_t>(d.width));
     for (int y = 0; y < d.height; ++y) {
         FUZZ_CHECK(tilemark_row(api, y, row.data(), row.size()) == 1);
