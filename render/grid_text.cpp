@@ -1,15 +1,19 @@
 #include "render/grid_text.h"
 
+#include <cstdint>
+
 namespace tilemark {
 
 std::string buildGridText(GridView grid) {
     const int width = grid.width(), height = grid.height();
-    std::string text;
-    text.reserve(static_cast<std::size_t>(height) * (width + 1));
+    const std::size_t line = static_cast<std::size_t>(width) + 1;
+    std::string text(line * static_cast<std::size_t>(height), '\n');
     for (int y = 0; y < height; ++y) {
+        // The row's 0/1 bytes straight into its line, then each turned into '.' or '#'.
+        char* p = text.data() + static_cast<std::size_t>(y) * line;
+        grid.row(y, reinterpret_cast<std::uint8_t*>(p));
         for (int x = 0; x < width; ++x)
-            text += grid.dark(x, y) ? '#' : '.';
-        text += '\n';
+            p[x] = static_cast<char>('.' - p[x] * ('.' - '#'));
     }
     return text;
 }

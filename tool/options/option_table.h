@@ -38,6 +38,9 @@ enum class OptionId {
     kBatch,
     kBatchFormat,
     kJobs,
+    kShard,
+    kSync,
+    kNoSync,
     kHelp,
     kShowVersion,
 };
