@@ -23,6 +23,17 @@ const char* modeName(Segment::Mode mode) {
 
 }  // namespace
 
+void describeStream(const Encoder& encoder, SymbolInfo& info) {
+    for (int i = 0; i < encoder.segmentCount(); ++i)
+        info.segments.push_back(encoder.segment(i));
+    info.dataBits = encoder.dataBits();
+    info.eci = encoder.eci();
+    info.eciBits = info.dataBits;
+    for (const Segment& segment : info.segments)
+        info.eciBits -= segment.bits;
+    info.capacityBits = encoder.capacityBits();
+}
+
 SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
                           const std::string& sjis, const Request& stream, const Stream& extras) {
     SymbolInfo info{};
@@ -31,15 +42,8 @@ SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChose
     info.ecLevel = static_cast<int>(symbol.level());
     info.mask = symbol.mask();
     info.maskChosen = maskChosen;
-    for (int i = 0; i < encoder.segmentCount(); ++i)
-        info.segments.push_back(encoder.segment(i));
-    info.dataBits = encoder.dataBits();
-    info.eci = encoder.eci();
-    info.eciBits = info.dataBits;
-    for (const Segment& segment : info.segments)
-        info.eciBits -= segment.bits;
+    describeStream(encoder, info);
     info.shortestPlan = stream.plan == SegmentPlan::shortest;
-    info.capacityBits = encoder.capacityBits();
     encoder.maskScores(info.scores);
 
     // A fixed mask: the fit does not depend on it, and the penalty search would be wasted.
@@ -61,17 +65,13 @@ SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChose
     return info;
 }
 
-std::string formatSymbolInfo(const SymbolInfo& info) {
-    constexpr const char* kLevels = "LMQH";
+std::string formatStream(const SymbolInfo& info) {
     std::string s;
-    s += "version: " + std::to_string(info.version) + " (" + std::to_string(info.size) + " x " +
-         std::to_string(info.size) + " modules)\n";
-    s += std::string("level: ") + kLevels[info.ecLevel] + "\n";
-    s += "mask: " + std::to_string(info.mask) +
-         (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
     if (!info.encoding.empty()) s += "encoding: " + info.encoding + "\n";
-    const int oneEciHeader = info.eci < 0 ? 0 : info.eci < 128 ? 12 : info.eci < 16384 ? 20 : 28;
-    if (info.eciBits > 0 && info.eciBits == oneEciHeader) {
+    // One ECI header: its designator and a mode indicator of 4 bits (rMQR: 3); more bits are
+    // further headers (ECI segments, FNC1).
+    const int designatorBits = info.eci < 128 ? 8 : info.eci < 16384 ? 16 : 24;
+    if (info.eciBits > 0 && info.eci >= 0 && info.eciBits <= designatorBits + 4) {
         s += "eci: " + std::to_string(info.eci) + " (header, " + std::to_string(info.eciBits) +
              " bits)\n";
     } else if (info.eciBits > 0) {
@@ -86,6 +86,18 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
     }
     s += "data bits: " + std::to_string(info.dataBits) + " of " +
          std::to_string(info.capacityBits) + "\n";
+    return s;
+}
+
+std::string formatSymbolInfo(const SymbolInfo& info) {
+    constexpr const char* kLevels = "LMQH";
+    std::string s;
+    s += "version: " + std::to_string(info.version) + " (" + std::to_string(info.size) + " x " +
+         std::to_string(info.size) + " modules)\n";
+    s += std::string("level: ") + kLevels[info.ecLevel] + "\n";
+    s += "mask: " + std::to_string(info.mask) +
+         (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
+    s += formatStream(info);
     s += "mask penalty: runs + blocks + finder-like + balance = total\n";
     for (int m = 0; m < 8; ++m) {
         const MaskPenalty& sc = info.scores[m];

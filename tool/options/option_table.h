@@ -39,6 +39,8 @@ enum class OptionId {
     kInfo,
     kVerify,
     kMicro,
+    kRmqr,
+    kRmqrHeight,
     kSplit,
     kBatch,
     kBatchFormat,

@@ -320,6 +320,12 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"--aim", "01", "--micro", "x"}, "--aim is not available with --micro"},
         {{"--encoding", "iso-8859-5", "--micro", "x"}, "--encoding is not available with --micro"},
         {{"--eci-number", "3", "--micro", "x"}, "--eci-number is not available with --micro"},
+        {{"--gs1", "--rmqr", "(01)09501101530003"},
+         "--gs1 is not available with --rmqr: this tool makes ECI segments and FNC1 for QR Code "
+         "only"},
+        {{"--seg", "26:a", "--rmqr"}, "--seg is not available with --rmqr"},
+        {{"--sa-index", "1", "--sa-count", "2", "--sa-parity", "0", "--rmqr", "x"},
+         "--sa-index is not available with --rmqr: rMQR has no Structured Append"},
         {{"--sa-index", "1", "--sa-count", "2", "x"}, "give --sa-parity as well"},
         {{"--sa-count", "2", "--sa-parity", "0", "x"}, "give --sa-index as well"},
         {{"--sa-index", "1", "--sa-parity", "0", "x"}, "give --sa-count as well"},
