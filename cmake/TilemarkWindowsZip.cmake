@@ -2,7 +2,6 @@
 # name with the static tilemark.exe of the cross build, README.txt (Japanese and English) and
 # LICENSE.txt. Text files get Windows line ends; the README is UTF-8 with a byte order mark so
 # that every editor on Windows reads its Japanese.
-set(TILEMARK_EXE "" CACHE FILEPATH "tilemark.exe of the Windows cross build")
 if(NOT TILEMARK_EXE)
   return()
 endif()
