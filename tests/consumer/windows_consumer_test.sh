@@ -24,6 +24,8 @@ fail() {
     exit 1
 }
 mingw=x86_64-w64-mingw32
+# A native build's flags mean nothing to the cross compiler.
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 
 name="tilemark-$version-windows-x64-dev"
 [[ $(basename "$zip") == "$name.zip" ]] || fail "the zip is named $(basename "$zip"), not $name.zip"
