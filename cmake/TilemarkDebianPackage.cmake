@@ -38,6 +38,9 @@ add_custom_target(tilemark_debian_changelog ALL DEPENDS "${deb_dir}/changelog.gz
 foreach(pair "tool;tilemark" "lib;${TILEMARK_DEB_LIB}" "dev;libtilemark-dev")
   list(GET pair 0 component)
   list(GET pair 1 package)
+  if(component STREQUAL "tool" AND NOT TARGET tilemark)
+    continue()
+  endif()
   install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}"
     RENAME copyright COMPONENT ${component})
   install(FILES "${deb_dir}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}"
