@@ -63,6 +63,7 @@ TEST(StaticTool, EveryTypeByteForByteAsThePackagedTool) {
                         "@p.png", "colours"}),
                "png in colours");
     expectSame(runBoth({"--micro", "-t", "png", "-o", "@m.png", "12345"}), "Micro QR");
+    expectSame(runBoth({"--rmqr", "-t", "png", "-o", "@r.png", "RMQR 7"}), "rMQR");
 }
 
 // Each conversion the static tool does without iconv, with --info showing the character set,
