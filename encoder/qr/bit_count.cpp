@@ -4,6 +4,8 @@
 #include <cpuid.h>
 #endif
 
+#include <atomic>
+
 namespace tilemark {
 
 bool canCountBits(BitCount way) {
@@ -16,11 +18,17 @@ bool canCountBits(BitCount way) {
             // One CPUID leaf, asked once: the run-time support's feature table asks a dozen at
             // every start, and in a virtual machine each one traps to the host, which cost a
             // one-symbol run more than encoding does.
-            static const bool hasPopcnt = [] {
+            // Kept without a guarded static, which would make the library need the C++
+            // run-time's guard functions: two threads that both ask only ask twice.
+            static std::atomic<int> known{0};  // 0 not yet asked, 1 without, 2 with
+            int answer = known.load(std::memory_order_relaxed);
+            if (answer == 0) {
                 unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-                return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_POPCNT) != 0;
-            }();
-            return hasPopcnt;
+                answer =
+                    __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_POPCNT) != 0 ? 2 : 1;
+                known.store(answer, std::memory_order_relaxed);
+            }
+            return answer == 2;
         }
 #else
             return false;
