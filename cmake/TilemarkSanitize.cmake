@@ -1,7 +1,5 @@
 # Whole-build instrumentation, applied to every target of the project so the object under test
 # is the object that ships, only instrumented.
-option(TILEMARK_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(TILEMARK_FUZZ "Also build the libFuzzer targets (clang only)" OFF)
 
 if(TILEMARK_SANITIZE)
   # Any finding stops the program, so a test that trips a sanitizer fails.

@@ -7,8 +7,6 @@
 # literal is put before a temporary string ("x" + std::to_string(n), cond ? "" : "|" + s):
 # that operator inserts at the front of the temporary. The project's code appends instead
 # (s += 'x'; s += std::to_string(n);), and the Release builds of scripts/test catch a new case.
-option(TILEMARK_WERROR "Treat warnings in Tilemark's own targets as errors" OFF)
-
 function(tilemark_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(TILEMARK_WERROR)

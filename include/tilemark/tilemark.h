@@ -16,7 +16,19 @@
 
 #include <stddef.h>
 
-#if defined(TILEMARK_BUILDING_LIBRARY) && defined(__GNUC__) && !defined(_WIN32)
+/* Windows: the functions come from tilemark.dll (dllimport), unless the program links the
+ * static library libtilemark.a: then it defines TILEMARK_STATIC before including this header
+ * (the CMake target Tilemark::tilemark_static and pkg-config --static do). Elsewhere the
+ * definition changes nothing. */
+#if defined(_WIN32) || defined(__CYGWIN__)
+#if defined(TILEMARK_STATIC)
+#define TILEMARK_API
+#elif defined(TILEMARK_BUILDING_LIBRARY)
+#define TILEMARK_API __declspec(dllexport)
+#else
+#define TILEMARK_API __declspec(dllimport)
+#endif
+#elif defined(TILEMARK_BUILDING_LIBRARY) && defined(__GNUC__)
 #define TILEMARK_API __attribute__((visibility("default")))
 #else
 #define TILEMARK_API
