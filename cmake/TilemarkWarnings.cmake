@@ -9,8 +9,9 @@
 # (s += 'x'; s += std::to_string(n);), and the Release builds of scripts/test catch a new case.
 option(TILEMARK_WERROR "Treat warnings in Tilemark's own targets as errors" OFF)
 
+# -Wconversion: every narrowing is written out (static_cast), so that none happens unseen.
 function(tilemark_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wpedantic)
   if(TILEMARK_WERROR)
     # The target property, so that cmake --compile-no-warning-as-error still overrides it.
     set_property(TARGET ${target} PROPERTY COMPILE_WARNING_AS_ERROR ON)

@@ -114,7 +114,7 @@ bool writeStandardOutput(const std::string& bytes, std::string& error) {
 int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     const ParseResult parsed = parseOptions(args);
     switch (parsed.action) {
-        case Action::kUsageError:
+        case Action::kBadUsage:
             return report(kUsageError, parsed.error);
         case Action::kHelp:
             return printText(usageText(), "the help text");

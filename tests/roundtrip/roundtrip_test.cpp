@@ -78,9 +78,9 @@ std::vector<VersionCase> everyVersionAndLevel() {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, EveryVersion, ::testing::ValuesIn(everyVersionAndLevel()),
-                         [](const auto& info) {
-                             return std::string(1, kLevelNames[info.param.level]) + "_v" +
-                                    std::to_string(info.param.version);
+                         [](const auto& test) {
+                             return std::string(1, kLevelNames[test.param.level]) + "_v" +
+                                    std::to_string(test.param.version);
                          });
 
 // Texts by what they exercise; each is encoded in all three version groups, whose count
@@ -159,7 +159,7 @@ TEST_P(Texts, ScanInEveryVersionGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Texts, ::testing::ValuesIn(textCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Kanji and katakana come out of each decoder's own text conversion as the characters they are.
 TEST(JapaneseText, ReadsAsItsUtf8) {
@@ -235,10 +235,10 @@ TEST_P(Masks, EveryForcedMaskScansAndAutomaticTakesTheLowestPenalty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Masks, ::testing::Values(1, 2, 6, 7, 13, 21, 27, 33, 40),
-                         [](const auto& info) {
+                         [](const auto& test) {
                              // Not "v" + string: GCC 12 at -O3 reports that as -Wrestrict.
                              std::string name = "v";
-                             name += std::to_string(info.param);
+                             name += std::to_string(test.param);
                              return name;
                          });
 

@@ -90,7 +90,7 @@ struct Parser {
     bool batchFormatSeen = false;
 
     bool fail(std::string message) {
-        result.action = Action::kUsageError;
+        result.action = Action::kBadUsage;
         result.error = std::move(message);
         return false;
     }
