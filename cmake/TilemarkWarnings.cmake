@@ -10,8 +10,11 @@
 option(TILEMARK_WERROR "Treat warnings in Tilemark's own targets as errors" OFF)
 
 # -Wconversion: every narrowing is written out (static_cast), so that none happens unseen.
+# clang's -Wconversion also means -Wsign-conversion, which GCC's does not: both compilers
+# check the same, and the public headers pass -Wsign-conversion too (tests/consumer/).
 function(tilemark_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wpedantic
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
   if(TILEMARK_WERROR)
     # The target property, so that cmake --compile-no-warning-as-error still overrides it.
     set_property(TARGET ${target} PROPERTY COMPILE_WARNING_AS_ERROR ON)
