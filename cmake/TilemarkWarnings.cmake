@@ -7,6 +7,7 @@
 # literal is put before a temporary string ("x" + std::to_string(n), cond ? "" : "|" + s):
 # that operator inserts at the front of the temporary. The project's code appends instead
 # (s += 'x'; s += std::to_string(n);), and the Release builds of scripts/test catch a new case.
+# This is the one place that says so; the code appends without a comment.
 option(TILEMARK_WERROR "Treat warnings in Tilemark's own targets as errors" OFF)
 
 # -Wconversion: every narrowing is written out (static_cast), so that none happens unseen.

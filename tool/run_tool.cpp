@@ -85,7 +85,6 @@ bool readText(const Options& o, std::string& text, std::string& error) {
     const std::size_t limit = o.split != 0 ? kMaxSequenceInputBytes : kMaxInputBytes;
     if (!o.inputFile || *o.inputFile == "-")
         return readInput(STDIN_FILENO, "standard input", limit, text, error);
-    // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
     std::string source = "'";
     source += printable(*o.inputFile);
     source += "'";

@@ -8,17 +8,11 @@
 #include "encoder/micro/micro_symbol.h"
 #include "encoder/micro/micro_tables.h"
 #include "tests/support/decoders.h"
+#include "tests/support/encoder_fixture.h"
 #include "tests/support/test_texts.h"
 
 namespace tilemark::test {
 namespace {
-
-// "M3". Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + a string.
-std::string microName(int version) {
-    std::string name = "M";
-    name += std::to_string(version);
-    return name;
-}
 
 constexpr char kLevelNames[] = "LMQH";
 constexpr int kQuietZone = 2;  // the standard's for Micro QR

@@ -236,7 +236,6 @@ TEST_P(Masks, EveryForcedMaskScansAndAutomaticTakesTheLowestPenalty) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, Masks, ::testing::Values(1, 2, 6, 7, 13, 21, 27, 33, 40),
                          [](const auto& test) {
-                             // Not "v" + string: GCC 12 at -O3 reports that as -Wrestrict.
                              std::string name = "v";
                              name += std::to_string(test.param);
                              return name;

@@ -131,7 +131,7 @@ TEST(AtomicFile, WritesDevicesInPlaceAndReportsTheirErrors) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-// "f7"; appended, as "f" + string trips a false -Wrestrict of GCC 12 at -O3.
+// "f7".
 std::string numbered(int i) {
     std::string name = "f";
     name += std::to_string(i);
