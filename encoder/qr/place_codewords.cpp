@@ -1,7 +1,5 @@
 #include "encoder/qr/place_codewords.h"
 
-#include "encoder/module_grid.h"
-
 #include <bit>
 #include <cstdint>
 #include <cstring>

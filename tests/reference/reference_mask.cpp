@@ -2,7 +2,7 @@
 
 #include "encoder/qr/mask_condition.h"
 
-#include "encoder/module_grid.h"
+#include "tests/reference/cell_codes.h"
 
 namespace tilemark {
 

@@ -154,7 +154,7 @@ TEST(MicroRoundtrip, TheMaskWithTheHighestEdgeScoreIsChosen) {
             singleModeText(TextKind::kNumeric, 1 + random.below(21)) + std::to_string(round);
         if (!encode(*state, level, 0, 1, text)) continue;
         const int chosen = state->mask;
-        EXPECT_EQ(microMaskScore(*state), edgeScore(*state));
+        EXPECT_EQ(microMaskScoreWith(*state, state->mask), edgeScore(*state));
         int best = -1, bestMask = -1;
         for (int mask = 0; mask < 4; ++mask) {
             ASSERT_EQ(encode(*state, level, 0, 1, text, mask), 1);

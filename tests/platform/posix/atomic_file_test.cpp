@@ -18,7 +18,10 @@ namespace tilemark {
 namespace {
 
 bool write(const std::string& path, const std::string& bytes, std::string& error) {
-    return writeFileAtomically(path, bytes.data(), bytes.size(), error);
+    FileWriteError e;
+    if (writeFile(path, bytes.data(), bytes.size(), e)) return true;
+    error = e.reason;
+    return false;
 }
 
 TEST(AtomicFile, CreatesAndReplacesLeavingNoTemporaryFile) {

@@ -1,5 +1,6 @@
-// Cell codes of the ModuleGrid while a symbol is being built. A finished grid holds only
-// 1 (dark) and 0 (light).
+// The cell codes that the reference forms (function patterns, placement, masks) write into a
+// ModuleGrid. The encoder builds with bit planes instead; a finished grid holds only 1 (dark)
+// and 0 (light).
 #pragma once
 
 #include <cstdint>
