@@ -31,12 +31,6 @@ namespace {
 constexpr std::size_t kMaxInputBytes = 4 * TILEMARK_MAX_TEXT_BYTES;
 constexpr std::size_t kMaxSequenceInputBytes = 4 * TILEMARK_MAX_SEQUENCE_TEXT_BYTES;
 
-// Every message is one printable line, whatever the paths and texts in it hold.
-int report(int status, const std::string& message) {
-    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
-    return status;
-}
-
 // --help and --version: a text that could not be written is a failure, as for a picture.
 int printText(const char* text, const char* what) {
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {

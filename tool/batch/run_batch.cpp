@@ -28,21 +28,16 @@
 #include "tool/make_symbol.h"
 #include "tool/messages/printable_text.h"
 #include "tool/render_picture.h"
+#include "tool/run_tool.h"
 
 namespace tilemark::cli {
 
 namespace {
 
-constexpr int kUsage = 2;
 constexpr std::size_t kListedFailures = 10;  // record numbers the summary names
 
 bool stopAsked() {
     return interruptSignal() != 0;
-}
-
-// One printable line on stderr, whatever the paths and texts in it hold.
-void complain(const std::string& message) {
-    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
 }
 
 std::string recordLabel(const BatchRecord& r) {
@@ -274,21 +269,21 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     BatchPattern pattern;
     std::string error;
     if (!parseBatchPattern(o.output, o.tsv, pattern, error)) {
-        complain(error);
-        return kUsage;
+        return report(kUsageError, error);
     }
     const bool fromStdin = *o.batch == "-";
     const int fd = fromStdin ? STDIN_FILENO : open(o.batch->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        complain("cannot open the batch file '" + *o.batch + "': " + std::strerror(errno));
-        return kUsage;
+        return report(kUsageError,
+                      "cannot open the batch file '" + *o.batch + "': " + std::strerror(errno));
     }
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        complain("the batch file '" + *o.batch +
-                 "' is a folder; give a file of records, one a line, or - for standard input");
         if (!fromStdin) close(fd);
-        return kUsage;
+        return report(kUsageError,
+                      "the batch file '" + *o.batch +
+                          "' is a folder; give a file of records, one a line, or - for "
+                          "standard input");
     }
     struct FdCloser {
         int fd;
@@ -305,11 +300,10 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
                 "checked before anything is written, which needs --batch to be a file; give a "
                 "file, or put {n} in the pattern\n",
                 stderr);
-            return kUsage;
+            return kUsageError;
         }
         if (!checkNamesDistinct(fd, o, pattern, error)) {
-            complain(error);
-            return kUsage;
+            return report(kUsageError, error);
         }
     }
 
@@ -358,12 +352,12 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     bar.clear();
     std::string flushError;
     if (b.written.load() > 0 && !flushFiles(pattern, flushError)) {
-        complain(flushError);
+        report(kCannotEncode, flushError);
     }
 
     const int signal = interruptSignal();
     const bool readFailed = !reader.error().empty() && signal == 0;
-    if (readFailed) complain(reader.error());
+    if (readFailed) report(kCannotEncode, reader.error());
     std::string summary;
     if (signal != 0 || readFailed) {
         summary = "stopped by " + (readFailed ? std::string("a read error") : signalName(signal)) +

@@ -64,4 +64,9 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+int report(int status, const std::string& message) {
+    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
+    return status;
+}
+
 }  // namespace tilemark::cli

@@ -15,4 +15,8 @@ std::string printable(std::string_view text);
 // Whether a code point is one that printable() shows as U+XXXX.
 bool isHiddenCharacter(char32_t cp);
 
+// Writes "tilemark: `message`" to standard error as one printable line, whatever the paths
+// and texts in it hold; returns `status`, the exit status the message goes with.
+int report(int status, const std::string& message);
+
 }  // namespace tilemark::cli

@@ -19,11 +19,6 @@ namespace tilemark::cli {
 
 namespace {
 
-int report(int status, const std::string& message) {
-    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
-    return status;
-}
-
 // The characters the set may be cut between, as the encoder counts them.
 int characterCount(const EncodedText& text) {
     const std::string& bytes = text.bytes;
