@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "encoder/encoder.h"
-#include "tests/reference/reference_penalty.h"
+#include "tests/reference/reference_score.h"
 #include "tests/support/decoders.h"
 #include "tests/support/test_texts.h"
 
@@ -193,7 +193,7 @@ TEST(ReferencePenalty, MatchesTheWorkedExample) {
     auto state = std::make_unique<EncoderState>();
     for (int mask = 0; mask < 8; ++mask) {
         ASSERT_EQ(encode(*state, 1, 1, mask, "01234567"), 1);
-        EXPECT_EQ(referencePenalty(*state), kTotals[mask]) << "mask " << mask;
+        EXPECT_EQ(referenceScoreParts(*state).total(), kTotals[mask]) << "mask " << mask;
     }
     EXPECT_EQ(referenceMaskChoice(*state, 1, 1, "01234567"), 2);
 }
@@ -216,7 +216,7 @@ TEST_P(Masks, EveryForcedMaskScansAndAutomaticTakesTheLowestPenalty) {
         EXPECT_EQ(state->mask, mask);
         EXPECT_TRUE(scansAs(*state, text)) << "mask " << mask;
         forced[mask] = state->grid;
-        const int score = referencePenalty(*state);
+        const int score = referenceScoreParts(*state).total();
         if (lowest < 0 || score < lowestScore) lowest = mask, lowestScore = score;
     }
     for (int a = 0; a < 8; ++a)
