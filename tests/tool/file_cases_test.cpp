@@ -141,12 +141,7 @@ Run runTool(const Workspace& w, const Runner& runner, std::vector<std::string> a
         if (chdir(w.work().c_str()) != 0) _exit(125);
         setenv("LD_LIBRARY_PATH", w.bin().c_str(), 1);
         args.insert(args.begin(), w.tool());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        test::execOrExit(args);
     }
     Run r;
     waitpid(pid, &r.status, 0);

@@ -248,12 +248,7 @@ std::string runOnTerminal(const std::vector<std::string>& args, int& exitCode) {
         const int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        test::execOrExit(args);
     }
     std::string shown;
     char buffer[4096];
@@ -308,12 +303,7 @@ TEST(Batch, InterruptLeavesOnlyWholeFiles) {
     if (pid == 0) {
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        test::execOrExit(args);
     }
     ASSERT_GT(pid, 0);
     // Interrupted once it has written some files, as a user would.
