@@ -263,56 +263,47 @@ bool flushFiles(const BatchPattern& pattern, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-int runBatch(const Options& o, BeforeVerify beforeVerify) {
-    BatchPattern pattern;
-    std::string error;
-    if (!parseBatchPattern(o.output, o.tsv, pattern, error)) {
-        return report(kUsageError, error);
-    }
-    const bool fromStdin = *o.batch == "-";
-    const int fd = fromStdin ? STDIN_FILENO : open(o.batch->c_str(), O_RDONLY | O_CLOEXEC);
+// The batch file open for reading (standard input for "-"), or -1 with the reason told.
+int openRecords(const std::string& batch) {
+    const bool fromStdin = batch == "-";
+    const int fd = fromStdin ? STDIN_FILENO : open(batch.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return report(kUsageError,
-                      "cannot open the batch file '" + *o.batch + "': " + std::strerror(errno));
+        report(kUsageError, "cannot open the batch file '" + batch + "': " + std::strerror(errno));
+        return -1;
     }
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         if (!fromStdin) close(fd);
-        return report(kUsageError,
-                      "the batch file '" + *o.batch +
-                          "' is a folder; give a file of records, one a line, or - for "
-                          "standard input");
+        report(kUsageError, "the batch file '" + batch +
+                                "' is a folder; give a file of records, one a line, or - for "
+                                "standard input");
+        return -1;
     }
-    struct FdCloser {
-        int fd;
-        bool owned;
-        ~FdCloser() {
-            if (owned) close(fd);
-        }
-    } closer{fd, !fromStdin};
-    const long long total = countRecords(fd);
-    if (pattern.names == PatternNames::kCheckedByName) {
-        if (total < 0) {
-            std::fputs(
-                "tilemark: the file names of the -o pattern depend on {name}, so they are "
-                "checked before anything is written, which needs --batch to be a file; give a "
-                "file, or put {n} in the pattern\n",
-                stderr);
-            return kUsageError;
-        }
-        if (!checkNamesDistinct(fd, o, pattern, error)) {
-            return report(kUsageError, error);
-        }
+    return fd;
+}
+
+// Names that depend on {name} are all checked before anything is written, which needs the
+// records twice: false with the reason told when they cannot be read twice or collide.
+bool namesCheckedFirst(int fd, long long total, const Options& o, const BatchPattern& pattern) {
+    if (pattern.names != PatternNames::kCheckedByName) return true;
+    if (total < 0) {
+        std::fputs(
+            "tilemark: the file names of the -o pattern depend on {name}, so they are "
+            "checked before anything is written, which needs --batch to be a file; give a "
+            "file, or put {n} in the pattern\n",
+            stderr);
+        return false;
     }
+    std::string error;
+    if (!checkNamesDistinct(fd, o, pattern, error)) {
+        report(kUsageError, error);
+        return false;
+    }
+    return true;
+}
 
-    installInterruptHandlers(InterruptMode::kStopAndReport);
-    ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
-    const int jobs = o.jobs > 0 ? o.jobs : processorCount();
-    BatchReader reader(fd, o.tsv, o.sjis, stopAsked);
-    Batch b(o, pattern, beforeVerify, bar, reader);
-
+// Encodes and writes every record on `jobs` threads while this one draws the progress bar.
+void runWorkers(Batch& b, ProgressBar& bar, int jobs, long long total) {
     // Only this thread, which waits, takes the stop signals; the reader looks at the request
     // while it waits for input.
     sigset_t stops, previous;
@@ -350,23 +341,53 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
         drawer.join();
     }
     bar.clear();
+}
+
+// The last line: how many files were written, and why the batch stopped early if it did.
+std::string summary(const Batch& b, int signal, bool readFailed, long long total) {
+    std::string line;
+    if (signal != 0 || readFailed) {
+        line = "stopped by " + (readFailed ? std::string("a read error") : signalName(signal)) +
+               " after record " + std::to_string(b.taken) +
+               (total >= 0 ? " of " + std::to_string(total) : std::string()) + ": ";
+    }
+    line += "wrote " + std::to_string(b.written.load()) + " of " + std::to_string(b.taken) +
+            " files" + failureList(b);
+    return line;
+}
+
+}  // namespace
+
+int runBatch(const Options& o, BeforeVerify beforeVerify) {
+    BatchPattern pattern;
+    std::string error;
+    if (!parseBatchPattern(o.output, o.tsv, pattern, error)) return report(kUsageError, error);
+    const int fd = openRecords(*o.batch);
+    if (fd < 0) return kUsageError;
+    struct FdCloser {
+        int fd;
+        bool owned;
+        ~FdCloser() {
+            if (owned) close(fd);
+        }
+    } closer{fd, *o.batch != "-"};
+    const long long total = countRecords(fd);
+    if (!namesCheckedFirst(fd, total, o, pattern)) return kUsageError;
+
+    installInterruptHandlers(InterruptMode::kStopAndReport);
+    ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
+    BatchReader reader(fd, o.tsv, o.sjis, stopAsked);
+    Batch b(o, pattern, beforeVerify, bar, reader);
+    runWorkers(b, bar, o.jobs > 0 ? o.jobs : processorCount(), total);
+
     std::string flushError;
     if (b.written.load() > 0 && !flushFiles(pattern, flushError)) {
         report(kCannotEncode, flushError);
     }
-
     const int signal = interruptSignal();
     const bool readFailed = !reader.error().empty() && signal == 0;
     if (readFailed) report(kCannotEncode, reader.error());
-    std::string summary;
-    if (signal != 0 || readFailed) {
-        summary = "stopped by " + (readFailed ? std::string("a read error") : signalName(signal)) +
-                  " after record " + std::to_string(b.taken) +
-                  (total >= 0 ? " of " + std::to_string(total) : std::string()) + ": ";
-    }
-    summary += "wrote " + std::to_string(b.written.load()) + " of " + std::to_string(b.taken) +
-               " files" + failureList(b);
-    std::fprintf(stderr, "%s\n", summary.c_str());
+    std::fprintf(stderr, "%s\n", summary(b, signal, readFailed, total).c_str());
     if (signal != 0) return 128 + signal;
     return b.failed > 0 || readFailed || !flushError.empty() ? 1 : 0;
 }
