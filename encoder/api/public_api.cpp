@@ -49,8 +49,11 @@ constexpr std::size_t kRequestSize = sizeof(tilemark_request);
 constexpr std::size_t kFirstRequestSize = roundedToRequest(offsetof(tilemark_request, eci));
 constexpr std::size_t kRequestSizeBeforeSymbology =
     roundedToRequest(offsetof(tilemark_request, symbology));
+constexpr std::size_t kRequestSizeBeforeEciRule =
+    roundedToRequest(offsetof(tilemark_request, eci_rule));
 static_assert(kFirstRequestSize < kRequestSizeBeforeSymbology &&
-                  kRequestSizeBeforeSymbology < kRequestSize,
+                  kRequestSizeBeforeSymbology < kRequestSizeBeforeEciRule &&
+                  kRequestSizeBeforeEciRule < kRequestSize,
               "every request layout needs a size of its own");
 static_assert(TILEMARK_MAX_SEQUENCE_TEXT_BYTES == kMaxSequenceTextBytes);
 static_assert(TILEMARK_MAX_SEQUENCE_SYMBOLS == kMaxSequenceSymbols);
@@ -102,6 +105,8 @@ tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
     std::size_t fields = 0;
     if (request->struct_size == kRequestSize) {
         fields = kRequestSize;
+    } else if (request->struct_size == kRequestSizeBeforeEciRule) {
+        fields = offsetof(tilemark_request, eci_rule);
     } else if (request->struct_size == kRequestSizeBeforeSymbology) {
         fields = offsetof(tilemark_request, symbology);
     } else if (request->struct_size == kFirstRequestSize) {
@@ -126,7 +131,8 @@ tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
         return refuseArgument(s, TILEMARK_ARGUMENT_STRICT);
     if (r.mask < -1 || r.mask > (micro ? 3 : 7)) return refuseArgument(s, TILEMARK_ARGUMENT_MASK);
     // Micro QR has no ECI mode, and its planner knows Shift_JIS pairs only.
-    if (r.eci < -1 || r.eci > kMaxEciDesignator || (micro && r.eci != kNoEciHeader))
+    if (r.eci < -1 || r.eci > kMaxEciDesignator || (micro && r.eci != kNoEciHeader) ||
+        (r.eci_rule != TILEMARK_ECI_ALWAYS && r.eci_rule != TILEMARK_ECI_FOR_HIGH_BYTES))
         return refuseArgument(s, TILEMARK_ARGUMENT_ECI);
     if ((r.kanji != 0 && r.kanji != 1) || (micro && r.kanji != 1))
         return refuseArgument(s, TILEMARK_ARGUMENT_KANJI);
@@ -140,6 +146,8 @@ StreamOptions streamOf(const tilemark_request& r) {
     stream.eci = r.eci;
     stream.kanji = r.kanji == 1 ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
     stream.planner = r.optimize == 1 ? SegmentPlanner::kShortest : SegmentPlanner::kGreedy;
+    stream.eciCondition = r.eci_rule == TILEMARK_ECI_FOR_HIGH_BYTES ? EciCondition::kForHighByteData
+                                                                    : EciCondition::kAlways;
     return stream;
 }
 
@@ -242,7 +250,7 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
     switch (outcome.refusal) {
         case tilemark::Refusal::kNone:
             s.hasSymbol = true;
-            s.eci = r.eci;
+            s.eci = s.encoder.eci;
             s.status = TILEMARK_OK;
             return TILEMARK_OK;
         case tilemark::Refusal::kEmptyText:

@@ -55,7 +55,8 @@ typedef enum tilemark_argument {
     TILEMARK_ARGUMENT_VERSION = 4,  /* not 0..40 */
     TILEMARK_ARGUMENT_MASK = 5,     /* not -1..7 */
     TILEMARK_ARGUMENT_STRICT = 6,   /* not 0 or 1 */
-    TILEMARK_ARGUMENT_ECI = 7,      /* not -1..999999; or an ECI asked of Micro QR */
+    TILEMARK_ARGUMENT_ECI = 7,      /* not -1..999999, or eci_rule no tilemark_eci_rule; or an
+                                       ECI asked of Micro QR */
     TILEMARK_ARGUMENT_KANJI = 8,    /* not 0 or 1; or 0 asked of Micro QR */
     TILEMARK_ARGUMENT_OPTIMIZE = 9, /* not 0 or 1 */
     /* not a tilemark_symbology; or Structured Append asked of Micro QR */
@@ -70,6 +71,16 @@ typedef enum tilemark_argument {
  * not offer is TILEMARK_ARGUMENT_LEVEL), mask -1..3, and at most 35 text bytes. Its quiet
  * zone is 2 modules. */
 typedef enum tilemark_symbology { TILEMARK_QR_CODE = 0, TILEMARK_MICRO_QR = 1 } tilemark_symbology;
+
+/* When a request's ECI header is written. */
+typedef enum tilemark_eci_rule {
+    /* whenever eci is a designator */
+    TILEMARK_ECI_ALWAYS = 0,
+    /* only when a byte segment holds a byte 0x80 or above: for a character set that readers
+     * assume without a header for ASCII and the Kanji mode (Shift_JIS, 20). With optimize 1
+     * the planner counts the header's bits: the shortest stream with or without it. */
+    TILEMARK_ECI_FOR_HIGH_BYTES = 1
+} tilemark_eci_rule;
 
 /* Error-correction levels: the share of codewords that can be restored. */
 enum {
@@ -103,6 +114,11 @@ typedef struct tilemark_request {
                            size before this field was added asks for QR Code */
     int reserved;       /* 0; gives this layout a size of its own, apart from the padded one
                            that ended before symbology */
+    int eci_rule;       /* a tilemark_eci_rule: when the eci header is written; default
+                           TILEMARK_ECI_ALWAYS. A request of a size before this field was
+                           added has it always */
+    int reserved_2;     /* 0; gives this layout a size of its own, apart from the one that
+                           ended before eci_rule */
 } tilemark_request;
 
 static inline void tilemark_request_init(tilemark_request* request) {
@@ -118,6 +134,8 @@ static inline void tilemark_request_init(tilemark_request* request) {
     request->optimize = 0;
     request->symbology = TILEMARK_QR_CODE;
     request->reserved = 0;
+    request->eci_rule = TILEMARK_ECI_ALWAYS;
+    request->reserved_2 = 0;
 }
 
 typedef struct tilemark_state tilemark_state;

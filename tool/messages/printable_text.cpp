@@ -64,6 +64,13 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+std::string counted(long long n, std::string_view unit) {
+    std::string text = std::to_string(n) + " ";
+    text += unit;
+    if (n != 1) text += 's';
+    return text;
+}
+
 int report(int status, const std::string& message) {
     std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
     return status;

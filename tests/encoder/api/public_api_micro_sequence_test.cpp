@@ -150,6 +150,22 @@ TEST(PublicApiMicro, ARequestOfTheEarlierLayoutAsksForQrCode) {
     EXPECT_EQ(tilemark_symbol_symbology(state), TILEMARK_QR_CODE);
     EXPECT_EQ(tilemark_size(state), 21);
 
+    // A caller built with the header before `eci_rule` writes the header always.
+    tilemark_request before;
+    tilemark_request_init(&before);
+    before.text = "abc\xC3";
+    before.length = 4;
+    before.eci = 20;
+    before.eci_rule = 0x01010101;  // padding after the caller's struct, never read
+    before.struct_size = (offsetof(tilemark_request, eci_rule) + alignof(tilemark_request) - 1) /
+                         alignof(tilemark_request) * alignof(tilemark_request);
+    EXPECT_EQ(tilemark_encode(state, &before), TILEMARK_OK);
+    EXPECT_EQ(tilemark_eci(state), 20);
+    before.text = "HELLO";
+    before.length = 5;
+    EXPECT_EQ(tilemark_encode(state, &before), TILEMARK_OK);
+    EXPECT_EQ(tilemark_eci(state), 20);
+
     tilemark_request other;
     tilemark_request_init(&other);
     other.text = "HELLO";

@@ -260,10 +260,31 @@ TEST(PublicApi, CharacterSetAndPlanFields) {
     EXPECT_EQ(encoder->dataBits(), 66);  // the window's plan takes 68
     EXPECT_EQ(encoder->segmentCount(), 2);
 
+    // ECI 20 where a Byte segment needs it: the shortest plan keeps the Kanji out of the Byte
+    // segments and needs no header (151 bits, version 1-L); half-width katakana needs it.
+    const std::string mixed =
+        "123456a\x8A\xBF\x8E\x9A\x8A\xBF\x8E\x9A\x8A\xBF"
+        "b";
+    r = encoder->encode({.text = mixed,
+                         .level = Level::L,
+                         .version = 1,
+                         .versionRule = VersionRule::strict,
+                         .eci = 20,
+                         .plan = SegmentPlan::shortest,
+                         .eciRule = EciRule::forHighBytes});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(encoder->eci(), kNoEci);
+    EXPECT_EQ(encoder->dataBits(), 151);
+    r = encoder->encode({.text = "abc\xC3", .eci = 20, .eciRule = EciRule::forHighBytes});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(encoder->eci(), 20);
+    EXPECT_EQ(encoder->dataBits(), 12 + 4 + 8 + 32);
+
     for (const Request& bad :
          {Request{.text = "x", .eci = -2}, Request{.text = "x", .eci = 1000000},
           Request{.text = "x", .kanji = static_cast<KanjiMode>(2)},
-          Request{.text = "x", .plan = static_cast<SegmentPlan>(2)}}) {
+          Request{.text = "x", .plan = static_cast<SegmentPlan>(2)},
+          Request{.text = "x", .eci = 20, .eciRule = static_cast<EciRule>(2)}}) {
         const Result refused = encoder->encode(bad);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error().reason, Reason::argumentOutOfRange);
