@@ -1,8 +1,8 @@
 #include "tests/reference/grid_score.h"
 
+#include "encoder/module_grid.h"
 #include "encoder/qr/bit_board.h"
 #include "encoder/qr/score_bit_board.h"
-#include "tests/reference/cell_codes.h"
 
 namespace tilemark {
 

@@ -2,8 +2,8 @@
 
 #include "encoder/qr/function_patterns.h"
 
+#include "encoder/module_grid.h"
 #include "encoder/qr/function_pattern_drawing.h"
-#include "tests/reference/cell_codes.h"
 
 namespace tilemark {
 

@@ -2,7 +2,7 @@
 
 #include "encoder/qr/mask_condition.h"
 
-#include "tests/reference/cell_codes.h"
+#include "encoder/module_grid.h"
 
 namespace tilemark {
 

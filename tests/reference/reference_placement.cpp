@@ -1,6 +1,6 @@
 #include "tests/reference/reference_placement.h"
 
-#include "tests/reference/cell_codes.h"
+#include "encoder/module_grid.h"
 
 namespace tilemark {
 

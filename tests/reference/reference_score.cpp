@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "encoder/encoder.h"
+#include "encoder/module_grid.h"
 #include "encoder/qr/function_patterns.h"
 #include "encoder/qr/place_codewords.h"
-#include "tests/reference/cell_codes.h"
 #include "tests/reference/reference_function_patterns.h"
 #include "tests/reference/reference_mask.h"
 #include "tests/reference/reference_placement.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "encoder/encoder.h"
+#include "encoder/module_grid.h"
 #include "encoder/qr/function_patterns.h"
 #include "encoder/qr/place_codewords.h"
 #include "encoder/qr/score_mask.h"
-#include "tests/reference/cell_codes.h"
 #include "tests/reference/grid_score.h"
 #include "tests/reference/reference_function_patterns.h"
 #include "tests/reference/reference_mask.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "encoder/module_grid.h"
 #include "encoder/qr/version_table.h"
-#include "tests/reference/cell_codes.h"
 #include "tests/support/encoder_fixture.h"
 
 namespace tilemark {

@@ -8,12 +8,12 @@
 #include <functional>
 #include <random>
 
+#include "encoder/module_grid.h"
 #include "encoder/qr/function_patterns.h"
 #include "encoder/qr/mask_planes.h"
 #include "encoder/qr/place_codewords.h"
 #include "encoder/qr/score_mask.h"
 #include "encoder/qr/version_table.h"
-#include "tests/reference/cell_codes.h"
 #include "tests/reference/grid_score.h"
 #include "tests/reference/reference_function_patterns.h"
 #include "tests/reference/reference_mask.h"

@@ -1,6 +1,6 @@
-// The cell codes that the reference forms (function patterns, placement, masks) write into a
-// ModuleGrid. The encoder builds with bit planes instead; a finished grid holds only 1 (dark)
-// and 0 (light).
+// Cell codes for a ModuleGrid built cell by cell, as the tests' reference forms build it; QR
+// Code and Micro QR symbols are built with bit planes. A finished grid holds only 1 (dark) and
+// 0 (light).
 #pragma once
 
 #include <cstdint>
