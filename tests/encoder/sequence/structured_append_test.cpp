@@ -51,6 +51,19 @@ void expectSoundPlan(const SequencePlan& plan, const std::string& text, int leve
     }
 }
 
+// Every count from 2 to 16 is met exactly, with a sound plan of version 40 symbols.
+void expectEveryCountMet(const std::string& text, int level) {
+    auto state = std::make_unique<EncoderState>();
+    SequencePlan plan;
+    for (int count = 2; count <= 16; ++count) {
+        SCOPED_TRACE(count);
+        ASSERT_EQ(planSequence(*state, plan, level, 40, count, text.data(),
+                               static_cast<int>(text.size())),
+                  count);
+        expectSoundPlan(plan, text, level, 40);
+    }
+}
+
 TEST(StructuredAppend, EveryStreamStartsWithModeIndexCountAndParity) {
     const std::string text = repeated("Structured Append \x93\xfa\x96\x7b 0123456789 ", 40);
     std::uint8_t parity = 0;
@@ -116,13 +129,7 @@ TEST(StructuredAppend, ARequestedCountIsMetExactly) {
     auto state = std::make_unique<EncoderState>();
     SequencePlan plan;
     const std::string text = repeated("\x82\xa0\x82\xa2 abc 12", 30);
-    for (int count = 2; count <= 16; ++count) {
-        SCOPED_TRACE(count);
-        ASSERT_EQ(planSequence(*state, plan, kLevelL, 40, count, text.data(),
-                               static_cast<int>(text.size())),
-                  count);
-        expectSoundPlan(plan, text, kLevelL, 40);
-    }
+    expectEveryCountMet(text, kLevelL);
     // Four characters cannot make five parts; Kanji pairs are never cut.
     EXPECT_EQ(planSequence(*state, plan, kLevelL, 40, 5, "\x88\x9f\x88\x9f\x88\x9f\x88\x9f", 8), 0);
     ASSERT_EQ(planSequence(*state, plan, kLevelL, 40, 4, "\x88\x9f\x88\x9f\x88\x9f\x88\x9f", 8), 4);
@@ -150,13 +157,7 @@ TEST(StructuredAppend, EveryLeadByteKeepsItsTrailByte) {
     }
     // All of them after one single byte, cut into any number of parts.
     const std::string text = repeated(mixed, 30);
-    for (int count = 2; count <= 16; ++count) {
-        SCOPED_TRACE(count);
-        ASSERT_EQ(planSequence(*state, plan, kLevelM, 40, count, text.data(),
-                               static_cast<int>(text.size())),
-                  count);
-        expectSoundPlan(plan, text, kLevelM, 40);
-    }
+    expectEveryCountMet(text, kLevelM);
     // The bytes just outside the lead ranges stand alone.
     const std::string singles = "\x80\xA0\xDF\xFD\xFE\xFF\x7F";
     ASSERT_EQ(planSequence(*state, plan, kLevelL, 40, 7, singles.data(), 7), 7);
