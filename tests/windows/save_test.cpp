@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongNameCase{"path_300", true, 300, ".bmp", true},
                       LongNameCase{"in_the_folder_260", false, 260, ".bmp", true},
                       LongNameCase{"extension_added_to_260", true, 260, "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct FailureCase {
     const char* name;
