@@ -365,8 +365,11 @@ TEST(Batch, EndingSignalsLeaveNoTemporaryFiles) {
     constexpr int kRunsEach = 6;
     test::ScratchFolder folder;
     std::string input;
-    for (int i = 1; i <= kRecords; ++i)
-        input += "R" + std::to_string(i) + "\n";
+    for (int i = 1; i <= kRecords; ++i) {
+        input += 'R';
+        input += std::to_string(i);
+        input += '\n';
+    }
     const std::string records = folder.file("records.txt");
     test::writeFile(records, input);
     const std::string out = folder.file("out");
