@@ -66,8 +66,15 @@ TEST(Batch, ShardsTogetherMakeOneRun) {
     test::ScratchFolder folder;
     const std::string records = folder.file("records.tsv");
     std::string list;
-    for (int i = 1; i <= 23; ++i)  // record 8 has no name
-        list += (i == 8 ? "" : "n" + std::to_string(i)) + "\ttext " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 23; ++i) {  // record 8 has no name
+        if (i != 8) {
+            list += 'n';
+            list += std::to_string(i);
+        }
+        list += "\ttext ";
+        list += std::to_string(i);
+        list += '\n';
+    }
     list += "last\tHELLO";
     test::writeFile(records, list);
     const std::string pattern = "{n:02}-{line}-{name}.png";
