@@ -1,5 +1,5 @@
-// Tilemark: QR Code symbols (Model 2, versions 1 to 40) from a line of text. The C++20
-// interface, a thin inline layer over the C interface in tilemark.h.
+// Tilemark: QR Code symbols (Model 2, versions 1 to 40; Micro QR; rMQR) from a line of text. The
+// C++20 interface, a thin inline layer over the C interface in tilemark.h.
 //
 // An Encoder owns the whole working state: encode() checks every field of the request, builds
 // the symbol in the Encoder and returns either a view of it or the reason it failed. Nothing
@@ -34,9 +34,12 @@ enum class Level : int {
 // What kind of symbol to make. Micro QR: versions 1..4 for M1..M4, levels L, M and Q (M1
 // offers L only, as error detection; M2 and M3 L and M), masks 0..3, at most 35 text bytes,
 // a quiet zone of 2 modules.
+// rMQR: versions 1..32 for R7x43 .. R17x139 in the standard's order (see tilemark.h),
+// levels M and H, mask 0, at most 361 text bytes, a quiet zone of 2 modules.
 enum class Symbology : int {
     qrCode = TILEMARK_QR_CODE,
     microQr = TILEMARK_MICRO_QR,
+    rmqr = TILEMARK_RMQR,
 };
 
 // Whether a requested version may give way to a larger one when the text needs it.
@@ -84,6 +87,8 @@ struct Request {
     // Micro QR takes no ECI and Shift_JIS pairs only (kanji), and no Structured Append.
     Symbology symbology = Symbology::qrCode;
     EciRule eciRule = EciRule::always;  // when `eci` is written; Encoder::eci() tells
+    // rMQR with version 0: 0 = any height, 7, 9 .. 17 = the narrowest symbol that tall.
+    int rmqrHeight = 0;
 };
 
 enum class Reason {
@@ -107,6 +112,7 @@ enum class Argument {
     symbology = TILEMARK_ARGUMENT_SYMBOLOGY,
     count = TILEMARK_ARGUMENT_COUNT,
     sequence = TILEMARK_ARGUMENT_SEQUENCE,
+    rmqrHeight = TILEMARK_ARGUMENT_RMQR_HEIGHT,
 };
 
 struct Error {
@@ -125,18 +131,21 @@ class Symbol {
   public:
     int size() const {
         return tilemark_size(state_);
-    }  // modules per side, 21..177 (Micro QR 11..17)
+    }  // modules per side, 21..177 (Micro QR 11..17; rMQR: the width)
+    int width() const { return tilemark_symbol_width(state_); }    // modules per row
+    int height() const { return tilemark_symbol_height(state_); }  // rows
     int version() const { return tilemark_symbol_version(state_); }
     Level level() const { return static_cast<Level>(tilemark_level(state_)); }
     int mask() const { return tilemark_mask(state_); }  // the mask applied, 0..7
-    // Micro QR: version() is 1..4 (M1..M4), mask() 0..3 and size() 11..17.
+    // Micro QR: version() is 1..4 (M1..M4), mask() 0..3 and size() 11..17. rMQR: version()
+    // 1..32, mask() 0, width() 27..139 and height() 7..17.
     Symbology symbology() const {
         return static_cast<Symbology>(tilemark_symbol_symbology(state_));
     }
     // False outside the symbol.
     bool dark(int x, int y) const { return tilemark_module(state_, x, y) != 0; }
-    // Row y as size() bytes, 1 = dark, 0 = light; false, writing nothing, when y is outside
-    // or out is shorter than size().
+    // Row y (0..height() - 1) as size() bytes, 1 = dark, 0 = light; false, writing nothing, when y
+    // is outside or out is shorter than size().
     bool row(int y, std::span<std::uint8_t> out) const {
         return tilemark_row(state_, y, out.data(), out.size()) != 0;
     }
@@ -291,6 +300,7 @@ class Encoder {
         r.kanji = static_cast<int>(request.kanji);
         r.optimize = static_cast<int>(request.plan);
         r.symbology = static_cast<int>(request.symbology);
+        r.rmqr_height = request.rmqrHeight;
         r.eci_rule = static_cast<int>(request.eciRule);
         return r;
     }
