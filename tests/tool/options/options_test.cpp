@@ -252,7 +252,7 @@ TEST(ParseOptions, RefusesWithAMessage) {
             joined += a + " ";
         SCOPED_TRACE(joined);
         const ParseResult r = parseOptions(c.args);
-        ASSERT_EQ(r.action, Action::kUsageError);
+        ASSERT_EQ(r.action, Action::kBadUsage);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }

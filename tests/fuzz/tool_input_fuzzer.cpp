@@ -142,7 +142,7 @@ void checkEncodings(const std::string& utf8) {
 
 void checkOptions(const std::vector<std::string>& args) {
     const tilemark::cli::ParseResult result = tilemark::cli::parseOptions(args);
-    if (result.action == Action::kUsageError) {
+    if (result.action == Action::kBadUsage) {
         FUZZ_CHECK(oneLine(result.error));
         return;
     }
