@@ -2,6 +2,8 @@
 // buffer of the encoder is sized.
 #pragma once
 
+#include "tilemark/grid_view.hpp"
+
 namespace tilemark {
 
 // Error-correction levels, the index of every per-level column of the tables.
@@ -11,7 +13,8 @@ inline constexpr int kLevelQ = 2;  // 25 %
 inline constexpr int kLevelH = 3;  // 30 %
 
 inline constexpr int kMaxVersion = 40;
-inline constexpr int kMaxModules = 177;         // modules per side of version 40
+// Modules per side of version 40, the largest symbol: what every view of a grid can hold.
+inline constexpr int kMaxModules = GridView::kMaxSize;
 inline constexpr int kMaxDataCodewords = 2956;  // version 40, level L
 inline constexpr int kMaxDataBits = kMaxDataCodewords * 8;
 inline constexpr int kMaxCodewords = 3706;      // version 40, data plus error correction

@@ -45,8 +45,8 @@ struct PartList {
     int firstSegment[kMaxEciParts + 1];
 };
 
-// 177 x 177 cells, column-major: column x, row y is cells[x * 177 + y]. Only the
-// size x size corner of a symbol is used; the cell codes are in module_grid.h.
+// kMaxModules x kMaxModules cells, column-major: column x, row y is
+// cells[x * kMaxModules + y]. Only the size x size corner of a symbol is used.
 struct ModuleGrid {
     std::uint8_t cells[kMaxModules * kMaxModules];
 

@@ -9,8 +9,6 @@
 
 namespace tilemark {
 
-static_assert(GridView::kMaxSize == kMaxModules, "a view covers every symbol the encoder makes");
-
 // The size x size corner of a column-major ModuleGrid.
 inline GridView gridViewOf(const ModuleGrid& grid, int size) {
     return GridView(grid.cells, size, kMaxModules, 1);

@@ -1,5 +1,6 @@
-// Cell codes of the ModuleGrid while a symbol is being built. A finished grid holds only
-// 1 (dark) and 0 (light).
+// Cell codes for a ModuleGrid built cell by cell, as the tests' reference forms build it; QR
+// Code and Micro QR symbols are built with bit planes. A finished grid holds only 1 (dark) and
+// 0 (light).
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,6 @@
 #include "render/module_runs.h"
 #include "render/vector_units.h"
 
-// Text is appended piece by piece: no temporaries, and no "literal" + string, which GCC 12 at
-// -O3 wrongly reports as an overlapping copy (-Wrestrict).
 namespace tilemark {
 
 namespace {

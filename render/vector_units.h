@@ -30,8 +30,7 @@ long long wholeUnitsAbove(Length length);
 // it is whole: "0.50196", "1".
 std::string decimalText(double value, int places = 5);
 
-// Appends each piece to `out` in turn: no temporaries, and no "literal" + string, which
-// GCC 12 at -O3 wrongly reports as an overlapping copy (-Wrestrict).
+// Appends each piece to `out` in turn, with no temporaries.
 template <class... Pieces>
 void appendText(std::string& out, const Pieces&... pieces) {
     (out.append(std::string_view(pieces)), ...);

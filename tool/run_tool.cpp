@@ -31,12 +31,6 @@ namespace {
 constexpr std::size_t kMaxInputBytes = 4 * TILEMARK_MAX_TEXT_BYTES;
 constexpr std::size_t kMaxSequenceInputBytes = 4 * TILEMARK_MAX_SEQUENCE_TEXT_BYTES;
 
-// Every message is one printable line, whatever the paths and texts in it hold.
-int report(int status, const std::string& message) {
-    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
-    return status;
-}
-
 // --help and --version: a text that could not be written is a failure, as for a picture.
 int printText(const char* text, const char* what) {
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
@@ -85,7 +79,6 @@ bool readText(const Options& o, std::string& text, std::string& error) {
     const std::size_t limit = o.split != 0 ? kMaxSequenceInputBytes : kMaxInputBytes;
     if (!o.inputFile || *o.inputFile == "-")
         return readInput(STDIN_FILENO, "standard input", limit, text, error);
-    // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
     std::string source = "'";
     source += printable(*o.inputFile);
     source += "'";
@@ -109,12 +102,57 @@ bool writeStandardOutput(const std::string& bytes, std::string& error) {
     return true;
 }
 
+// The text to encode, from the arguments, the -r file or standard input; kWritten, or the
+// status of the failure, which is told.
+int readInput(const Options& o, std::string& input) {
+    std::string error;
+    if (o.text) {
+        input = *o.text;
+    } else if (!o.segments.empty()) {
+        input = "--seg";  // the segments are the text; nothing is read
+    } else {
+        if (!readText(o, input, error)) return report(kCannotEncode, error);
+        // A line of text arrives with its line break; Shift_JIS bytes are taken as they are.
+        if (!o.sjis && !input.empty() && input.back() == '\n') {
+            input.pop_back();
+            if (!input.empty() && input.back() == '\r') input.pop_back();
+        }
+    }
+    if (!o.sjis) dropByteOrderMark(input);
+    if (!input.empty()) return kWritten;
+    if (o.inputFile && *o.inputFile != "-") {
+        return report(kCannotEncode, "the text in '" + *o.inputFile +
+                                         "' is empty; give -r a file with at least one "
+                                         "character");
+    }
+    return report(kCannotEncode,
+                  "the text is empty; give TEXT or at least one character on standard input");
+}
+
+// The picture on standard output or in the -o file.
+int writePicture(const Options& o, const std::string& picture) {
+    std::string error;
+    if (o.output == "-") {
+        if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
+        return kWritten;
+    }
+    installInterruptHandlers();
+    FileWriteError failure;
+    if (!writeFile(o.output, picture.data(), picture.size(), failure,
+                   {.refuseTerminal = isBinary(o.type)})) {
+        // A binary picture for a terminal is refused as it is on standard output.
+        return report(failure.code == ENOTTY ? kUsageError : kCannotWrite,
+                      "cannot write '" + o.output + "': " + failure.reason + "; " + failure.hint);
+    }
+    return kWritten;
+}
+
 }  // namespace
 
 int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     const ParseResult parsed = parseOptions(args);
     switch (parsed.action) {
-        case Action::kUsageError:
+        case Action::kBadUsage:
             return report(kUsageError, parsed.error);
         case Action::kHelp:
             return printText(usageText(), "the help text");
@@ -136,29 +174,8 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     }
 
     std::string input;
+    if (const int status = readInput(o, input)) return status;
     std::string error;
-    if (o.text) {
-        input = *o.text;
-    } else if (!o.segments.empty()) {
-        input = "--seg";  // the segments are the text; nothing is read
-    } else {
-        if (!readText(o, input, error)) return report(kCannotEncode, error);
-        // A line of text arrives with its line break; Shift_JIS bytes are taken as they are.
-        if (!o.sjis && !input.empty() && input.back() == '\n') {
-            input.pop_back();
-            if (!input.empty() && input.back() == '\r') input.pop_back();
-        }
-    }
-    if (!o.sjis) dropByteOrderMark(input);
-    if (input.empty()) {
-        if (o.inputFile && *o.inputFile != "-") {
-            return report(kCannotEncode, "the text in '" + *o.inputFile +
-                                             "' is empty; give -r a file with at least one "
-                                             "character");
-        }
-        return report(kCannotEncode,
-                      "the text is empty; give TEXT or at least one character on standard input");
-    }
     if (o.split != 0) {
         EncodedText encoded;
         if (!encodeInput(o, std::move(input), encoded, error)) return report(kCannotEncode, error);
@@ -180,20 +197,7 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     if (o.verify && !verifyWritten(picture, *symbol, o, encoded.bytes, error))
         return report(kCannotEncode, error);
     if (o.info) std::fputs(symbolReport(*encoder, result->symbol(), o, encoded).c_str(), stderr);
-    if (o.output == "-") {
-        if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);
-    } else {
-        installInterruptHandlers();
-        FileWriteError failure;
-        if (!writeFile(o.output, picture.data(), picture.size(), failure,
-                       {.refuseTerminal = isBinary(o.type)})) {
-            // A binary picture for a terminal is refused as it is on standard output.
-            return report(
-                failure.code == ENOTTY ? kUsageError : kCannotWrite,
-                "cannot write '" + o.output + "': " + failure.reason + "; " + failure.hint);
-        }
-    }
-    return kWritten;
+    return writePicture(o, picture);
 }
 
 }  // namespace tilemark::cli

@@ -278,8 +278,4 @@ int microMaskScoreWith(const EncoderState& state, int mask) {
     return edgeScore(sum1, sum2);
 }
 
-int microMaskScore(const EncoderState& state) {
-    return microMaskScoreWith(state, state.mask);
-}
-
 }  // namespace tilemark

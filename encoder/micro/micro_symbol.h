@@ -19,13 +19,10 @@ namespace tilemark {
 int generateMicroSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
                         int mask, const char* text, int length);
 
-// The Micro QR evaluation of the finished grid in `state`: with SUM1 and SUM2 the dark
-// modules of the right and the bottom edge (the timing module left out), the smaller times
-// 16 plus the larger. The mask with the highest score is chosen.
-int microMaskScore(const EncoderState& state);
-
-// The evaluation score the symbol in `state` (a finished Micro QR symbol) would have with
-// `mask` 0..3 instead; the grid is left as it is.
+// The Micro QR evaluation score the symbol in `state` (a finished Micro QR symbol) has with
+// `mask` 0..3; the grid is left as it is. With SUM1 and SUM2 the dark modules of the right and
+// the bottom edge (the timing module left out), the smaller times 16 plus the larger. The mask
+// with the highest score is chosen.
 int microMaskScoreWith(const EncoderState& state, int mask);
 
 }  // namespace tilemark

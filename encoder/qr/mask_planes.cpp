@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "encoder/module_grid.h"
 #include "encoder/qr/function_pattern_drawing.h"
 #include "encoder/qr/function_patterns.h"
 #include "encoder/qr/mask_pattern_words.h"

@@ -1,7 +1,5 @@
 #include "encoder/qr/place_codewords.h"
 
-#include "encoder/module_grid.h"
-
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -106,6 +104,72 @@ int placeWholePair(const std::uint8_t* codewords, int count, int offset, int row
     return offset;
 }
 
+// Splits a pair of columns (rowsOfPair rows) into runs of rows with the same data cells,
+// from the rows where either column changes between data and function. Returns how many.
+int splitIntoRuns(const std::uint64_t* cellR, const std::uint64_t* cellL, int rowsOfPair,
+                  RowRun* runs) {
+    const int pairWords = lineWords(rowsOfPair);
+    int count = 0;
+    int start = 0;
+    auto cellAt = [](const std::uint64_t* c, int y) { return ((c[y >> 6] >> (y & 63)) & 1) != 0; };
+    for (int k = 0; k < pairWords; ++k) {
+        const std::uint64_t carryR = k > 0 ? cellR[k - 1] >> 63 : (cellR[0] & 1);
+        const std::uint64_t carryL = k > 0 ? cellL[k - 1] >> 63 : (cellL[0] & 1);
+        std::uint64_t change =
+            (cellR[k] ^ ((cellR[k] << 1) | carryR)) | (cellL[k] ^ ((cellL[k] << 1) | carryL));
+        if (k == pairWords - 1) change &= lastWordCells(rowsOfPair);
+        while (change != 0) {
+            const int y = 64 * k + std::countr_zero(change);
+            change &= change - 1;
+            runs[count++] = {start, y, cellAt(cellR, start), cellAt(cellL, start)};
+            start = y;
+        }
+    }
+    runs[count++] = {start, rowsOfPair, cellAt(cellR, start), cellAt(cellL, start)};
+    return count;
+}
+
+// The stream bits from `offset` into the data cells of the runs, in the pair's direction.
+// Returns the new stream offset.
+int placeRuns(const RowRun* runs, int count, const std::uint8_t* codewords, int totalBytes,
+              int offset, bool upwards, std::uint64_t* bitR, std::uint64_t* bitL) {
+    for (int r = 0; r < count; ++r) {
+        const RowRun& run = runs[upwards ? count - 1 - r : r];
+        const int cells = (run.right ? 1 : 0) + (run.left ? 1 : 0);
+        if (cells == 0) continue;
+        std::uint64_t* single = run.right ? bitR : bitL;
+        // Rows still to fill: low .. high - 1; upwards takes them from the top.
+        int low = run.first, high = run.end;
+        while (low < high) {
+            const int most = cells == 2 ? 32 : 64;
+            const int rows = high - low < most ? high - low : most;
+            const int bits = rows * cells;
+            std::uint64_t w = streamBits(codewords, totalBytes, offset) >> (64 - bits);
+            offset += bits;
+            // w holds stream bit s at bit bits - 1 - s: the order of rows going up. Going
+            // down, reverse it so that stream bit s sits at bit s.
+            const int base = upwards ? high - rows : low;
+            if (!upwards) w = reverseBits(w) >> (64 - bits);
+            if (cells == 2) {
+                // Within a row the right cell comes first: upwards it holds the odd bits,
+                // downwards the even ones.
+                const std::uint64_t halves = unshuffle(w);
+                const std::uint64_t even = halves & 0xFFFFFFFFull, odd = halves >> 32;
+                depositRows(bitR, base, rows, upwards ? odd : even);
+                depositRows(bitL, base, rows, upwards ? even : odd);
+            } else {
+                depositRows(single, base, rows, w);
+            }
+            if (upwards) {
+                high -= rows;
+            } else {
+                low += rows;
+            }
+        }
+    }
+    return offset;
+}
+
 }  // namespace
 
 void placeCodewordBits(EncoderState& state) {
@@ -132,68 +196,13 @@ void placeCodewordBits(EncoderState& state) {
             removeRow6(cellR);
             removeRow6(cellL);
         }
-        const int pairWords = lineWords(rowsOfPair);
-
-        // Split the pair into runs of rows with the same data cells, from the rows where
-        // either column changes between data and function.
-        int count = 0;
-        int start = 0;
-        auto cellAt = [](const std::uint64_t* c, int y) {
-            return ((c[y >> 6] >> (y & 63)) & 1) != 0;
-        };
-        for (int k = 0; k < pairWords; ++k) {
-            const std::uint64_t carryR = k > 0 ? cellR[k - 1] >> 63 : (cellR[0] & 1);
-            const std::uint64_t carryL = k > 0 ? cellL[k - 1] >> 63 : (cellL[0] & 1);
-            std::uint64_t change =
-                (cellR[k] ^ ((cellR[k] << 1) | carryR)) | (cellL[k] ^ ((cellL[k] << 1) | carryL));
-            if (k == pairWords - 1) change &= lastWordCells(rowsOfPair);
-            while (change != 0) {
-                const int y = 64 * k + std::countr_zero(change);
-                change &= change - 1;
-                runs[count++] = {start, y, cellAt(cellR, start), cellAt(cellL, start)};
-                start = y;
-            }
-        }
-        runs[count++] = {start, rowsOfPair, cellAt(cellR, start), cellAt(cellL, start)};
+        const int count = splitIntoRuns(cellR, cellL, rowsOfPair, runs);
 
         std::uint64_t bitR[kLineWords] = {}, bitL[kLineWords] = {};
         if (count == 1 && runs[0].right && runs[0].left) {
             offset = placeWholePair(codewords, totalBytes, offset, rowsOfPair, upwards, bitR, bitL);
-            count = 0;  // nothing left for the general case below
-        }
-        for (int r = 0; r < count; ++r) {
-            const RowRun& run = runs[upwards ? count - 1 - r : r];
-            const int cells = (run.right ? 1 : 0) + (run.left ? 1 : 0);
-            if (cells == 0) continue;
-            std::uint64_t* single = run.right ? bitR : bitL;
-            // Rows still to fill: low .. high - 1; upwards takes them from the top.
-            int low = run.first, high = run.end;
-            while (low < high) {
-                const int most = cells == 2 ? 32 : 64;
-                const int rows = high - low < most ? high - low : most;
-                const int bits = rows * cells;
-                std::uint64_t w = streamBits(codewords, totalBytes, offset) >> (64 - bits);
-                offset += bits;
-                // w holds stream bit s at bit bits - 1 - s: the order of rows going up. Going
-                // down, reverse it so that stream bit s sits at bit s.
-                const int base = upwards ? high - rows : low;
-                if (!upwards) w = reverseBits(w) >> (64 - bits);
-                if (cells == 2) {
-                    // Within a row the right cell comes first: upwards it holds the odd bits,
-                    // downwards the even ones.
-                    const std::uint64_t halves = unshuffle(w);
-                    const std::uint64_t even = halves & 0xFFFFFFFFull, odd = halves >> 32;
-                    depositRows(bitR, base, rows, upwards ? odd : even);
-                    depositRows(bitL, base, rows, upwards ? even : odd);
-                } else {
-                    depositRows(single, base, rows, w);
-                }
-                if (upwards) {
-                    high -= rows;
-                } else {
-                    low += rows;
-                }
-            }
+        } else {
+            offset = placeRuns(runs, count, codewords, totalBytes, offset, upwards, bitR, bitL);
         }
         if (without6) {
             insertRow6(bitR);

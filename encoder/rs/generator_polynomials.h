@@ -9,7 +9,8 @@
 
 namespace tilemark {
 
-inline constexpr int kMaxGeneratorDegree = 68;
+// The most error correction codewords a block has (QR Code's and rMQR's; Micro QR's are fewer).
+inline constexpr int kMaxGeneratorDegree = 30;
 
 // For each n that has an entry, the exponents of the n coefficients after the leading 1,
 // highest power first: exponents[n][j] = e with 2^e = c_(n-1-j).

@@ -1,23 +1,17 @@
 // Structured Append: one text spread over up to 16 QR Code symbols, each starting with the
-// sequence header (mode 0011, 4-bit index, 4-bit count - 1, 8-bit parity of the whole text).
+// sequence header (stream/sequence_header.h).
 #pragma once
 
 #include <cstdint>
 
 #include "encoder/encoder_state.h"
 #include "encoder/qr/generate_symbol.h"
+#include "encoder/stream/sequence_header.h"
 
 namespace tilemark {
 
-inline constexpr int kSequenceHeaderBits = 20;
 inline constexpr int kMaxSequenceSymbols = 16;
 inline constexpr int kMaxSequenceTextBytes = kMaxSequenceSymbols * kMaxTextBytes;
-
-// The 20 header bits of symbol `index` (0..15) of `count` (1..16).
-constexpr std::uint32_t sequenceHeader(int index, int count, std::uint8_t parity) {
-    return 0x3u << 16 | static_cast<std::uint32_t>(index) << 12 |
-           static_cast<std::uint32_t>(count - 1) << 8 | parity;
-}
 
 // XOR of every byte of the text; every symbol of the set carries it.
 std::uint8_t sequenceParity(const char* text, int length);

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "encoder/qr/version_table.h"
-#include "encoder/sequence/structured_append.h"
 #include "encoder/stream/characters.h"
 #include "encoder/stream/eci_header.h"
 #include "encoder/stream/plan_segments.h"
 #include "encoder/stream/plan_shortest_segments.h"
+#include "encoder/stream/sequence_header.h"
 
 namespace tilemark {
 

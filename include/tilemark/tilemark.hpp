@@ -331,7 +331,7 @@ class Encoder {
     bool maskScores(std::span<MaskPenalty, 8> out) noexcept {
         tilemark_mask_score s[8];
         if (!tilemark_mask_scores(state(), s)) return false;
-        for (int m = 0; m < 8; ++m)
+        for (std::size_t m = 0; m < 8; ++m)
             out[m] = {s[m].runs, s[m].blocks, s[m].finder_like, s[m].balance, s[m].total};
         return true;
     }

@@ -32,7 +32,6 @@ enum class Stage { kResolve, kOpenTarget, kCreate, kWrite, kFinish, kReplace };
 // One reason and hint for each cause a user can act on.
 FileWriteError failure(int code, Stage stage) {
     FileWriteError e;
-    e.code = code;
     const bool inFolder = stage == Stage::kCreate || stage == Stage::kReplace;
     switch (code) {
         case ENOSPC:
@@ -575,14 +574,6 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
     if (!temp.renameTo(name, code)) return failOnTarget(error, code, Stage::kReplace, target.path);
     if (flush) fsync(folder.fd());  // the rename itself on disk; a folder open without read cannot
     return true;
-}
-
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string& error) {
-    FileWriteError e;
-    if (writeFile(path, data, size, e)) return true;
-    error = e.reason;
-    return false;
 }
 
 }  // namespace tilemark

@@ -70,8 +70,4 @@ struct FileWriteError {
 bool writeFile(const std::string& path, const void* data, std::size_t size, FileWriteError& error,
                const FileWriteOptions& options = {});
 
-// The same, with only the reason of a failure.
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string& error);
-
 }  // namespace tilemark

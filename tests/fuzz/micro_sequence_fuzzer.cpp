@@ -122,7 +122,7 @@ void checkMicroSymbol(const EncoderState& state, int level, int requested, int a
     }
     // The chosen mask scores highest, the lowest mask among equals.
     if (mask < 0) {
-        const int chosen = tilemark::microMaskScore(state);
+        const int chosen = tilemark::microMaskScoreWith(state, state.mask);
         for (int m = 0; m < 4; ++m) {
             const int score = tilemark::microMaskScoreWith(state, m);
             FUZZ_CHECK(m < state.mask ? score < chosen : score <= chosen);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "encoder/encoder.h"
 #include "encoder/module_grid.h"
 #include "encoder/qr/function_patterns.h"
 #include "encoder/qr/place_codewords.h"
@@ -117,6 +118,19 @@ void referenceBuildGrid(EncoderState& state, int scores[8]) {
             cell = isDark(cell) ? 1 : 0;
         }
     }
+}
+
+int referenceMaskChoice(EncoderState& state, int level, int version, const std::string& text) {
+    int best = -1, bestScore = 0;
+    for (int mask = 0; mask < 8; ++mask) {
+        if (!generateSymbol(state, level, version, 0, mask, text.data(),
+                            static_cast<int>(text.size()))) {
+            return -1;
+        }
+        const int score = referenceScoreParts(state).total();
+        if (best < 0 || score < bestScore) best = mask, bestScore = score;
+    }
+    return best;
 }
 
 }  // namespace tilemark::test

@@ -2,6 +2,8 @@
 // read: the reference the bit-plane versions in the encoder are checked against.
 #pragma once
 
+#include <string>
+
 #include "encoder/encoder_state.h"
 #include "encoder/qr/score_mask.h"
 #include "tests/reference/grid_score.h"
@@ -15,5 +17,9 @@ MaskScore referenceScoreParts(const EncoderState& state);
 // eight masks in place with their format information (ties keep the lower mask), apply the
 // chosen or requested one, reduce to 1 and 0. Records the score of every mask tried.
 void referenceBuildGrid(EncoderState& state, int scores[8]);
+
+// The mask automatic choice must take for `text` in `version` at `level`: the lowest penalty of
+// the eight forced-mask symbols, the lower mask on equal scores. Overwrites `state`.
+int referenceMaskChoice(EncoderState& state, int level, int version, const std::string& text);
 
 }  // namespace tilemark::test

@@ -78,9 +78,9 @@ std::vector<EdgeCase> everyModeAndLevel() {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, CapacityEdges, ::testing::ValuesIn(everyModeAndLevel()),
-                         [](const auto& info) {
-                             return std::string(kindName(info.param.kind)) + "_" +
-                                    kLevelNames[info.param.level];
+                         [](const auto& test) {
+                             return std::string(kindName(test.param.kind)) + "_" +
+                                    kLevelNames[test.param.level];
                          });
 
 // Byte data after an ECI header: the header's 12 bits come out of every version's capacity, and

@@ -8,17 +8,11 @@
 #include "encoder/micro/micro_symbol.h"
 #include "encoder/micro/micro_tables.h"
 #include "tests/support/decoders.h"
+#include "tests/support/encoder_fixture.h"
 #include "tests/support/test_texts.h"
 
 namespace tilemark::test {
 namespace {
-
-// "M3". Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + a string.
-std::string microName(int version) {
-    std::string name = "M";
-    name += std::to_string(version);
-    return name;
-}
 
 constexpr char kLevelNames[] = "LMQH";
 constexpr int kQuietZone = 2;  // the standard's for Micro QR
@@ -160,7 +154,7 @@ TEST(MicroRoundtrip, TheMaskWithTheHighestEdgeScoreIsChosen) {
             singleModeText(TextKind::kNumeric, 1 + random.below(21)) + std::to_string(round);
         if (!encode(*state, level, 0, 1, text)) continue;
         const int chosen = state->mask;
-        EXPECT_EQ(microMaskScore(*state), edgeScore(*state));
+        EXPECT_EQ(microMaskScoreWith(*state, state->mask), edgeScore(*state));
         int best = -1, bestMask = -1;
         for (int mask = 0; mask < 4; ++mask) {
             ASSERT_EQ(encode(*state, level, 0, 1, text, mask), 1);

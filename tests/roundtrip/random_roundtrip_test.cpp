@@ -10,7 +10,7 @@
 
 #include "encoder/encoder.h"
 #include "encoder/qr/version_table.h"
-#include "tests/reference/reference_penalty.h"
+#include "tests/reference/reference_score.h"
 #include "tests/support/decoders.h"
 #include "tests/support/test_texts.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "encoder/encoder.h"
-#include "tests/reference/reference_penalty.h"
+#include "tests/reference/reference_score.h"
 #include "tests/support/decoders.h"
 #include "tests/support/test_texts.h"
 
@@ -78,9 +78,9 @@ std::vector<VersionCase> everyVersionAndLevel() {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, EveryVersion, ::testing::ValuesIn(everyVersionAndLevel()),
-                         [](const auto& info) {
-                             return std::string(1, kLevelNames[info.param.level]) + "_v" +
-                                    std::to_string(info.param.version);
+                         [](const auto& test) {
+                             return std::string(1, kLevelNames[test.param.level]) + "_v" +
+                                    std::to_string(test.param.version);
                          });
 
 // Texts by what they exercise; each is encoded in all three version groups, whose count
@@ -159,7 +159,7 @@ TEST_P(Texts, ScanInEveryVersionGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Texts, ::testing::ValuesIn(textCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Kanji and katakana come out of each decoder's own text conversion as the characters they are.
 TEST(JapaneseText, ReadsAsItsUtf8) {
@@ -193,7 +193,7 @@ TEST(ReferencePenalty, MatchesTheWorkedExample) {
     auto state = std::make_unique<EncoderState>();
     for (int mask = 0; mask < 8; ++mask) {
         ASSERT_EQ(encode(*state, 1, 1, mask, "01234567"), 1);
-        EXPECT_EQ(referencePenalty(*state), kTotals[mask]) << "mask " << mask;
+        EXPECT_EQ(referenceScoreParts(*state).total(), kTotals[mask]) << "mask " << mask;
     }
     EXPECT_EQ(referenceMaskChoice(*state, 1, 1, "01234567"), 2);
 }
@@ -216,7 +216,7 @@ TEST_P(Masks, EveryForcedMaskScansAndAutomaticTakesTheLowestPenalty) {
         EXPECT_EQ(state->mask, mask);
         EXPECT_TRUE(scansAs(*state, text)) << "mask " << mask;
         forced[mask] = state->grid;
-        const int score = referencePenalty(*state);
+        const int score = referenceScoreParts(*state).total();
         if (lowest < 0 || score < lowestScore) lowest = mask, lowestScore = score;
     }
     for (int a = 0; a < 8; ++a)
@@ -235,10 +235,9 @@ TEST_P(Masks, EveryForcedMaskScansAndAutomaticTakesTheLowestPenalty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Masks, ::testing::Values(1, 2, 6, 7, 13, 21, 27, 33, 40),
-                         [](const auto& info) {
-                             // Not "v" + string: GCC 12 at -O3 reports that as -Wrestrict.
+                         [](const auto& test) {
                              std::string name = "v";
-                             name += std::to_string(info.param);
+                             name += std::to_string(test.param);
                              return name;
                          });
 

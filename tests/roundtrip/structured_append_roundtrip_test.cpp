@@ -100,7 +100,7 @@ TEST_P(StructuredAppendRoundtrip, SetMergesToTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, StructuredAppendRoundtrip, ::testing::ValuesIn(cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // Byte data with an ECI: every symbol carries the header after its sequence header, a
 // UTF-8 text is cut only between characters, and each part and the merge read as typed.

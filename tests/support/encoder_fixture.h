@@ -24,6 +24,13 @@ inline std::string sjis(std::initializer_list<int> bytes) {
     return s;
 }
 
+// "M3", for test names and traces.
+inline std::string microName(int version) {
+    std::string name = "M";
+    name += std::to_string(version);
+    return name;
+}
+
 inline std::string repeat(const std::string& unit, int times) {
     std::string s;
     for (int i = 0; i < times; ++i)

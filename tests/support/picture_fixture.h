@@ -94,6 +94,17 @@ struct ProcessResult {
     std::string err;
 };
 
+// In a forked child: replaces the process with argv[0] (searched in PATH when it has no '/'),
+// or ends it with status 127.
+[[noreturn]] inline void execOrExit(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
 // Runs argv[0] (searched in PATH) with `input` on standard input. Standard output goes to
 // `stdoutPath` when given (then `out` stays empty), else it is captured.
 inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = "",
@@ -113,12 +124,7 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        execOrExit(argv);
     }
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {

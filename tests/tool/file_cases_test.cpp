@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kUser = 61234;
+constexpr uid_t kUserId = 61234;
 constexpr gid_t kUserGroup = 61234;
 constexpr gid_t kSecondGroup = 61235;   // the user is a member
 constexpr gid_t kForeignGroup = 61236;  // the user is not
@@ -46,7 +46,7 @@ enum class Way { kAny, kRenamed, kInPlace };  // how a replaced file must have b
 
 struct Runner {
     bool root;
-    uid_t uid() const { return root ? 0 : kUser; }
+    uid_t uid() const { return root ? 0 : kUserId; }
     gid_t gid() const { return root ? 0 : kUserGroup; }
 };
 
@@ -61,7 +61,7 @@ class Workspace {
         fs::copy_file(TILEMARK_TOOL, tool());
         chmod(tool().c_str(), 0755);
         if (runner.root) return;
-        EXPECT_EQ(chown(work_.c_str(), kUser, kUserGroup), 0);
+        EXPECT_EQ(chown(work_.c_str(), kUserId, kUserGroup), 0);
         // Libraries of the build tree, which may lie in a folder the user cannot enter.
         const test::ProcessResult ldd = test::runProcess({"ldd", TILEMARK_TOOL});
         std::istringstream lines(ldd.out);
@@ -134,19 +134,14 @@ Run runTool(const Workspace& w, const Runner& runner, std::vector<std::string> a
         }
         if (!runner.root) {
             const gid_t groups[] = {kSecondGroup};
-            if (setgroups(1, groups) != 0 || setgid(kUserGroup) != 0 || setuid(kUser) != 0) {
+            if (setgroups(1, groups) != 0 || setgid(kUserGroup) != 0 || setuid(kUserId) != 0) {
                 _exit(126);
             }
         }
         if (chdir(w.work().c_str()) != 0) _exit(125);
         setenv("LD_LIBRARY_PATH", w.bin().c_str(), 1);
         args.insert(args.begin(), w.tool());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        test::execOrExit(args);
     }
     Run r;
     waitpid(pid, &r.status, 0);
@@ -215,7 +210,7 @@ std::vector<FileCase> fileCases() {
         {"a replaced file keeps owner, group, mode and attributes",
          As::kRoot,
          [](const Workspace& w) {
-             w.file("old.txt", "old", 0640, kUser, kForeignGroup);
+             w.file("old.txt", "old", 0640, kUserId, kForeignGroup);
              w.tag("old.txt");
          },
          {"-t", "grid", "-o", "old.txt", HI},
@@ -225,7 +220,7 @@ std::vector<FileCase> fileCases() {
          {{.path = "old.txt",
            .content = "@",
            .mode = 0640,
-           .uid = kUser,
+           .uid = kUserId,
            .gid = kForeignGroup,
            .attribute = true,
            .way = Way::kRenamed}},

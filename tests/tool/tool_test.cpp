@@ -216,7 +216,6 @@ TEST(Tool, ReadsTheTextFromAFile) {
     test::writeFile(folder.file("raw.sjis"), "\x8A\xBF\n");
     test::ProcessResult r = tool({"--info", "-t", "grid", "-r", folder.file("in.txt")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    constexpr StreamOptions kUtf8Stream{kEciUtf8, KanjiPairs::kAsBytes};
     EXPECT_EQ(r.out,
               test::gridPicture(*test::encodeSymbol("Café", kLevelL, 0, -1, 1, kUtf8Stream)));
     EXPECT_NE(r.err.find("encoding: UTF-8, ECI 26 (auto: \"é\" U+00E9 has no Shift_JIS form)\n"

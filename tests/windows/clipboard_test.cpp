@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ClipboardChangeTest,
                          ::testing::Values(ChangeCase{"cell_size", nullptr, "10", 10},
                                            ChangeCase{"text", "漢字", nullptr, 5},
                                            ChangeCase{"text_and_cell_size", "BBB222", "3", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ClipboardTest, SymbolLargerThanTheWindowIsCopiedWhole) {
     pasteText("Tilemark");

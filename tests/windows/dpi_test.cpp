@@ -84,7 +84,7 @@ TEST_P(DpiTest, SymbolIsScaledClearOfTheControlsAndItsPicturesStayUnscaled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, DpiTest, ::testing::Values(96, 120, 144, 192),
-                         [](const auto& info) { return std::to_string(info.param) + "dpi"; });
+                         [](const auto& test) { return std::to_string(test.param) + "dpi"; });
 
 }  // namespace
 }  // namespace tilemark::wine

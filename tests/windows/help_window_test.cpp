@@ -76,7 +76,7 @@ TEST_P(HelpKeyTest, ClosesTheHelpWindowAndKeepsTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HelpKeyTest, ::testing::Values("Escape", "Return"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 }  // namespace
 }  // namespace tilemark::wine

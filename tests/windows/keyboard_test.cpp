@@ -112,7 +112,7 @@ TEST_P(RestoreTest, FocusComesBackWhereItWas) {
 INSTANTIATE_TEST_SUITE_P(Places, RestoreTest,
                          ::testing::Values(RestoreCase{"text_field", 0, 117, "ab", "ab"},
                                            RestoreCase{"cell_box", 2, 110, "07", "07"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The field is one line: a text with line breaks is refused whole, never cut at its first
 // line, and the field keeps what it had.
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Breaks, MultiLinePasteTest,
                                            PasteCase{"crlf", "漢字\r\nline2"},
                                            PasteCase{"trailing_lf", "line1\n"},
                                            PasteCase{"leading_lf", "\nline2"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tilemark::wine

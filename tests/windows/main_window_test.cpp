@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, EncodeTest,
                                            EncodeCase{"mixed", "漢字とｶﾀｶﾅ ABC 0123456789 ok"},
                                            EncodeCase{"kanji_156_bytes", kKanji156Bytes.c_str()},
                                            EncodeCase{"url_200", kUrl200.c_str()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Texts typed into the boxes reach the drawing as readSettings converts them and the drawing
 // brings them into range.
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BoxTest,
                                            BoxCase{"level_3_H", 103, "3", 3, 5, 0, 0},
                                            BoxCase{"level_4_is_L", 103, "4", 0, 5, 0, 0},
                                            BoxCase{"level_12_reads_1", 103, "12", 1, 5, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainWindowTest, ChangedBoxesWithoutAButtonChangeNothingAcrossRepaints) {
     pasteText("A");
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "文字が長すぎます（255バイトまで）"},
                       RefusalCase{"kanji_300_bytes_pasted", k150Kanji.c_str(), true,
                                   "文字が長すぎます（255バイトまで）"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainWindowTest, TextOf255BytesIsEncodedWhole) {
     const std::string text = repeat("漢", 127) + "A";  // 255 bytes in Shift_JIS
@@ -349,7 +349,7 @@ TEST_P(ExitTest, EndsTheProgramWithCodeZero) {
 INSTANTIATE_TEST_SUITE_P(Ways, ExitTest,
                          ::testing::Values(ExitCase{"exit_button", true},
                                            ExitCase{"close_request", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tilemark::wine

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, PlacementTest,
                          ::testing::Values(PlacementCase{96, Edge::kCentred},
                                            PlacementCase{144, Edge::kEndsAtTheBottom},
                                            PlacementCase{192, Edge::kAtTheTop}),
-                         [](const auto& info) { return std::to_string(info.param.dpi) + "dpi"; });
+                         [](const auto& test) { return std::to_string(test.param.dpi) + "dpi"; });
 
 }  // namespace
 }  // namespace tilemark::wine

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 1010 pixels square: far larger than the client area, saved whole all the same.
         SaveCase{
             "version20_cell10", "Tilemark", {{104, "20"}, {110, "10"}}, "large.bmp", 10, 20, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SaveTest, OffersUntitledInTheStartDirectoryAndBitmapFilter) {
     pasteText("A");
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongNameCase{"path_300", true, 300, ".bmp", true},
                       LongNameCase{"in_the_folder_260", false, 260, ".bmp", true},
                       LongNameCase{"extension_added_to_260", true, 260, "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -271,7 +271,7 @@ TEST_P(SaveFailureTest, IsReportedAndLeavesTheOldFile) {
 INSTANTIATE_TEST_SUITE_P(Targets, SaveFailureTest,
                          ::testing::Values(FailureCase{"missing_folder", false},
                                            FailureCase{"read_only_file", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tilemark::wine

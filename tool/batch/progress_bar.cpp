@@ -45,7 +45,6 @@ std::string formatProgress(long long done, long long total, double seconds, int 
     if (bar > 40) bar = 40;
     if (bar < 10) return tail.substr(2).substr(0, static_cast<std::size_t>(width > 0 ? width : 0));
     const int filled = total > 0 ? static_cast<int>(done * bar / total) : bar;
-    // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
     std::string line = "[";
     line.append(static_cast<std::size_t>(filled), '#');
     line.append(static_cast<std::size_t>(bar - filled), '.');

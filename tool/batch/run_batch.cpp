@@ -30,21 +30,16 @@
 #include "tool/make_symbol.h"
 #include "tool/messages/printable_text.h"
 #include "tool/render_picture.h"
+#include "tool/run_tool.h"
 
 namespace tilemark::cli {
 
 namespace {
 
-constexpr int kUsage = 2;
 constexpr std::size_t kListedFailures = 10;  // record numbers the summary names
 
 bool stopAsked() {
     return interruptSignal() != 0;
-}
-
-// One printable line on stderr, whatever the paths and texts in it hold.
-void complain(const std::string& message) {
-    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
 }
 
 NameEncoding nameEncoding(const Options& o) {
@@ -410,76 +405,48 @@ bool flushFiles(const BatchPattern& pattern, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-int runBatch(const Options& o, BeforeVerify beforeVerify) {
-    BatchPattern pattern;
-    std::string error;
-    if (!parseBatchPattern(o.output, o.tsv, pattern, error)) {
-        complain(error);
-        return kUsage;
-    }
-    const bool fromStdin = *o.batch == "-";
-    const int fd = fromStdin ? STDIN_FILENO : open(o.batch->c_str(), O_RDONLY | O_CLOEXEC);
+// The batch file open for reading (standard input for "-"), or -1 with the reason told.
+int openRecords(const std::string& batch) {
+    const bool fromStdin = batch == "-";
+    const int fd = fromStdin ? STDIN_FILENO : open(batch.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        complain("cannot open the batch file '" + *o.batch + "': " + std::strerror(errno));
-        return kUsage;
+        report(kUsageError, "cannot open the batch file '" + batch + "': " + std::strerror(errno));
+        return -1;
     }
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        complain("the batch file '" + *o.batch +
-                 "' is a folder; give a file of records, one a line, or - for standard input");
+        report(kUsageError, "the batch file '" + batch +
+                                "' is a folder; give a file of records, one a line, or - for "
+                                "standard input");
         if (!fromStdin) close(fd);
-        return kUsage;
+        return -1;
     }
-    struct FdCloser {
-        int fd;
-        bool owned;
-        ~FdCloser() {
-            if (owned) close(fd);
-        }
-    } closer{fd, !fromStdin};
-    const long long all = countRecords(fd);
-    // The shard's share of the records, for the progress line and the summary.
-    const long long total = all < 0              ? all
-                            : all < o.shardIndex ? 0
-                                                 : (all - o.shardIndex) / o.shardCount + 1;
-    if (pattern.names == PatternNames::kCheckedByName) {
-        if (all < 0) {
-            std::fputs(
-                "tilemark: the file names of the -o pattern depend on {name}, so they are "
-                "checked before anything is written, which needs --batch to be a file; give a "
-                "file, or put {n} in the pattern\n",
-                stderr);
-            return kUsage;
-        }
-        if (!checkNamesDistinct(fd, o, pattern, error)) {
-            complain(error);
-            return kUsage;
-        }
+    return fd;
+}
+
+// Names that depend on {name} are all checked before anything is written, which needs the
+// records twice: false with the reason told when they cannot be read twice or collide.
+bool namesCheckedFirst(int fd, long long all, const Options& o, const BatchPattern& pattern) {
+    if (pattern.names != PatternNames::kCheckedByName) return true;
+    if (all < 0) {
+        std::fputs(
+            "tilemark: the file names of the -o pattern depend on {name}, so they are "
+            "checked before anything is written, which needs --batch to be a file; give a "
+            "file, or put {n} in the pattern\n",
+            stderr);
+        return false;
     }
-
-    Options options = o;
-    if (o.appendCount != 0) {
-        if (total < 0) {
-            complain(
-                "--sa-count with --batch reads the parts twice, for their parity, which "
-                "needs --batch to be a file; give a file");
-            return kUsage;
-        }
-        if (!findPartsParity(fd, o, options.appendParity, error)) {
-            complain(error);
-            return 1;
-        }
+    std::string error;
+    if (!checkNamesDistinct(fd, o, pattern, error)) {
+        report(kUsageError, error);
+        return false;
     }
+    return true;
+}
 
-    installInterruptHandlers(InterruptMode::kStopAndReport);
-    ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
-    const int jobs = o.jobs > 0 ? o.jobs : processorCount();
-    BatchReader reader(fd, o.tsv, o.sjis, stopAsked);
-    Batch b(options, pattern, beforeVerify, bar, reader);
-    b.firstFailures.reserve(kListedFailures + 1);
-
+// Encodes and writes every record on up to `jobs` threads while another draws the progress
+// bar; with no thread to spare, this one does the work.
+void runWorkers(Batch& b, ProgressBar& bar, int jobs, long long total) {
     // Only this thread, which waits, takes the stop signals; the reader looks at the request
     // while it waits for input.
     sigset_t stops, previous;
@@ -531,20 +498,11 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
         drawer.join();
     }
     bar.clear();
-    // Workers that could not start for want of memory leave the input unfinished.
-    if (!b.inputEnded && !stopAsked()) b.memoryRanOut = true;
-    std::string flushError;
-    try {
-        if (o.sync && b.written.load() > 0 && !flushFiles(pattern, flushError))
-            complain(flushError);
-    } catch (const std::bad_alloc&) {
-        if (o.sync) sync();  // needs no memory, and flushes every file system
-    }
+}
 
-    const int signal = interruptSignal();
-    const bool readFailed = !reader.error().empty() && signal == 0;
-    if (readFailed) std::fprintf(stderr, "tilemark: %s\n", reader.error().c_str());
-    const bool outOfMemory = b.memoryRanOut && signal == 0 && !readFailed;
+// The last line: how many files were written, and why the batch stopped early if it did.
+SummaryLine summaryOf(const Batch& b, int signal, bool readFailed, bool outOfMemory,
+                      long long all) {
     SummaryLine summary;
     if (signal != 0 || readFailed || outOfMemory) {
         summary.add("stopped by %s after record %lld",
@@ -557,7 +515,64 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     }
     summary.add("wrote %lld of %lld file%s", b.written.load(), b.handed, b.handed == 1 ? "" : "s");
     addFailureList(summary, b);
-    std::fprintf(stderr, "%s\n", summary.text());
+    return summary;
+}
+
+}  // namespace
+
+int runBatch(const Options& o, BeforeVerify beforeVerify) {
+    BatchPattern pattern;
+    std::string error;
+    if (!parseBatchPattern(o.output, o.tsv, pattern, error)) return report(kUsageError, error);
+    const int fd = openRecords(*o.batch);
+    if (fd < 0) return kUsageError;
+    struct FdCloser {
+        int fd;
+        bool owned;
+        ~FdCloser() {
+            if (owned) close(fd);
+        }
+    } closer{fd, *o.batch != "-"};
+    const long long all = countRecords(fd);
+    // The shard's share of the records, for the progress line and the summary.
+    const long long total = all < 0              ? all
+                            : all < o.shardIndex ? 0
+                                                 : (all - o.shardIndex) / o.shardCount + 1;
+    if (!namesCheckedFirst(fd, all, o, pattern)) return kUsageError;
+    Options options = o;
+    if (o.appendCount != 0) {
+        if (all < 0) {
+            return report(kUsageError,
+                          "--sa-count with --batch reads the parts twice, for their parity, "
+                          "which needs --batch to be a file; give a file");
+        }
+        if (!findPartsParity(fd, o, options.appendParity, error)) {
+            return report(kCannotEncode, error);
+        }
+    }
+
+    installInterruptHandlers(InterruptMode::kStopAndReport);
+    ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
+    BatchReader reader(fd, o.tsv, o.sjis, stopAsked);
+    Batch b(options, pattern, beforeVerify, bar, reader);
+    b.firstFailures.reserve(kListedFailures + 1);
+    runWorkers(b, bar, o.jobs > 0 ? o.jobs : processorCount(), total);
+
+    // Workers that could not start for want of memory leave the input unfinished.
+    if (!b.inputEnded && !stopAsked()) b.memoryRanOut = true;
+    std::string flushError;
+    try {
+        if (o.sync && b.written.load() > 0 && !flushFiles(pattern, flushError)) {
+            report(kCannotEncode, flushError);
+        }
+    } catch (const std::bad_alloc&) {
+        if (o.sync) sync();  // needs no memory, and flushes every file system
+    }
+    const int signal = interruptSignal();
+    const bool readFailed = !reader.error().empty() && signal == 0;
+    if (readFailed) std::fprintf(stderr, "tilemark: %s\n", reader.error().c_str());
+    const bool outOfMemory = b.memoryRanOut && signal == 0 && !readFailed;
+    std::fprintf(stderr, "%s\n", summaryOf(b, signal, readFailed, outOfMemory, all).text());
     if (signal != 0) return 128 + signal;
     return b.failed > 0 || readFailed || outOfMemory || !flushError.empty() ? 1 : 0;
 }

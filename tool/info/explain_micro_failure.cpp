@@ -3,18 +3,9 @@
 
 #include <memory>
 
+#include "tool/info/micro_name.h"
+
 namespace tilemark::cli {
-
-namespace {
-
-// "M3". Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + a string.
-std::string microName(int version) {
-    std::string name = "M";
-    name += std::to_string(version);
-    return name;
-}
-
-}  // namespace
 
 std::string explainMicroFailure(const Error& e, const Options& o, const std::string& sjis) {
     constexpr const char* kLevels = "LMQ";

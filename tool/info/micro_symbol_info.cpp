@@ -3,19 +3,14 @@
 
 #include <memory>
 
+#include "tool/info/micro_name.h"
+
 namespace tilemark::cli {
 
 namespace {
 
 constexpr const char* kModeNames[] = {"numeric", "alphanumeric", "byte", "kanji"};
 constexpr const char* kLevels = "LMQ";
-
-// "M3". Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + a string.
-std::string microName(int version) {
-    std::string name = "M";
-    name += std::to_string(version);
-    return name;
-}
 
 }  // namespace
 

@@ -68,7 +68,9 @@ std::string explainRmqrFailure(const Error& e, const Options& o, const EncodedTe
             const int height = o.version != 0      ? rmqrRows(o.version)
                                : o.rmqrHeight != 0 ? o.rmqrHeight
                                                    : 17;
-            const std::string widest = "R" + std::to_string(height) + "x139";
+            std::string widest = "R";
+            widest += std::to_string(height);
+            widest += "x139";
             if (e.fittingLevel) {
                 auto scratch = std::make_unique<Encoder>();
                 const Result fitted = scratch->encode(

@@ -32,7 +32,6 @@ bool isLeadByte(unsigned char b) {
 std::string shown(char32_t cp) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
-    // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
     std::string text = "\"";
     text += printable(encodeUtf8Char(cp));
     text += "\" ";

@@ -71,4 +71,9 @@ std::string counted(long long n, std::string_view unit) {
     return text;
 }
 
+int report(int status, const std::string& message) {
+    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
+    return status;
+}
+
 }  // namespace tilemark::cli

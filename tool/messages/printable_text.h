@@ -19,4 +19,8 @@ bool isHiddenCharacter(char32_t cp);
 // plural with an "s".
 std::string counted(long long n, std::string_view unit);
 
+// Writes "tilemark: `message`" to standard error as one printable line, whatever the paths
+// and texts in it hold; returns `status`, the exit status the message goes with.
+int report(int status, const std::string& message);
+
 }  // namespace tilemark::cli

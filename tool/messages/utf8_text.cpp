@@ -50,7 +50,6 @@ std::string shownCharacter(char32_t cp) {
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
     // Controls would disturb the terminal and invisible characters the line.
     if ((cp < 0xA0 && (cp < 0x20 || cp >= 0x7F)) || isHiddenCharacter(cp)) return buf;
-    // Built by appending: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
     std::string shown;
     shown += '"';
     shown += encodeUtf8Char(cp);

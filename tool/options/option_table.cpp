@@ -387,8 +387,7 @@ std::string replaced(std::string text, std::string_view from, const std::string&
     return text;
 }
 
-// Roff for a literal name: "\fB\-\-level\fR". Appended piece by piece: "literal" + string
-// trips a false -Wrestrict of GCC 12 at -O3.
+// Roff for a literal name: "\fB\-\-level\fR".
 std::string bold(std::string_view name) {
     std::string roff = "\\fB";
     roff += replaced(std::string(name), "-", "\\-");

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "tool/info/micro_name.h"
 #include "tool/messages/character_sets.h"
 #include "tool/messages/printable_text.h"
 #include "tool/options/option_table.h"
@@ -108,7 +109,7 @@ struct Parser {
     bool syncSeen = false;
 
     bool fail(std::string message) {
-        result.action = Action::kUsageError;
+        result.action = Action::kBadUsage;
         result.error = std::move(message);
         return false;
     }
@@ -598,9 +599,8 @@ struct Parser {
         if (o.version != 0 && o.ecLevel > kHighestLevel[o.version]) {
             static const char* const kAllowed[5] = {"", "L (error detection only)", "L or M",
                                                     "L or M", "L, M or Q"};
-            return fail(std::string("M") + std::to_string(o.version) + " has no level " +
-                        kLevels[o.ecLevel] + "; use -l " + kAllowed[o.version] + " with -v M" +
-                        std::to_string(o.version));
+            return fail(microName(o.version) + " has no level " + kLevels[o.ecLevel] + "; use -l " +
+                        kAllowed[o.version] + " with -v M" + std::to_string(o.version));
         }
         if (o.mask > 3) {
             return fail("mask " + std::to_string(o.mask) +

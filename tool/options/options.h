@@ -65,12 +65,12 @@ struct Options {
     bool invertColours = false;  // a reversed symbol: dark modules lighter than light ones
 };
 
-enum class Action { kEncode, kHelp, kVersion, kUsageError };
+enum class Action { kEncode, kHelp, kVersion, kBadUsage };
 
 struct ParseResult {
     Action action = Action::kEncode;
     Options options;
-    std::string error;  // kUsageError only: what is wrong and what is allowed, one line
+    std::string error;  // kBadUsage only: what is wrong and what is allowed, one line
 };
 
 // Parses the arguments after the program name. Option names match exactly (no prefixes);

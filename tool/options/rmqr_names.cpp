@@ -23,7 +23,6 @@ int digitsAt(std::string_view s, std::size_t& at) {
 std::string rmqrName(int version) {
     int height = 0, width = 0;
     tilemark_rmqr_dimensions(version, &height, &width);
-    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "R" + a string.
     std::string name = "R";
     name += std::to_string(height);
     name += 'x';

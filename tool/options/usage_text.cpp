@@ -25,8 +25,10 @@ break dropped). Put "--" before a TEXT that begins with "-".
     for (const OptionSpec& option : optionTable()) {
         std::string line = "  " + optionSynopsis(option);
         std::string help = option.help;
-        if (option.kind == ValueKind::kChoice && option.valueName != nullptr)
-            help += "\n" + choiceLines(option, kLineWidth - kHelpColumn);
+        if (option.kind == ValueKind::kChoice && option.valueName != nullptr) {
+            help += '\n';
+            help += choiceLines(option, kLineWidth - kHelpColumn);
+        }
         for (std::size_t start = 0; start <= help.size();) {
             const std::size_t end = std::min(help.find('\n', start), help.size());
             if (line.size() + 2 > kHelpColumn) {

@@ -19,11 +19,6 @@ namespace tilemark::cli {
 
 namespace {
 
-int report(int status, const std::string& message) {
-    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
-    return status;
-}
-
 // The characters the set may be cut between, as the encoder counts them.
 int characterCount(const EncodedText& text) {
     const std::string& bytes = text.bytes;
@@ -80,77 +75,70 @@ std::string explainNoPlan(Encoder& encoder, const Options& o, const EncodedText&
            (remedies.empty() ? "shorten the text" : "or shorten the text");
 }
 
-}  // namespace
-
-int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
-    const std::string& sjis = text.bytes;
-    if (sjis.size() > static_cast<std::size_t>(TILEMARK_MAX_SEQUENCE_TEXT_BYTES)) {
-        return report(kCannotEncode,
-                      "the text has " + counted(static_cast<long long>(sjis.size()), "byte") +
-                          " in " + streamCharsetName(text) + "; 16 symbols hold at most " +
-                          std::to_string(TILEMARK_MAX_SEQUENCE_TEXT_BYTES) + "; shorten the text");
-    }
-    auto encoder = std::make_unique<Encoder>();
-    // Auto's Shift_JIS needs ECI 20 in every symbol once any symbol's byte segment holds
-    // Shift_JIS bytes; the set is then planned again with the header.
-    if (text.shiftJisEciWhereNeeded) {
-        const SequenceResult first =
-            encoder->planSequence(requestOf(o, text), o.split > 0 ? o.split : 0);
-        for (int k = 0; first && k < first.sequence->count; ++k) {
-            const Result part = encoder->encodePart(requestOf(o, text), *first.sequence, k);
-            if (part && byteSegmentHoldsShiftJis(*encoder, first.sequence->part(sjis, k))) {
-                text.eci = kEciShiftJis;
-                text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
-                break;
-            }
+// Auto's Shift_JIS needs ECI 20 in every symbol once any symbol's byte segment holds
+// Shift_JIS bytes; the set is then planned again with the header.
+void addShiftJisEciWhereNeeded(Encoder& encoder, const Options& o, EncodedText& text) {
+    if (!text.shiftJisEciWhereNeeded) return;
+    const SequenceResult first =
+        encoder.planSequence(requestOf(o, text), o.split > 0 ? o.split : 0);
+    for (int k = 0; first && k < first.sequence->count; ++k) {
+        const Result part = encoder.encodePart(requestOf(o, text), *first.sequence, k);
+        if (part && byteSegmentHoldsShiftJis(encoder, first.sequence->part(text.bytes, k))) {
+            text.eci = kEciShiftJis;
+            text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
+            break;
         }
-        text.shiftJisEciWhereNeeded = false;
     }
-    const Request request = requestOf(o, text);
-    const SequenceResult planned = encoder->planSequence(request, o.split > 0 ? o.split : 0);
-    if (!planned) return report(kCannotEncode, explainNoPlan(*encoder, o, text));
-    const Sequence& plan = *planned.sequence;
-    const int count = plan.count;
+    text.shiftJisEciWhereNeeded = false;
+}
 
-    std::vector<std::string> pictures(static_cast<std::size_t>(count));
+// The --info lines of symbol k: where it sits in the set, then the symbol itself.
+void printPartInfo(Encoder& encoder, const Result& result, const Options& o,
+                   const EncodedText& text, const Request& request, const Sequence& plan, int k,
+                   const std::string& part) {
+    char parity[8];
+    std::snprintf(parity, sizeof parity, "0x%02X", plan.parity);
+    const std::string head = plan.count == 1
+                                 ? "sequence: none, the text fits one symbol\n"
+                                 : "sequence: symbol " + std::to_string(k + 1) + " of " +
+                                       std::to_string(plan.count) + ", bytes " +
+                                       std::to_string(plan.starts[k] + 1) + ".." +
+                                       std::to_string(plan.starts[k + 1]) + ", parity " + parity +
+                                       " (a 20-bit header before the segments)\n";
+    SymbolInfo info = describeSymbol(encoder, result.symbol(), o.mask == -1, part, request);
+    info.encoding = streamCharsetName(text) + " (" + text.description + ")";
+    std::fputs((head + formatSymbolInfo(info)).c_str(), stderr);
+}
+
+// Symbol k of the set as its picture, checked by --verify; kWritten, or the status of the
+// failure, which is told.
+int makePicture(Encoder& encoder, const Options& o, const EncodedText& text, const Request& request,
+                const Sequence& plan, int k, const ToolSeams& seams, SymbolGrid& symbol,
+                std::string& picture) {
+    const std::string part(plan.part(text.bytes, k));
+    const std::string which =
+        "symbol " + std::to_string(k + 1) + " of " + std::to_string(plan.count);
+    // With -v every symbol is that version: each part fits it by the plan.
+    const Result result = encoder.encodePart(request, plan, k);
+    if (!result) {
+        return report(kCannotEncode, which + " could not be built: " + result.error().text() +
+                                         " (this is a fault of tilemark: please report the "
+                                         "text and options)");
+    }
+    copySymbol(result.symbol(), symbol);
+    if (o.verify && seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), symbol);
     std::string error;
-    auto symbol = std::make_unique<SymbolGrid>();
-    for (int k = 0; k < count; ++k) {
-        const std::string part(plan.part(sjis, k));
-        // With -v every symbol is that version: each part fits it by the plan.
-        const Result result = encoder->encodePart(request, plan, k);
-        if (!result) {
-            return report(kCannotEncode, "symbol " + std::to_string(k + 1) + " of " +
-                                             std::to_string(count) +
-                                             " could not be built: " + result.error().text() +
-                                             " (this is a fault of tilemark: please report the "
-                                             "text and options)");
-        }
-        copySymbol(result.symbol(), *symbol);
-        if (o.verify && seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
-        std::string& picture = pictures[static_cast<std::size_t>(k)];
-        if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
-        if (o.verify && !verifyWritten(picture, *symbol, o, part, error)) {
-            return report(kCannotEncode, "symbol " + std::to_string(k + 1) + " of " +
-                                             std::to_string(count) + ": " + error);
-        }
-        if (o.info) {
-            char parity[8];
-            std::snprintf(parity, sizeof parity, "0x%02X", plan.parity);
-            const std::string head = count == 1
-                                         ? "sequence: none, the text fits one symbol\n"
-                                         : "sequence: symbol " + std::to_string(k + 1) + " of " +
-                                               std::to_string(count) + ", bytes " +
-                                               std::to_string(plan.starts[k] + 1) + ".." +
-                                               std::to_string(plan.starts[k + 1]) + ", parity " +
-                                               parity + " (a 20-bit header before the segments)\n";
-            SymbolInfo info =
-                describeSymbol(*encoder, result.symbol(), o.mask == -1, part, request);
-            info.encoding = streamCharsetName(text) + " (" + text.description + ")";
-            std::fputs((head + formatSymbolInfo(info)).c_str(), stderr);
-        }
+    if (!renderPicture(symbol, o, picture, error)) return report(kCannotWrite, error);
+    if (o.verify && !verifyWritten(picture, symbol, o, part, error)) {
+        return report(kCannotEncode, which + ": " + error);
     }
+    if (o.info) printPartInfo(encoder, result, o, text, request, plan, k, part);
+    return kWritten;
+}
 
+// The pictures one after another on standard output, or each in its file of the -o pattern.
+int writePictures(const Options& o, const std::vector<std::string>& pictures) {
+    const int count = static_cast<int>(pictures.size());
     if (o.output == "-") {
         std::string all;
         for (int k = 0; k < count; ++k)
@@ -177,6 +165,34 @@ int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
         }
     }
     return kWritten;
+}
+
+}  // namespace
+
+int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
+    const std::string& sjis = text.bytes;
+    if (sjis.size() > static_cast<std::size_t>(TILEMARK_MAX_SEQUENCE_TEXT_BYTES)) {
+        return report(kCannotEncode,
+                      "the text has " + counted(static_cast<long long>(sjis.size()), "byte") +
+                          " in " + streamCharsetName(text) + "; 16 symbols hold at most " +
+                          std::to_string(TILEMARK_MAX_SEQUENCE_TEXT_BYTES) + "; shorten the text");
+    }
+    auto encoder = std::make_unique<Encoder>();
+    addShiftJisEciWhereNeeded(*encoder, o, text);
+    const Request request = requestOf(o, text);
+    const SequenceResult planned = encoder->planSequence(request, o.split > 0 ? o.split : 0);
+    if (!planned) return report(kCannotEncode, explainNoPlan(*encoder, o, text));
+    const Sequence& plan = *planned.sequence;
+
+    // Every picture is made before the first is written: a failure leaves no part of the set.
+    std::vector<std::string> pictures(static_cast<std::size_t>(plan.count));
+    auto symbol = std::make_unique<SymbolGrid>();
+    for (int k = 0; k < plan.count; ++k) {
+        const int status = makePicture(*encoder, o, text, request, plan, k, seams, *symbol,
+                                       pictures[static_cast<std::size_t>(k)]);
+        if (status != kWritten) return status;
+    }
+    return writePictures(o, pictures);
 }
 
 }  // namespace tilemark::cli

@@ -6,16 +6,10 @@
 
 #include "encoder/micro/plan_micro_segments.h"
 #include "encoder/stream/characters.h"
+#include "tests/support/encoder_fixture.h"
 
 namespace tilemark {
 namespace {
-
-// "M3". Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + a string.
-std::string microName(int version) {
-    std::string name = "M";
-    name += std::to_string(version);
-    return name;
-}
 
 // Every way to give each character a mode; same-mode neighbours form one segment.
 int exhaustiveShortest(const std::string& text, int version) {
@@ -85,7 +79,7 @@ TEST(PlanMicroSegments, FindsTheShortestStreamOfEveryVersion) {
     auto list = std::make_unique<SegmentList>();
     for (int version = 1; version <= 4; ++version) {
         for (const std::string& text : texts) {
-            SCOPED_TRACE(microName(version) + " " + text);
+            SCOPED_TRACE(test::microName(version) + " " + text);
             const int bits =
                 planMicroSegments(*list, text.data(), static_cast<int>(text.size()), version);
             EXPECT_EQ(bits, exhaustiveShortest(text, version));

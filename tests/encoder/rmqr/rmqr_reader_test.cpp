@@ -109,7 +109,11 @@ TEST(RmqrReader, EverySizeAndLevelFilledToCapacityInEachModeReadsBack) {
         const RmqrVersionRecord& r = rmqrVersionTable[c.version - 1];
         SCOPED_TRACE(std::string(kindName(c.kind)) + " at version " + std::to_string(c.version));
         EXPECT_EQ(read[i].format, "RMQRCode");
-        EXPECT_EQ(read[i].version, "R" + std::to_string(r.height) + "x" + std::to_string(r.width));
+        std::string name = "R";
+        name += std::to_string(r.height);
+        name += 'x';
+        name += std::to_string(r.width);
+        EXPECT_EQ(read[i].version, name);
         EXPECT_EQ(read[i].ecLevel, c.ecLevel == kLevelH ? "H" : "M");
         EXPECT_EQ(read[i].bytes, c.text) << hexBytes(read[i].bytes);
     }

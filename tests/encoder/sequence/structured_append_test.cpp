@@ -51,6 +51,19 @@ void expectSoundPlan(const SequencePlan& plan, const std::string& text, int leve
     }
 }
 
+// Every count from 2 to 16 is met exactly, with a sound plan of version 40 symbols.
+void expectEveryCountMet(const std::string& text, int level) {
+    auto state = std::make_unique<EncoderState>();
+    SequencePlan plan;
+    for (int count = 2; count <= 16; ++count) {
+        SCOPED_TRACE(count);
+        ASSERT_EQ(planSequence(*state, plan, level, 40, count, text.data(),
+                               static_cast<int>(text.size())),
+                  count);
+        expectSoundPlan(plan, text, level, 40);
+    }
+}
+
 TEST(StructuredAppend, EveryStreamStartsWithModeIndexCountAndParity) {
     const std::string text = repeated("Structured Append \x93\xfa\x96\x7b 0123456789 ", 40);
     std::uint8_t parity = 0;
@@ -116,18 +129,40 @@ TEST(StructuredAppend, ARequestedCountIsMetExactly) {
     auto state = std::make_unique<EncoderState>();
     SequencePlan plan;
     const std::string text = repeated("\x82\xa0\x82\xa2 abc 12", 30);
-    for (int count = 2; count <= 16; ++count) {
-        SCOPED_TRACE(count);
-        ASSERT_EQ(planSequence(*state, plan, kLevelL, 40, count, text.data(),
-                               static_cast<int>(text.size())),
-                  count);
-        expectSoundPlan(plan, text, kLevelL, 40);
-    }
+    expectEveryCountMet(text, kLevelL);
     // Four characters cannot make five parts; Kanji pairs are never cut.
     EXPECT_EQ(planSequence(*state, plan, kLevelL, 40, 5, "\x88\x9f\x88\x9f\x88\x9f\x88\x9f", 8), 0);
     ASSERT_EQ(planSequence(*state, plan, kLevelL, 40, 4, "\x88\x9f\x88\x9f\x88\x9f\x88\x9f", 8), 4);
     for (int k = 0; k <= 4; ++k)
         EXPECT_EQ(plan.starts[k], 2 * k);
+}
+
+// A double-byte character is one unit whatever its lead byte: the edges of both lead ranges
+// (0x81-0x9F, 0xE0-0xFC), the user-defined 0xF0-0xFC that Kanji mode cannot hold, and trail
+// bytes that are lead bytes themselves. As many parts as characters puts one in each.
+TEST(StructuredAppend, EveryLeadByteKeepsItsTrailByte) {
+    auto state = std::make_unique<EncoderState>();
+    SequencePlan plan;
+    const char* const pairs[] = {"\x81\x40", "\x9F\xFC", "\xE0\x40", "\xEB\xBF", "\xEF\xFC",
+                                 "\xF0\x40", "\xF7\x9F", "\xFC\xFC", "\xFC\x81", "\xE0\xE0"};
+    std::string mixed = "A";
+    for (const char* pair : pairs) {
+        SCOPED_TRACE(testing::PrintToString(std::string(pair)));
+        const std::string text = repeated(pair, 4);
+        EXPECT_EQ(planSequence(*state, plan, kLevelL, 40, 5, text.data(), 8), 0);
+        ASSERT_EQ(planSequence(*state, plan, kLevelL, 40, 4, text.data(), 8), 4);
+        for (int k = 0; k <= 4; ++k)
+            EXPECT_EQ(plan.starts[k], 2 * k);
+        mixed += pair;
+    }
+    // All of them after one single byte, cut into any number of parts.
+    const std::string text = repeated(mixed, 30);
+    expectEveryCountMet(text, kLevelM);
+    // The bytes just outside the lead ranges stand alone.
+    const std::string singles = "\x80\xA0\xDF\xFD\xFE\xFF\x7F";
+    ASSERT_EQ(planSequence(*state, plan, kLevelL, 40, 7, singles.data(), 7), 7);
+    for (int k = 0; k <= 7; ++k)
+        EXPECT_EQ(plan.starts[k], k);
 }
 
 TEST(StructuredAppend, RefusesWhatSixteenSymbolsCannotHold) {

@@ -20,7 +20,10 @@ namespace tilemark {
 namespace {
 
 bool write(const std::string& path, const std::string& bytes, std::string& error) {
-    return writeFileAtomically(path, bytes.data(), bytes.size(), error);
+    FileWriteError e;
+    if (writeFile(path, bytes.data(), bytes.size(), e)) return true;
+    error = e.reason;
+    return false;
 }
 
 TEST(AtomicFile, CreatesAndReplacesLeavingNoTemporaryFile) {
@@ -133,7 +136,7 @@ TEST(AtomicFile, WritesDevicesInPlaceAndReportsTheirErrors) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-// "f7"; appended, as "f" + string trips a false -Wrestrict of GCC 12 at -O3.
+// "f7".
 std::string numbered(int i) {
     std::string name = "f";
     name += std::to_string(i);

@@ -41,7 +41,10 @@ std::string records() {
 }
 
 std::string fileName(int n) {
-    return "r" + std::to_string(n) + ".png";
+    std::string name = "r";
+    name += std::to_string(n);
+    name += ".png";
+    return name;
 }
 
 TEST(BatchFailures, SummaryTellsTheTruthAndOnlyWholeFilesRemain) {

@@ -66,8 +66,15 @@ TEST(Batch, ShardsTogetherMakeOneRun) {
     test::ScratchFolder folder;
     const std::string records = folder.file("records.tsv");
     std::string list;
-    for (int i = 1; i <= 23; ++i)  // record 8 has no name
-        list += (i == 8 ? "" : "n" + std::to_string(i)) + "\ttext " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 23; ++i) {  // record 8 has no name
+        if (i != 8) {
+            list += 'n';
+            list += std::to_string(i);
+        }
+        list += "\ttext ";
+        list += std::to_string(i);
+        list += '\n';
+    }
     list += "last\tHELLO";
     test::writeFile(records, list);
     const std::string pattern = "{n:02}-{line}-{name}.png";
@@ -298,12 +305,7 @@ std::string runOnTerminal(const std::vector<std::string>& args, int& exitCode) {
         const int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        test::execOrExit(args);
     }
     std::string shown;
     char buffer[4096];
@@ -358,12 +360,7 @@ TEST(Batch, InterruptLeavesOnlyWholeFiles) {
     if (pid == 0) {
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        test::execOrExit(args);
     }
     ASSERT_GT(pid, 0);
     // Interrupted once it has written some files, as a user would.
@@ -425,8 +422,11 @@ TEST(Batch, EndingSignalsLeaveNoTemporaryFiles) {
     constexpr int kRunsEach = 6;
     test::ScratchFolder folder;
     std::string input;
-    for (int i = 1; i <= kRecords; ++i)
-        input += "R" + std::to_string(i) + "\n";
+    for (int i = 1; i <= kRecords; ++i) {
+        input += 'R';
+        input += std::to_string(i);
+        input += '\n';
+    }
     const std::string records = folder.file("records.txt");
     test::writeFile(records, input);
     const std::string out = folder.file("out");

@@ -193,7 +193,7 @@ TEST(ParseOptions, StreamOptions) {
     EXPECT_EQ(r.options.appendParity, 255);
 
     r = parseOptions({"--gs1", "--aim", "00", "x"});
-    EXPECT_EQ(r.action, Action::kUsageError);
+    EXPECT_EQ(r.action, Action::kBadUsage);
 }
 
 struct Refused {
@@ -348,7 +348,7 @@ TEST(ParseOptions, RefusesWithAMessage) {
             joined += a + " ";
         SCOPED_TRACE(joined);
         const ParseResult r = parseOptions(c.args);
-        ASSERT_EQ(r.action, Action::kUsageError);
+        ASSERT_EQ(r.action, Action::kBadUsage);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }

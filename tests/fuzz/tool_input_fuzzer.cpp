@@ -200,7 +200,7 @@ void checkGs1(const std::string& input) {
 
 void checkOptions(const std::vector<std::string>& args) {
     const tilemark::cli::ParseResult result = tilemark::cli::parseOptions(args);
-    if (result.action == Action::kUsageError) {
+    if (result.action == Action::kBadUsage) {
         FUZZ_CHECK(oneLine(result.error));
         return;
     }

@@ -1,0 +1,14 @@
+// How the tool names a Micro QR version in its messages: "M3".
+#pragma once
+
+#include <string>
+
+namespace tilemark::cli {
+
+inline std::string microName(int version) {
+    std::string name = "M";
+    name += std::to_string(version);
+    return name;
+}
+
+}  // namespace tilemark::cli
