@@ -83,16 +83,82 @@ TEST(StaticTool, ConversionsAsThePackagedTool) {
         {{"--info", "-t", "grid", "--encoding", "latin1", "Grüße"}, ""},
         {{"--info", "-t", "grid", "--encoding", "latin1", "--eci", "ÿ"}, ""},
         {{"--info", "-t", "grid", "--sjis"}, "\x8a\xbf\x8e\x9a\xb6\xc0"},  // Shift_JIS bytes in
-        {{"-t", "grid", "--encoding", "sjis", "😀"}, ""},                   // no Shift_JIS form
-        {{"-t", "grid", "--encoding", "sjis", "a\xed\xa0\x80"}, ""},       // a surrogate
-        {{"-t", "grid", "--encoding", "latin1", "€"}, ""},                 // no Latin-1 form
-        {{"-t", "grid", "\xff"}, ""},                                      // not UTF-8
+        // The named sets it converts itself, and code page 932 by its IANA name.
+        {{"--info", "-t", "grid", "--encoding", "shift_jis", "漢字とｶﾀｶﾅ、①"}, ""},
+        {{"--info", "-t", "grid", "--encoding", "iso-8859-1", "Grüße"}, ""},
+        {{"--info", "-t", "grid", "--encoding", "us-ascii", "plain"}, ""},
+        {{"--info", "-t", "grid", "--encoding", "iso646-inv", "plain"}, ""},
+        {{"--info", "-t", "grid", "--encoding", "UTF-16BE", "漢 😀"}, ""},
+        {{"--info", "-t", "grid", "--encoding", "utf-16le", "漢 😀"}, ""},
+        {{"--info", "-t", "grid", "--encoding", "utf-32be", "漢 😀"}, ""},
+        {{"--info", "-t", "grid", "--encoding", "utf-32le", "漢 😀"}, ""},
+        {{"--info", "-t", "grid", "--encoding", "utf-8", "漢 😀"}, ""},
+        {{"--info", "-t", "grid", "--encoding", "binary", "\xff\x01"}, ""},
+        {{"--info", "-t", "grid", "--seg", "3:é", "--seg", "shift_jis:漢字", "--seg", "25:漢"}, ""},
+        {{"-t", "grid", "--encoding", "shift_jis", "😀"}, ""},  // no Shift_JIS form
+        // Bytes given as they are need no conversion, whatever their set.
+        {{"--info", "-t", "grid", "--eci-number", "28"}, "\xa4\xa4\xa4\xe5"},
+        {{"-t", "grid", "--encoding", "sjis", "😀"}, ""},              // no Shift_JIS form
+        {{"-t", "grid", "--encoding", "sjis", "a\xed\xa0\x80"}, ""},  // a surrogate
+        {{"-t", "grid", "--encoding", "latin1", "€"}, ""},            // no Latin-1 form
+        {{"-t", "grid", "\xff"}, ""},                                 // not UTF-8
     };
     for (const Case& c : cases) {
         std::string what;
         for (const std::string& arg : c.args)
             what += arg + " ";
         expectSame(runBoth(c.args, c.input), what);
+    }
+}
+
+// The sets that only iconv converts are refused before anything is read, naming the packaged
+// tool, which converts them; --eci-number still writes their ECI before bytes given in them.
+TEST(StaticTool, RefusesTheSetsOnlyIconvConverts) {
+    const std::string allowed =
+        "this static tool converts only iso-8859-1, shift_jis, utf-16be, utf-8, us-ascii, "
+        "utf-16le, utf-32be, utf-32le, iso646-inv and binary";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--encoding", "big5", "中文"},
+         "--encoding big5 needs the packaged tool (tilemark from the Debian package): " + allowed +
+             "; --eci-number 28 writes its ECI before bytes given in big5"},
+        {{"--encoding", "ISO-8859-5", "abc"},
+         "--encoding iso-8859-5 needs the packaged tool (tilemark from the Debian package): " +
+             allowed + "; --eci-number 7 writes its ECI before bytes given in iso-8859-5"},
+        {{"--encoding", "windows-1252", "-r", "/nonexistent/never-read"},
+         "--encoding windows-1252 needs the packaged tool (tilemark from the Debian package): " +
+             allowed + "; --eci-number 23 writes its ECI before bytes given in windows-1252"},
+        {{"--seg", "3:abc", "--seg", "gbk:中文"},
+         "segment 'gbk:中文' needs the packaged tool (tilemark from the Debian package): " +
+             allowed + "; --eci-number 31 writes its ECI before bytes given in gbk"},
+        {{"--seg", "30:abc"},
+         "segment '30:abc' needs the packaged tool (tilemark from the Debian package): " + allowed +
+             "; --eci-number 30 writes its ECI before bytes given in euc-kr"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{TILEMARK_STATIC_TOOL, "-t", "grid"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const test::ProcessResult r = test::runProcess(argv);
+        EXPECT_EQ(r.exitCode, 2) << c.args[1];
+        EXPECT_EQ(r.out, "") << c.args[1];
+        EXPECT_EQ(r.err, "tilemark: " + c.message + "\n") << c.args[1];
+    }
+    // Every such set, by name: refused here, converted by the packaged tool.
+    for (const char* name :
+         {"iso-8859-2",   "iso-8859-3",   "iso-8859-4",   "iso-8859-5",  "iso-8859-6",
+          "iso-8859-7",   "iso-8859-8",   "iso-8859-9",   "iso-8859-10", "iso-8859-11",
+          "iso-8859-13",  "iso-8859-14",  "iso-8859-15",  "iso-8859-16", "windows-1250",
+          "windows-1251", "windows-1252", "windows-1256", "big5",        "gb2312",
+          "euc-kr",       "gbk",          "gb18030"}) {
+        const Runs runs = runBoth({"--encoding", name, "-t", "grid", "abc"});
+        EXPECT_EQ(runs.packaged.exitCode, 0) << name << "\n" << runs.packaged.err;
+        EXPECT_EQ(runs.alone.exitCode, 2) << name;
+        EXPECT_TRUE(runs.alone.err.starts_with("tilemark: --encoding " + std::string(name) +
+                                               " needs the packaged tool"))
+            << runs.alone.err;
     }
 }
 

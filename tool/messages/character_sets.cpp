@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "text/utf8_codec.h"
+#include "tool/messages/code_page_932.h"
+#include "tool/messages/text_encoding.h"
 #include "tool/messages/utf8_text.h"
 
 namespace tilemark::cli {
@@ -84,6 +86,38 @@ bool notUtf8(std::string_view utf8, std::size_t at, std::string& error) {
 
 }  // namespace
 
+bool convertsInto(const CharacterSet& set) {
+#ifdef TILEMARK_CONVERTS_WITHOUT_ICONV
+    return set.iconv == nullptr || set.eci == kEciShiftJis;
+#else
+    (void)set;
+    return true;
+#endif
+}
+
+std::string needsPackagedTool(const std::string& given, const CharacterSet& set) {
+    std::string error = given +
+                        " needs the packaged tool (tilemark from the Debian package): this "
+                        "static tool converts only ";
+    const char* last = nullptr;
+    for (const CharacterSet& other : kCharacterSets) {
+        if (!convertsInto(other)) continue;
+        if (last != nullptr) {
+            error += last;
+            error += ", ";
+        }
+        last = other.name;
+    }
+    if (error.ends_with(", ")) error.resize(error.size() - 2);
+    error += " and ";
+    error += last;
+    error += "; --eci-number ";
+    error += std::to_string(set.eci);
+    error += " writes its ECI before bytes given in ";
+    error += set.name;
+    return error;
+}
+
 const CharacterSet* findCharacterSet(std::string_view name) {
     for (const CharacterSet& set : kCharacterSets)
         if (equalsIgnoringCase(name, set.name)) return &set;
@@ -115,6 +149,22 @@ bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::
             i += static_cast<std::size_t>(n);
         }
         return true;
+    }
+    if (set.eci == kEciShiftJis) {
+        // The tool's one conversion of code page 932, which the static tool has without iconv.
+        std::size_t failedAt = 0;
+        switch (utf8ToCodePage932(utf8, bytes, failedAt)) {
+            case Cp932Outcome::kDone:
+                return true;
+            case Cp932Outcome::kNoForm: {
+                char32_t cp = 0;
+                if (decodeUtf8Char(utf8, failedAt, cp) == 0) return notUtf8(utf8, failedAt, error);
+                error = lacks(utf8, failedAt, cp, set);
+                return false;
+            }
+            case Cp932Outcome::kNoConverter:
+                break;
+        }
     }
     const iconv_t cd = iconv_open(set.iconv, "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) {

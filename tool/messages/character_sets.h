@@ -50,6 +50,16 @@ const CharacterSet* findCharacterSet(std::string_view name);
 // The set that `eci` designates, or nullptr.
 const CharacterSet* characterSetOfEci(int eci);
 
+// Whether this program converts into `set`: the packaged tool every set (through iconv), the
+// static tool, which has no iconv modules to load, only those it converts itself and
+// Shift_JIS (code page 932).
+bool convertsInto(const CharacterSet& set);
+
+// The refusal of `given` (the option as given, "--encoding big5") for a set that
+// convertsInto refuses: it names the packaged tool, the sets this one converts and
+// --eci-number.
+std::string needsPackagedTool(const std::string& given, const CharacterSet& set);
+
 // `utf8` (valid UTF-8) in `set`. Returns false with a one-line `error` that names the first
 // character the set lacks and its place, or says that this system cannot convert into it.
 bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::string& bytes,

@@ -213,6 +213,8 @@ struct Parser {
                         ", which is not allowed; use a number 0..999999 or a name of --encoding "
                         "(see tilemark --help)");
         }
+        if (const CharacterSet* set = characterSetOfEci(number); set && !convertsInto(*set))
+            return fail(needsPackagedTool("segment " + quoted(value), *set));
         if (o.segments.size() == 16) {
             return fail("more than 16 --seg segments; a symbol takes at most 16");
         }
@@ -265,6 +267,10 @@ struct Parser {
                 if (number >= static_cast<int>(std::size(kTextEncodingNames))) {
                     o.encoding = TextEncoding::kNamed;
                     o.characterSet = &kCharacterSets[number - std::size(kTextEncodingNames)];
+                    if (!convertsInto(*o.characterSet)) {
+                        return fail(needsPackagedTool(
+                            std::string("--encoding ") + o.characterSet->name, *o.characterSet));
+                    }
                 } else {
                     o.encoding = static_cast<TextEncoding>(number);
                     o.characterSet = nullptr;
