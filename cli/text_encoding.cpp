@@ -136,12 +136,12 @@ bool toLatin1(std::string_view utf8, std::string& latin1, std::string& error) {
 
 void setByteData(EncodedText& text, int eci) {
     text.eci = eci;
-    text.kanji = KanjiMode::none;
+    text.encoding = tilemark::TextEncoding::bytes;
 }
 
 void setShiftJis(EncodedText& text, bool eci) {
     text.eci = eci ? kEciShiftJis : kNoEci;
-    text.kanji = KanjiMode::shiftJisPairs;
+    text.encoding = tilemark::TextEncoding::shiftJis;
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ bool byteSegmentHoldsShiftJis(const Encoder& encoder, std::string_view sjis) {
 Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
     request.text = text.bytes;
     request.eci = text.eci;
-    request.kanji = text.kanji;
+    request.encoding = text.encoding;
     request.plan = text.plan;
     const Result result = encoder.encode(request);
     if (!result || !text.shiftJisEciWhereNeeded || !byteSegmentHoldsShiftJis(encoder, text.bytes))
@@ -231,7 +231,7 @@ Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
 }
 
 std::string streamCharsetName(const EncodedText& text) {
-    std::string name = text.kanji == KanjiMode::shiftJisPairs ? "Shift_JIS"
+    std::string name = text.encoding == tilemark::TextEncoding::shiftJis ? "Shift_JIS"
                        : text.eci == kEciUtf8                 ? "UTF-8"
                                                               : "ISO 8859-1";
     if (text.eci != kNoEci) name += ", ECI " + std::to_string(text.eci);

@@ -2,13 +2,14 @@
 # Installs the finished build into a throwaway prefix, builds the library users' programs in
 # PROJECT against it (WAY: find_package or pkg-config), has each encode texts and zxing-cpp
 # (READER) read the symbols back. Also checks that README quotes the programs unchanged.
-# Usage: consumer_test.sh WAY BUILD_DIR PROJECT READER README
+# Usage: consumer_test.sh WAY BUILD_DIR PROJECT READER README VERSION
 set -euo pipefail
 way=$1
 build=$2
 project=$3
 reader=$4
 readme=$5
+version=$6
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tilemark-consumer-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -41,14 +42,16 @@ case $way in
         [[ -n $pc ]] || fail "no tilemark.pc installed"
         export PKG_CONFIG_PATH
         PKG_CONFIG_PATH=$(dirname "$pc")
-        [[ $(pkg-config --modversion tilemark) == 1.01 ]] ||
+        [[ $(pkg-config --modversion tilemark) == "$version" ]] ||
             fail "pkg-config says version $(pkg-config --modversion tilemark)"
         libdir=$(pkg-config --variable=libdir tilemark)
         read -ra flags <<<"$(pkg-config --cflags --libs tilemark)"
+        # The flags carry no language standard: the compilers' defaults build both programs.
+        [[ " ${flags[*]} " != *" -std="* ]] || fail "pkg-config gives a -std flag: ${flags[*]}"
         # The headers are clean for a user's strict warnings.
-        cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/example_c" "$project/example.c" \
+        cc -std=c89 -Wall -Wextra -pedantic -Werror -o "$work/example_c" "$project/example.c" \
             "${flags[@]}" "-Wl,-rpath,$libdir" || fail "example.c does not build"
-        c++ -std=c++20 -Wall -Wextra -pedantic -Werror -o "$work/example_cpp" \
+        c++ -Wall -Wextra -pedantic -Werror -o "$work/example_cpp" \
             "$project/example.cpp" "${flags[@]}" "-Wl,-rpath,$libdir" ||
             fail "example.cpp does not build"
         # The static library needs nothing beyond the C library, not even for a C program.
@@ -66,13 +69,15 @@ for program in "${programs[@]}"; do
     if [[ $program != *_static ]]; then
         # Not piped into grep -q: under pipefail an early match would fail ldd with SIGPIPE.
         loaded=$(ldd "$program")
-        [[ $loaded == *"$prefix/"*"libtilemark.so.1 "* ]] ||
-            fail "$(basename "$program") does not load the installed libtilemark.so.1: $loaded"
+        [[ $loaded == *"$prefix/"*"libtilemark.so.${version%%.*} "* ]] ||
+            fail "$(basename "$program") does not load the installed libtilemark.so.${version%%.*}: $loaded"
     fi
 done
 
 digits=$(printf '%0500d' 7)
-texts=("HELLO WORLD" $'\x93\xfa\x96\x7b\x8c\xea Tilemark' "$digits" "https://example.com/?q=tilemark")
+# UTF-8, as a program's arguments are: sent as Shift_JIS, or as UTF-8 with ECI 26.
+texts=("HELLO WORLD" "日本語 Tilemark" "C:\\データ ¥100 ～ 😀 한국어" "$digits"
+    "https://example.com/?q=tilemark")
 for program in "${programs[@]}"; do
     for text in "${texts[@]}"; do
         "$program" "$text" >"$work/grid" || fail "$(basename "$program") failed on '$text'"

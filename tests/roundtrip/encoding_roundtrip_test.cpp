@@ -197,7 +197,7 @@ TEST(EncodingRoundTrip, EveryShiftJisCharacterReadsBackAsTyped) {
         EncodedText text;
         std::string error;
         ASSERT_TRUE(cli::encodeText(ch, TextEncoding::kAuto, false, text, error)) << error;
-        shiftJis += text.kanji == KanjiMode::shiftJisPairs;
+        shiftJis += text.encoding == tilemark::TextEncoding::shiftJis;
     }
     std::printf("%d of %zu characters alone stay in Shift_JIS\n", shiftJis, characters.size());
     EXPECT_GE(shiftJis, 6879 + 63 + 93 - 16);

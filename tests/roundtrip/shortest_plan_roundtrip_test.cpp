@@ -63,7 +63,7 @@ TEST(ShortestPlanRoundTrip, TypedTextsReadBackAsTyped) {
         ASSERT_TRUE(result.ok());
         // The same symbol from the encoder's own entry, for the pictures.
         const StreamOptions stream{
-            text.eci, text.kanji == KanjiMode::none ? KanjiPairs::kAsBytes : KanjiPairs::kKanjiMode,
+            text.eci, text.encoding == tilemark::TextEncoding::bytes ? KanjiPairs::kAsBytes : KanjiPairs::kKanjiMode,
             SegmentPlanner::kShortest};
         ASSERT_EQ(generateSymbol(*state, kLevelM, 0, 1, -1, text.bytes.data(),
                                  static_cast<int>(text.bytes.size()), stream),
