@@ -45,6 +45,14 @@
 #define TILEMARK_INLINE static
 #endif
 
+/* A null pointer that strict C++ warnings accept: nullptr where the language has it. */
+#if defined(__cplusplus) && \
+    (__cplusplus >= 201103L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))
+#define TILEMARK_NULL nullptr
+#else
+#define TILEMARK_NULL NULL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -149,7 +157,7 @@ typedef struct tilemark_request {
 
 TILEMARK_INLINE void tilemark_request_init(tilemark_request* request) {
     request->struct_size = sizeof(tilemark_request);
-    request->text = NULL;
+    request->text = TILEMARK_NULL;
     request->length = 0;
     request->encoding = TILEMARK_TEXT_UTF8;
     request->level = TILEMARK_LEVEL_M;
