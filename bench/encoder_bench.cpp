@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "encoder.h"
-#include "function_patterns.h"
-#include "peers.h"
+#include "bench/peers.h"
+#include "encoder/encoder.h"
+#include "encoder/qr/function_patterns.h"
 
 namespace tilemark::bench {
 namespace {

@@ -7,14 +7,14 @@ function(tilemark_version_resource target)
   math(EXPR TILEMARK_VERSION_MINOR_NUMBER "${PROJECT_VERSION_MINOR}+0")
   set(TILEMARK_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${TILEMARK_VERSION_MINOR_NUMBER}.0.0")
   set(TILEMARK_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${TILEMARK_VERSION_MINOR_NUMBER},0,0")
-  configure_file("${PROJECT_SOURCE_DIR}/resources/tilemark_version.h.in"
+  configure_file("${PROJECT_SOURCE_DIR}/windows/resources/tilemark_version.h.in"
                  "${generated}/tilemark_version.h" @ONLY)
-  configure_file("${PROJECT_SOURCE_DIR}/resources/tilemark.manifest.in"
+  configure_file("${PROJECT_SOURCE_DIR}/windows/resources/tilemark.manifest.in"
                  "${generated}/tilemark.manifest" @ONLY)
   # windres looks for the files that the script names in its include folders.
   target_include_directories(${target} PRIVATE "${generated}")
   # The resource compiler's own dependency list misses files that the script embeds.
-  set_property(SOURCE "${PROJECT_SOURCE_DIR}/resources/tilemark.rc" APPEND PROPERTY
+  set_property(SOURCE "${PROJECT_SOURCE_DIR}/windows/resources/tilemark.rc" APPEND PROPERTY
                OBJECT_DEPENDS "${generated}/tilemark_version.h" "${generated}/tilemark.manifest"
-                              "${PROJECT_SOURCE_DIR}/resources/tilemark.ico")
+                              "${PROJECT_SOURCE_DIR}/windows/resources/tilemark.ico")
 endfunction()

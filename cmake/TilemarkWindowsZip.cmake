@@ -16,12 +16,12 @@ set(TILEMARK_WINDOWS_ZIP "${PROJECT_BINARY_DIR}/${TILEMARK_WINDOWS_ZIP_NAME}.zip
 set(texts "${PROJECT_BINARY_DIR}/windows-zip-texts")
 set(stage "${PROJECT_BINARY_DIR}/windows-zip")
 
-file(READ "${PROJECT_SOURCE_DIR}/resources/README.txt.in" readme)
+file(READ "${PROJECT_SOURCE_DIR}/windows/resources/README.txt.in" readme)
 string(ASCII 239 187 191 byte_order_mark)
 file(CONFIGURE OUTPUT "${texts}/README.txt" CONTENT "${byte_order_mark}${readme}" @ONLY
      NEWLINE_STYLE CRLF)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             "${PROJECT_SOURCE_DIR}/resources/README.txt.in")
+             "${PROJECT_SOURCE_DIR}/windows/resources/README.txt.in")
 configure_file(LICENSE "${texts}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
 
 add_custom_command(

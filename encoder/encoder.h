@@ -2,8 +2,8 @@
 // Portable standard C++: no heap allocation, no exceptions, no I/O, no platform calls.
 #pragma once
 
-#include "encoder_state.h"
-#include "stream_options.h"
+#include "encoder/encoder_state.h"
+#include "encoder/stream/stream_options.h"
 
 namespace tilemark {
 

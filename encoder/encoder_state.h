@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "bit_board.h"
-#include "cell_position.h"
-#include "encoder_limits.h"
-#include "plan_shortest_segments.h"
-#include "reed_solomon.h"
+#include "encoder/cell_position.h"
+#include "encoder/encoder_limits.h"
+#include "encoder/qr/bit_board.h"
+#include "encoder/rs/reed_solomon.h"
+#include "encoder/stream/plan_shortest_segments.h"
 
 namespace tilemark {
 

@@ -1,4 +1,4 @@
-#include "cp932_readers.h"
+#include "text/cp932_readers.h"
 
 namespace tilemark::text {
 

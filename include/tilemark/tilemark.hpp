@@ -3,7 +3,7 @@
 // and later.
 //
 // An Encoder owns the working state: encode() checks every field of the request, builds the
-// symbol and returns a Result that owns a copy of it, as bits: a later encode() cannot change
+// symbol and returns a Result that owns a copy of its modules: a later encode() cannot change
 // a Result already returned. Nothing throws; an Encoder allocates its state once, when it is
 // made.
 //
@@ -25,6 +25,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tilemark/grid_view.hpp"
 #include "tilemark/tilemark.h"
 
 namespace tilemark {
@@ -127,39 +128,27 @@ struct Error {
     const char* text() const { return tilemark_status_text(static_cast<tilemark_status>(reason)); }
 };
 
-// A read-only view of a symbol's modules: column x, row y from the top left corner, the quiet
-// zone not included. Row y is rowBytes() bytes of bits: module x is bit 7 - x % 8 of byte
-// x / 8, 1 = dark. Valid while what it views lives.
-class GridView {
-  public:
-    GridView() = default;
-    GridView(int size, const std::uint8_t* bits, std::size_t stride)
-        : size_(size), bits_(bits), stride_(stride) {}
-
-    int size() const { return size_; }  // modules per side; 0 for no symbol
-    std::size_t rowBytes() const { return TILEMARK_ROW_BYTES(static_cast<std::size_t>(size_)); }
-    // Row y's bits; y must be 0..size() - 1.
-    const std::uint8_t* rowBits(int y) const {
-        return bits_ + static_cast<std::size_t>(y) * stride_;
-    }
-    // False outside the symbol.
-    bool dark(int x, int y) const {
-        if (x < 0 || y < 0 || x >= size_ || y >= size_) return false;
-        return (rowBits(y)[x / 8] >> (7 - x % 8) & 1) != 0;
-    }
-
-  private:
-    int size_ = 0;
-    const std::uint8_t* bits_ = nullptr;
-    std::size_t stride_ = 0;
-};
-
 // A finished symbol, owned: copies are independent of the Encoder that made it. An empty
 // Symbol (the one a failed Result holds) has size 0 and no dark module.
 class Symbol {
   public:
-    static constexpr int kMaxSize = 177;
-    static constexpr std::size_t kStride = TILEMARK_ROW_BYTES(kMaxSize);
+    Symbol() = default;
+    // Copies only the modules in use.
+    Symbol(const Symbol& other) { *this = other; }
+    Symbol& operator=(const Symbol& other) {
+        if (this == &other) return *this;
+        size_ = other.size_;
+        version_ = other.version_;
+        level_ = other.level_;
+        mask_ = other.mask_;
+        symbology_ = other.symbology_;
+        eci_ = other.eci_;
+        encoding_ = other.encoding_;
+        const std::size_t cells = static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_);
+        for (std::size_t i = 0; i < cells; ++i)
+            cells_[i] = other.cells_[i];
+        return *this;
+    }
 
     int size() const { return size_; }        // modules per side, 21..177 (Micro QR 11..17)
     int version() const { return version_; }  // 1..40 (Micro QR 1..4 for M1..M4)
@@ -170,15 +159,17 @@ class Symbol {
     // TextEncoding::shiftJis or TextEncoding::bytes (UTF-8 with ECI 26 among them).
     TextEncoding encoding() const { return encoding_; }
 
-    GridView grid() const { return GridView(size_, bits_, kStride); }
+    // The modules, row by row, for the picture writers; valid while this Symbol lives.
+    GridView grid() const { return GridView(cells_, size_, 1, size_); }
     // False outside the symbol.
-    bool dark(int x, int y) const { return grid().dark(x, y); }
+    bool dark(int x, int y) const {
+        return x >= 0 && y >= 0 && x < size_ && y < size_ && grid().dark(x, y);
+    }
     // Row y as size() bytes, 1 = dark, 0 = light, into out (count bytes); false, writing
     // nothing, when y is outside or count is below size().
     bool row(int y, std::uint8_t* out, std::size_t count) const {
         if (y < 0 || y >= size_ || count < static_cast<std::size_t>(size_)) return false;
-        for (int x = 0; x < size_; ++x)
-            out[x] = dark(x, y) ? 1 : 0;
+        grid().row(y, out);
         return true;
     }
     template <std::size_t N>
@@ -195,7 +186,9 @@ class Symbol {
     Symbology symbology_ = Symbology::qrCode;
     int eci_ = kNoEci;
     TextEncoding encoding_ = TextEncoding::utf8;
-    std::uint8_t bits_[kMaxSize * kStride] = {};
+    // size_ x size_ of them in use, row y from cells_[y * size_]; left unset past them, so
+    // that a Result costs no clearing of the largest symbol's 31 KB.
+    std::uint8_t cells_[GridView::kMaxSize * GridView::kMaxSize];
 };
 
 // The outcome of one encode(): a symbol or the reason there is none. Both accessors are safe
@@ -378,7 +371,10 @@ class Encoder {
         s.symbology_ = static_cast<Symbology>(tilemark_symbol_symbology(state_));
         s.eci_ = tilemark_symbol_eci(state_);
         s.encoding_ = static_cast<TextEncoding>(tilemark_symbol_encoding(state_));
-        tilemark_symbol_bits(state_, s.bits_, sizeof s.bits_, Symbol::kStride);
+        for (int y = 0; y < s.size_; ++y) {
+            tilemark_symbol_row(state_, y, s.cells_ + y * s.size_,
+                                static_cast<std::size_t>(s.size_));
+        }
         return out;
     }
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "encoder_state.h"
-#include "roundtrip/decoders.h"
+#include "encoder/encoder_state.h"
+#include "tests/support/decoders.h"
 
 int main() {
     auto state = std::make_unique<tilemark::EncoderState>();

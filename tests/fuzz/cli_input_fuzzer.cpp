@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_check.h"
-#include "option_table.h"
-#include "options.h"
-#include "shift_jis.h"
-#include "text_encoding.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tool/messages/shift_jis.h"
+#include "tool/messages/text_encoding.h"
+#include "tool/options/option_table.h"
+#include "tool/options/options.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "encoder.h"
-#include "fuzz/fuzz_check.h"
-#include "roundtrip/decoders.h"
-#include "version_table.h"
+#include "encoder/encoder.h"
+#include "encoder/qr/version_table.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/decoders.h"
 
 namespace {
 

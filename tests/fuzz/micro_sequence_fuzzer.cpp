@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_check.h"
-#include "micro_symbol.h"
-#include "micro_tables.h"
-#include "roundtrip/decoders.h"
-#include "structured_append.h"
+#include "encoder/micro/micro_symbol.h"
+#include "encoder/micro/micro_tables.h"
+#include "encoder/sequence/structured_append.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/decoders.h"
 #include "tilemark/tilemark.h"
 
 namespace {

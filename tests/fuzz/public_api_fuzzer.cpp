@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "encoder.h"
-#include "fuzz/fuzz_check.h"
+#include "encoder/encoder.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "tilemark/tilemark.h"
 
 namespace {

@@ -41,7 +41,7 @@ check_files() {
 }
 check_files "$deb" $'./usr/bin/tilemark\n./usr/lib/tilemark/plugins/tilemark-verify.so\n./usr/share/doc/tilemark/copyright\n./usr/share/man/man1/tilemark.1.gz'
 check_files "$lib" $'./usr/lib/libtilemark.so.1\n./usr/lib/libtilemark.so.1.'"${version#*.}"$'\n./usr/share/doc/libtilemark1/copyright'
-check_files "$dev" "$(printf '%s\n' ./usr/include/tilemark/tilemark.h ./usr/include/tilemark/tilemark.hpp \
+check_files "$dev" "$(printf '%s\n' ./usr/include/tilemark/grid_view.hpp ./usr/include/tilemark/tilemark.h ./usr/include/tilemark/tilemark.hpp \
     ./usr/lib/cmake/Tilemark/TilemarkConfig.cmake ./usr/lib/cmake/Tilemark/TilemarkConfigVersion.cmake \
     ./usr/lib/cmake/Tilemark/TilemarkTargets-BUILDTYPE.cmake ./usr/lib/cmake/Tilemark/TilemarkTargets.cmake \
     ./usr/lib/libtilemark.a ./usr/lib/libtilemark.so ./usr/lib/pkgconfig/tilemark.pc \

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "characters.h"
-#include "encoder.h"
-#include "roundtrip/decoders.h"
-#include "roundtrip/test_texts.h"
-#include "version_table.h"
+#include "encoder/encoder.h"
+#include "encoder/qr/version_table.h"
+#include "encoder/stream/characters.h"
+#include "tests/support/decoders.h"
+#include "tests/support/test_texts.h"
 
 namespace tilemark::test {
 namespace {

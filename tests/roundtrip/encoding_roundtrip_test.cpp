@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "encoder.h"
-#include "roundtrip/decoders.h"
-#include "text_encoding.h"
+#include "encoder/encoder.h"
+#include "tests/support/decoders.h"
+#include "tool/messages/text_encoding.h"
 
 namespace tilemark::test {
 namespace {

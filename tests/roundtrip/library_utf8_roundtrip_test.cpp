@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "roundtrip/decoders.h"
+#include "tests/support/decoders.h"
 #include "tilemark/tilemark.hpp"
 
 namespace tilemark::test {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "micro_symbol.h"
-#include "micro_tables.h"
-#include "roundtrip/decoders.h"
-#include "roundtrip/test_texts.h"
+#include "encoder/micro/micro_symbol.h"
+#include "encoder/micro/micro_tables.h"
+#include "tests/support/decoders.h"
+#include "tests/support/test_texts.h"
 
 namespace tilemark::test {
 namespace {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "encoder.h"
-#include "roundtrip/decoders.h"
-#include "roundtrip/reference_penalty.h"
-#include "roundtrip/test_texts.h"
-#include "version_table.h"
+#include "encoder/encoder.h"
+#include "encoder/qr/version_table.h"
+#include "tests/reference/reference_penalty.h"
+#include "tests/support/decoders.h"
+#include "tests/support/test_texts.h"
 
 namespace tilemark::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "encoder.h"
-#include "roundtrip/decoders.h"
-#include "roundtrip/reference_penalty.h"
-#include "roundtrip/test_texts.h"
+#include "encoder/encoder.h"
+#include "tests/reference/reference_penalty.h"
+#include "tests/support/decoders.h"
+#include "tests/support/test_texts.h"
 
 namespace tilemark::test {
 namespace {

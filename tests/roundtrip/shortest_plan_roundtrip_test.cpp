@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "encoder.h"
-#include "roundtrip/decoders.h"
-#include "roundtrip/test_texts.h"
-#include "text_encoding.h"
+#include "encoder/encoder.h"
+#include "tests/support/decoders.h"
+#include "tests/support/test_texts.h"
+#include "tool/messages/text_encoding.h"
 
 namespace tilemark::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "roundtrip/decoders.h"
-#include "roundtrip/test_texts.h"
-#include "structured_append.h"
+#include "encoder/sequence/structured_append.h"
+#include "tests/support/decoders.h"
+#include "tests/support/test_texts.h"
 
 namespace tilemark::test {
 namespace {

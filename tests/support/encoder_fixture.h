@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder_state.h"
+#include "encoder/encoder_state.h"
 
 namespace tilemark::test {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder.h"
+#include "encoder/encoder.h"
 
 namespace tilemark::test {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "colour.h"
-#include "roundtrip/decoders.h"
-#include "support/picture_fixture.h"
+#include "render/colour.h"
+#include "tests/support/decoders.h"
+#include "tests/support/picture_fixture.h"
 
 namespace tilemark::test {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "cp932.h"
-#include "cp932_readers.h"
-#include "utf8.h"
+#include "text/cp932.h"
+#include "text/cp932_readers.h"
+#include "text/utf8.h"
 
 namespace tilemark::text {
 namespace {

@@ -2,7 +2,7 @@
 // text/cp932/cp932_dump.c prints Windows' conversion: "UUUUUU CC" or "UUUUUU CCCC".
 #include <cstdio>
 
-#include "cp932.h"
+#include "text/cp932.h"
 
 int main() {
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {

@@ -1,0 +1,701 @@
+// The C interface of include/tilemark/tilemark.h over the encoder: every argument checked
+// before the encoder sees it, the reason of a failure kept beside the symbol.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "encoder/micro/micro_symbol.h"
+#include "encoder/micro/micro_tables.h"
+#include "encoder/micro/plan_micro_segments.h"
+#include "encoder/qr/build_grid.h"
+#include "encoder/qr/generate_symbol.h"
+#include "encoder/qr/version_table.h"
+#include "encoder/sequence/structured_append.h"
+#include "encoder/stream/eci_header.h"
+#include "encoder/stream/encode_segments.h"
+#include "tilemark/tilemark.h"
+#include "text/cp932.h"
+#include "text/cp932_readers.h"
+#include "text/utf8.h"
+
+namespace tilemark {
+namespace {
+
+// What tilemark_state stands for; a caller sees only its size and alignment.
+struct LibraryState {
+    EncoderState encoder;
+    bool hasSymbol;
+    tilemark_status status;
+    int neededVersion;
+    int fittingLevel;
+    tilemark_argument argument;
+    std::size_t badTextOffset;
+    int eci;       // of the symbol's stream, or kNoEciHeader
+    int encoding;  // of the symbol's text: TILEMARK_TEXT_SHIFT_JIS or TILEMARK_TEXT_BYTES
+    // A UTF-8 request's text once converted to Shift_JIS: what the symbols carry.
+    char converted[kMaxSequenceTextBytes];
+};
+
+static_assert(sizeof(LibraryState) <= TILEMARK_STATE_SIZE, "TILEMARK_STATE_SIZE is too small");
+static_assert(alignof(LibraryState) <= TILEMARK_STATE_ALIGN, "TILEMARK_STATE_ALIGN is too small");
+static_assert(TILEMARK_MAX_TEXT_BYTES == kMaxTextBytes);
+// tilemark_new relies on malloc's alignment.
+static_assert(alignof(std::max_align_t) >= TILEMARK_STATE_ALIGN);
+static_assert(TILEMARK_MAX_SEQUENCE_TEXT_BYTES == kMaxSequenceTextBytes);
+static_assert(TILEMARK_MAX_SEQUENCE_SYMBOLS == kMaxSequenceSymbols);
+
+LibraryState* library(tilemark_state* state) {
+    return reinterpret_cast<LibraryState*>(state);
+}
+const LibraryState* library(const tilemark_state* state) {
+    return reinterpret_cast<const LibraryState*>(state);
+}
+
+const LibraryState* withSymbol(const tilemark_state* state) {
+    const LibraryState* s = library(state);
+    return s != nullptr && s->hasSymbol ? s : nullptr;
+}
+
+tilemark_status fail(LibraryState& s, tilemark_status status) {
+    s.hasSymbol = false;
+    s.status = status;
+    return status;
+}
+
+tilemark_status refuseArgument(LibraryState& s, tilemark_argument argument) {
+    s.argument = argument;
+    return fail(s, TILEMARK_ARGUMENT_OUT_OF_RANGE);
+}
+
+tilemark_status refuseText(LibraryState& s, tilemark_status status, std::size_t offset) {
+    s.badTextOffset = offset;
+    return fail(s, status);
+}
+
+// After a refusal as too long: the highest level below `level` at which version 40 holds the
+// stream that the refusal left, or -1.
+int highestFittingLevel(const EncoderState& state, int level) {
+    const int bits = state.dataBits.bitCount;
+    if (bits <= 0) return -1;
+    const int needed = (bits + 7) / 8;
+    for (int lower = level - 1; lower >= 0; --lower) {
+        if (versionTable[kMaxVersion].dataCodewords[lower] >= needed) return lower;
+    }
+    return -1;
+}
+
+// The checks every request passes, whatever is done with it; TILEMARK_OK when it may go on,
+// with `r` a copy of the caller's request.
+tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
+                             tilemark_request& r) {
+    s.neededVersion = 0;
+    s.fittingLevel = -1;
+    s.argument = TILEMARK_ARGUMENT_NONE;
+    s.badTextOffset = 0;
+    if (request == nullptr || request->struct_size != sizeof(tilemark_request))
+        return refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
+    r = *request;
+    if (r.symbology != TILEMARK_QR_CODE && r.symbology != TILEMARK_MICRO_QR)
+        return refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
+    const bool micro = r.symbology == TILEMARK_MICRO_QR;
+    if (r.text == nullptr && r.length != 0) return refuseArgument(s, TILEMARK_ARGUMENT_TEXT);
+    // Micro QR's planner knows Shift_JIS only.
+    if ((r.encoding != TILEMARK_TEXT_UTF8 && r.encoding != TILEMARK_TEXT_SHIFT_JIS &&
+         r.encoding != TILEMARK_TEXT_BYTES) ||
+        (micro && r.encoding == TILEMARK_TEXT_BYTES))
+        return refuseArgument(s, TILEMARK_ARGUMENT_ENCODING);
+    if (r.level < TILEMARK_LEVEL_L || r.level > (micro ? TILEMARK_LEVEL_Q : TILEMARK_LEVEL_H))
+        return refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
+    if (r.version < 0 || r.version > (micro ? kMaxMicroVersion : kMaxVersion))
+        return refuseArgument(s, TILEMARK_ARGUMENT_VERSION);
+    if (micro && r.version != 0 && microSymbolNumber(r.version, r.level) < 0)
+        return refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
+    if (r.strict_version != 0 && r.strict_version != 1)
+        return refuseArgument(s, TILEMARK_ARGUMENT_STRICT);
+    if (r.mask < -1 || r.mask > (micro ? 3 : 7)) return refuseArgument(s, TILEMARK_ARGUMENT_MASK);
+    // Micro QR has no ECI mode; for UTF-8 text the library writes the ECI.
+    if (r.eci < -1 || r.eci > kMaxEciDesignator ||
+        ((micro || r.encoding == TILEMARK_TEXT_UTF8) && r.eci != kNoEciHeader))
+        return refuseArgument(s, TILEMARK_ARGUMENT_ECI);
+    // Micro QR is always planned shortest, so both values are the same plan there.
+    if (r.optimize != 0 && r.optimize != 1) return refuseArgument(s, TILEMARK_ARGUMENT_OPTIMIZE);
+    return TILEMARK_OK;
+}
+
+// The text as the symbols carry it, and the stream that carries it.
+struct CarriedText {
+    const char* bytes;
+    std::size_t length;
+    int encoding;          // TILEMARK_TEXT_SHIFT_JIS or TILEMARK_TEXT_BYTES
+    bool converted;        // Shift_JIS converted from the caller's UTF-8
+    bool eciWhereNeeded;   // write ECI 20 once a byte segment holds Shift_JIS bytes
+    StreamOptions stream;  // without the planner, which the caller sets
+};
+
+// Converts a checked request's non-empty text into what the symbols carry, at most `capacity`
+// bytes (TILEMARK_TEXT_TOO_LONG beyond). UTF-8 becomes Shift_JIS when every character has a
+// code that every reader shows as that character, and stays UTF-8 with ECI 26 otherwise.
+tilemark_status carryText(LibraryState& s, const tilemark_request& r, std::size_t capacity,
+                          CarriedText& out) {
+    out = CarriedText{r.text, r.length, r.encoding, false, false, StreamOptions{}};
+    out.stream.eci = r.eci;
+    if (r.encoding != TILEMARK_TEXT_UTF8) {
+        out.stream.kanji =
+            r.encoding == TILEMARK_TEXT_SHIFT_JIS ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
+        return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
+    }
+    const std::string_view utf8(r.text, r.length);
+    std::size_t firstUtf8Only = r.length;
+    std::size_t shiftJisBytes = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        const int n = text::decodeUtf8Char(utf8, i, cp);
+        if (n == 0) return refuseText(s, TILEMARK_TEXT_NOT_UTF8, i);
+        const int code = text::cp932Code(cp);
+        if (firstUtf8Only == r.length &&
+            (code == text::kNoCp932Code ||
+             !text::readersShowAsTyped(static_cast<std::uint16_t>(code)))) {
+            firstUtf8Only = i;
+        }
+        shiftJisBytes += code >= 0x100 ? 2 : 1;
+        i += static_cast<std::size_t>(n);
+    }
+    if (firstUtf8Only < r.length) {
+        // Micro QR has no ECI to tell readers the text is UTF-8.
+        if (r.symbology == TILEMARK_MICRO_QR)
+            return refuseText(s, TILEMARK_TEXT_NEEDS_ECI, firstUtf8Only);
+        out.encoding = TILEMARK_TEXT_BYTES;
+        out.stream.eci = kEciUtf8;
+        out.stream.kanji = KanjiPairs::kAsBytes;
+        return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
+    }
+    if (shiftJisBytes > capacity) return fail(s, TILEMARK_TEXT_TOO_LONG);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        i += static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
+        const int code = text::cp932Code(cp);
+        if (code >= 0x100) s.converted[j++] = static_cast<char>(code >> 8);
+        s.converted[j++] = static_cast<char>(code & 0xFF);
+    }
+    out.bytes = s.converted;
+    out.length = j;
+    out.encoding = TILEMARK_TEXT_SHIFT_JIS;
+    out.converted = true;
+    out.eciWhereNeeded = r.symbology == TILEMARK_QR_CODE;
+    out.stream.kanji = KanjiPairs::kKanjiMode;
+    return TILEMARK_OK;
+}
+
+// Whether a byte segment of the encoder's last symbol, made from `text` starting at `offset`,
+// holds Shift_JIS bytes (0x80 and up): readers guess that segment's character set, and guess
+// wrongly for half-width katakana and many Kanji.
+bool byteSegmentHoldsShiftJis(const EncoderState& encoder, const char* text, std::size_t offset) {
+    for (int k = 0; k < encoder.segments.count; ++k) {
+        const auto length = static_cast<std::size_t>(encoder.segments.lengths[k]);
+        if (encoder.segments.modes[k] == kByte) {
+            for (std::size_t i = offset; i < offset + length; ++i) {
+                if (static_cast<unsigned char>(text[i]) >= 0x80) return true;
+            }
+        }
+        offset += length;
+    }
+    return false;
+}
+
+// Maps ascending offsets between the caller's UTF-8 text and its Shift_JIS conversion
+// (`toShiftJis` from UTF-8 offsets, otherwise back). Returns false when an offset falls
+// inside a character or past the end.
+bool mapOffsets(std::string_view utf8, const std::size_t* from, std::size_t* to, int count,
+                bool toShiftJis) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (int k = 0; k < count; ++k) {
+        const std::size_t wanted = from[k];
+        while ((toShiftJis ? i : j) < wanted && i < utf8.size()) {
+            char32_t cp;
+            i += static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
+            j += text::cp932Code(cp) >= 0x100 ? 2 : 1;
+        }
+        if ((toShiftJis ? i : j) != wanted) return false;
+        to[k] = toShiftJis ? j : i;
+    }
+    return true;
+}
+
+StreamOptions streamOf(const tilemark_request& r, const CarriedText& text) {
+    StreamOptions stream = text.stream;
+    stream.planner = r.optimize == 1 ? SegmentPlanner::kShortest : SegmentPlanner::kGreedy;
+    return stream;
+}
+
+// A request for Structured Append: checked as any, and only QR Code has sequences.
+tilemark_status checkSequenceRequest(LibraryState& s, const tilemark_request* request,
+                                     tilemark_request& r) {
+    if (const tilemark_status checked = checkRequest(s, request, r); checked != TILEMARK_OK)
+        return checked;
+    if (r.symbology != TILEMARK_QR_CODE) return refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
+    return TILEMARK_OK;
+}
+
+tilemark_status succeed(LibraryState& s, const CarriedText& text, int eci) {
+    s.hasSymbol = true;
+    s.status = TILEMARK_OK;
+    s.encoding = text.encoding;
+    s.eci = eci;
+    return TILEMARK_OK;
+}
+
+// A checked Micro QR request. A refusal says, as for QR Code, whether a larger version or a
+// lower level would hold the text.
+tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r,
+                            const CarriedText& text) {
+    const int length = static_cast<int>(text.length);
+    if (generateMicroSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+                            text.bytes, length)) {
+        return succeed(s, text, kNoEciHeader);
+    }
+    if (r.version != 0 && generateMicroSymbol(s.encoder, r.level, 0, 1, 0, text.bytes, length)) {
+        s.neededVersion = s.encoder.version;
+        return fail(s, TILEMARK_VERSION_TOO_SMALL);
+    }
+    for (int lower = r.level - 1; lower >= 0 && s.fittingLevel < 0; --lower) {
+        if (generateMicroSymbol(s.encoder, lower, 0, 1, 0, text.bytes, length))
+            s.fittingLevel = lower;
+    }
+    return fail(s, TILEMARK_TEXT_TOO_LONG);
+}
+
+// A checked QR Code request's text: the symbol, or the reason there is none.
+tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
+    StreamOptions stream = streamOf(r, text);
+    const auto encode = [&] {
+        return encodeSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+                            text.bytes, static_cast<int>(text.length), stream);
+    };
+    EncodeOutcome outcome = encode();
+    if (outcome.refusal == Refusal::kNone && text.eciWhereNeeded &&
+        byteSegmentHoldsShiftJis(s.encoder, text.bytes, 0)) {
+        stream.eci = kEciShiftJis;
+        outcome = encode();
+    }
+    switch (outcome.refusal) {
+        case Refusal::kNone:
+            return succeed(s, text, stream.eci);
+        case Refusal::kEmptyText:
+            return fail(s, TILEMARK_EMPTY_TEXT);
+        case Refusal::kTooLong:
+            s.fittingLevel = highestFittingLevel(s.encoder, r.level);
+            return fail(s, TILEMARK_TEXT_TOO_LONG);
+        case Refusal::kVersionTooSmall:
+            s.neededVersion = outcome.version;
+            return fail(s, TILEMARK_VERSION_TOO_SMALL);
+    }
+    return fail(s, TILEMARK_ARGUMENT_OUT_OF_RANGE);
+}
+
+bool isMicro(const LibraryState& s) {
+    return s.encoder.micro != 0;
+}
+
+int segmentBits(const LibraryState& s, int i) {
+    const SegmentList& list = s.encoder.segments;
+    return isMicro(s)
+               ? microSegmentBitCost(list.modes[i], list.lengths[i], s.encoder.version)
+               : segmentBitCost(list.modes[i], list.lengths[i], versionGroup(s.encoder.version));
+}
+
+}  // namespace
+}  // namespace tilemark
+
+using tilemark::LibraryState;
+
+extern "C" {
+
+const char* tilemark_library_version(void) {
+    return TILEMARK_VERSION_STRING;
+}
+
+long tilemark_library_version_number(void) {
+    return TILEMARK_VERSION_NUMBER;
+}
+
+size_t tilemark_state_size(void) {
+    return TILEMARK_STATE_SIZE;
+}
+
+size_t tilemark_state_align(void) {
+    return TILEMARK_STATE_ALIGN;
+}
+
+tilemark_state* tilemark_new(void) {
+    void* buffer = std::malloc(tilemark_state_size());
+    if (buffer == nullptr) return nullptr;
+    return tilemark_init(buffer, tilemark_state_size());
+}
+
+void tilemark_free(tilemark_state* state) {
+    std::free(state);
+}
+
+tilemark_state* tilemark_init(void* buffer, size_t size) {
+    if (buffer == nullptr || size < tilemark_state_size() ||
+        reinterpret_cast<std::uintptr_t>(buffer) % tilemark_state_align() != 0) {
+        return nullptr;
+    }
+    new (buffer) LibraryState{};
+    return static_cast<tilemark_state*>(buffer);
+}
+
+tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* request) {
+    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
+    LibraryState& s = *tilemark::library(state);
+    tilemark_request r;
+    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+        checked != TILEMARK_OK)
+        return checked;
+    // The encoder reads a length of 0 as a zero-terminated text.
+    if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
+    const bool micro = r.symbology == TILEMARK_MICRO_QR;
+    tilemark::CarriedText text;
+    if (const tilemark_status carried = tilemark::carryText(
+            s, r, static_cast<std::size_t>(micro ? tilemark::kMaxMicroTextBytes : tilemark::kMaxTextBytes),
+            text);
+        carried != TILEMARK_OK)
+        return carried;
+    return micro ? tilemark::encodeMicro(s, r, text) : tilemark::encodeQr(s, r, text);
+}
+
+tilemark_status tilemark_last_status(const tilemark_state* state) {
+    return state != nullptr ? tilemark::library(state)->status : TILEMARK_ARGUMENT_OUT_OF_RANGE;
+}
+
+int tilemark_needed_version(const tilemark_state* state) {
+    return state != nullptr ? tilemark::library(state)->neededVersion : 0;
+}
+
+int tilemark_fitting_level(const tilemark_state* state) {
+    return state != nullptr ? tilemark::library(state)->fittingLevel : -1;
+}
+
+tilemark_argument tilemark_bad_argument(const tilemark_state* state) {
+    return state != nullptr ? tilemark::library(state)->argument : TILEMARK_ARGUMENT_STATE;
+}
+
+const char* tilemark_bad_argument_name(const tilemark_state* state) {
+    switch (tilemark_bad_argument(state)) {
+        case TILEMARK_ARGUMENT_NONE:
+            return "";
+        case TILEMARK_ARGUMENT_REQUEST:
+            return "request";
+        case TILEMARK_ARGUMENT_TEXT:
+            return "text";
+        case TILEMARK_ARGUMENT_LEVEL:
+            return "level";
+        case TILEMARK_ARGUMENT_VERSION:
+            return "version";
+        case TILEMARK_ARGUMENT_MASK:
+            return "mask";
+        case TILEMARK_ARGUMENT_STRICT:
+            return "strict_version";
+        case TILEMARK_ARGUMENT_ECI:
+            return "eci";
+        case TILEMARK_ARGUMENT_ENCODING:
+            return "encoding";
+        case TILEMARK_ARGUMENT_OPTIMIZE:
+            return "optimize";
+        case TILEMARK_ARGUMENT_SYMBOLOGY:
+            return "symbology";
+        case TILEMARK_ARGUMENT_COUNT:
+            return "count";
+        case TILEMARK_ARGUMENT_SEQUENCE:
+            return "sequence";
+        case TILEMARK_ARGUMENT_STATE:
+            return "state";
+    }
+    return "";
+}
+
+size_t tilemark_bad_text_offset(const tilemark_state* state) {
+    return state != nullptr ? tilemark::library(state)->badTextOffset : 0;
+}
+
+const char* tilemark_status_text(tilemark_status status) {
+    switch (status) {
+        case TILEMARK_OK:
+            return "the symbol was built";
+        case TILEMARK_EMPTY_TEXT:
+            return "the text is empty";
+        case TILEMARK_TEXT_TOO_LONG:
+            return "the text is longer than any symbol of this level holds";
+        case TILEMARK_VERSION_TOO_SMALL:
+            return "the text does not fit the requested version";
+        case TILEMARK_ARGUMENT_OUT_OF_RANGE:
+            return "an argument is out of range";
+        case TILEMARK_TEXT_NOT_UTF8:
+            return "the text is not well-formed UTF-8";
+        case TILEMARK_TEXT_NEEDS_ECI:
+            return "the text has a character that only UTF-8 with an ECI carries, which Micro QR "
+                   "lacks";
+    }
+    return "unknown status";
+}
+
+int tilemark_symbol_size(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->encoder.size : 0;
+}
+
+int tilemark_symbol_version(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->encoder.version : 0;
+}
+
+int tilemark_symbol_level(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->encoder.ecLevel : 0;
+}
+
+int tilemark_symbol_mask(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->encoder.mask : -1;
+}
+
+int tilemark_symbol_symbology(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr && tilemark::isMicro(*s) ? TILEMARK_MICRO_QR : TILEMARK_QR_CODE;
+}
+
+int tilemark_symbol_module(const tilemark_state* state, int x, int y) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr) return 0;
+    const int n = s->encoder.size;
+    if (x < 0 || x >= n || y < 0 || y >= n) return 0;
+    return s->encoder.grid.at(x, y) != 0 ? 1 : 0;
+}
+
+int tilemark_symbol_row(const tilemark_state* state, int y, unsigned char* out, size_t count) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || out == nullptr) return 0;
+    const int n = s->encoder.size;
+    if (y < 0 || y >= n || count < static_cast<size_t>(n)) return 0;
+    for (int x = 0; x < n; ++x)
+        out[x] = s->encoder.grid.at(x, y) != 0 ? 1 : 0;
+    return 1;
+}
+
+int tilemark_symbol_bits(const tilemark_state* state, unsigned char* out, size_t count,
+                         size_t stride) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || out == nullptr) return 0;
+    const int n = s->encoder.size;
+    const auto rows = static_cast<size_t>(n);
+    if (stride < TILEMARK_ROW_BYTES(rows) || count / stride < rows) return 0;
+    std::memset(out, 0, stride * rows);
+    // Column by column, as the grid lies in memory.
+    for (int x = 0; x < n; ++x) {
+        const std::uint8_t* column = &s->encoder.grid.cells[x * tilemark::kMaxModules];
+        const auto bit = static_cast<unsigned char>(0x80u >> (x % 8));
+        unsigned char* byte = out + x / 8;
+        for (int y = 0; y < n; ++y, byte += stride) {
+            if (column[y] != 0) *byte |= bit;
+        }
+    }
+    return 1;
+}
+
+int tilemark_symbol_segment_count(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->encoder.segments.count : 0;
+}
+
+int tilemark_symbol_segment(const tilemark_state* state, int i, tilemark_segment* out) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || out == nullptr || i < 0 || i >= s->encoder.segments.count) return 0;
+    const tilemark::SegmentList& list = s->encoder.segments;
+    out->mode = list.modes[i];
+    out->bytes = list.lengths[i];
+    out->bits = tilemark::segmentBits(*s, i);
+    return 1;
+}
+
+int tilemark_symbol_eci(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->eci : -1;
+}
+
+int tilemark_symbol_encoding(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->encoding : TILEMARK_TEXT_UTF8;
+}
+
+int tilemark_symbol_data_bits(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr) return 0;
+    int bits = tilemark::eciHeaderBits(s->eci);
+    for (int i = 0; i < s->encoder.segments.count; ++i)
+        bits += tilemark::segmentBits(*s, i);
+    return bits;
+}
+
+int tilemark_symbol_capacity_bits(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr) return 0;
+    if (tilemark::isMicro(*s)) {
+        const int number = tilemark::microSymbolNumber(s->encoder.version, s->encoder.ecLevel);
+        return tilemark::microSymbolTable[number].dataBits;
+    }
+    return tilemark::versionTable[s->encoder.version].dataCodewords[s->encoder.ecLevel] * 8;
+}
+
+int tilemark_symbol_mask_scores(tilemark_state* state, tilemark_mask_score* out) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || tilemark::isMicro(*s) || out == nullptr) return 0;
+    tilemark::MaskScore scores[8];
+    tilemark::scoreCandidates(tilemark::library(state)->encoder, scores);
+    for (int m = 0; m < 8; ++m) {
+        out[m] = {scores[m].runs, scores[m].blocks, scores[m].finderLike, scores[m].balance,
+                  scores[m].total()};
+    }
+    return 1;
+}
+
+int tilemark_symbol_micro_mask_scores(const tilemark_state* state, int* out) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || !tilemark::isMicro(*s) || out == nullptr) return 0;
+    for (int m = 0; m < 4; ++m)
+        out[m] = tilemark::microMaskScoreWith(s->encoder, m);
+    return 1;
+}
+
+tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_request* request,
+                                       int count, tilemark_sequence* out) {
+    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
+    LibraryState& s = *tilemark::library(state);
+    tilemark_request r;
+    if (const tilemark_status checked = tilemark::checkSequenceRequest(s, request, r);
+        checked != TILEMARK_OK)
+        return checked;
+    if (count != 0 && (count < 2 || count > tilemark::kMaxSequenceSymbols))
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_COUNT);
+    if (out == nullptr) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
+    tilemark::CarriedText text;
+    if (const tilemark_status carried = tilemark::carryText(
+            s, r, static_cast<std::size_t>(tilemark::kMaxSequenceTextBytes), text);
+        carried != TILEMARK_OK)
+        return carried;
+    tilemark::StreamOptions stream = tilemark::streamOf(r, text);
+    tilemark::SequencePlan plan;
+    const int maxVersion = r.version != 0 ? r.version : tilemark::kMaxVersion;
+    const int length = static_cast<int>(text.length);
+    const auto planned = [&] {
+        return tilemark::planSequence(s.encoder, plan, r.level, maxVersion, count, text.bytes,
+                                      length, stream) != 0;
+    };
+    if (!planned()) return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+    // As for one symbol: ECI 20 on every symbol once any of them has Shift_JIS in a byte
+    // segment, and the set planned again with it.
+    if (text.eciWhereNeeded) {
+        bool needed = false;
+        for (int k = 0; k < plan.count && !needed; ++k) {
+            const tilemark::EncodeOutcome part = tilemark::generateSequenceSymbol(
+                s.encoder, plan, k, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+                text.bytes, stream);
+            needed = part.refusal == tilemark::Refusal::kNone &&
+                     tilemark::byteSegmentHoldsShiftJis(
+                         s.encoder, text.bytes, static_cast<std::size_t>(plan.starts[k]));
+        }
+        if (needed) {
+            stream.eci = tilemark::kEciShiftJis;
+            if (!planned()) return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+        }
+    }
+    out->count = plan.count;
+    for (int k = 0; k <= tilemark::kMaxSequenceSymbols; ++k)
+        out->starts[k] = static_cast<size_t>(plan.starts[k <= plan.count ? k : plan.count]);
+    if (text.converted) {
+        tilemark::mapOffsets(std::string_view(r.text, r.length), out->starts, out->starts,
+                             tilemark::kMaxSequenceSymbols + 1, false);
+    }
+    out->parity = plan.parity;
+    out->version = plan.version;
+    out->eci = stream.eci;
+    // The planning built symbols as scratch; none of them is a result.
+    s.hasSymbol = false;
+    s.status = TILEMARK_OK;
+    return TILEMARK_OK;
+}
+
+tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_request* request,
+                                     const tilemark_sequence* plan, int index) {
+    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
+    LibraryState& s = *tilemark::library(state);
+    tilemark_request r;
+    if (const tilemark_status checked = tilemark::checkSequenceRequest(s, request, r);
+        checked != TILEMARK_OK)
+        return checked;
+    if (plan == nullptr || plan->count < 1 || plan->count > tilemark::kMaxSequenceSymbols ||
+        index < 0 || index >= plan->count || plan->starts[0] != 0 ||
+        plan->starts[plan->count] != r.length) {
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    }
+    tilemark::CarriedText text;
+    if (const tilemark_status carried = tilemark::carryText(
+            s, r, static_cast<std::size_t>(tilemark::kMaxSequenceTextBytes), text);
+        carried != TILEMARK_OK) {
+        // A text that cannot be carried cannot be the one the plan was made for.
+        if (carried == TILEMARK_TEXT_TOO_LONG)
+            return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+        return carried;
+    }
+    // The ECI the plan chose: for text converted from UTF-8, none or ECI 20; otherwise the
+    // one the text needs.
+    tilemark::StreamOptions stream = tilemark::streamOf(r, text);
+    const bool eciAsPlanned =
+        text.eciWhereNeeded ? plan->eci == tilemark::kNoEciHeader || plan->eci == tilemark::kEciShiftJis
+                            : plan->eci == stream.eci;
+    if (!eciAsPlanned) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    stream.eci = plan->eci;
+    std::size_t starts[tilemark::kMaxSequenceSymbols + 1];
+    const int points = plan->count + 1;
+    for (int k = 0; k < points; ++k)
+        starts[k] = plan->starts[k];
+    if (text.converted && !tilemark::mapOffsets(std::string_view(r.text, r.length), plan->starts,
+                                                starts, points, true)) {
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    }
+    // The plan must be one of this text: parts in order, none empty or longer than a symbol
+    // holds, and the parity of these bytes, so that the set a reader joins is this text.
+    tilemark::SequencePlan internal{};
+    internal.count = plan->count;
+    for (int k = 0; k < points; ++k) {
+        if (k > 0 && (starts[k] <= starts[k - 1] ||
+                      starts[k] - starts[k - 1] > static_cast<size_t>(tilemark::kMaxTextBytes))) {
+            return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+        }
+        internal.starts[k] = static_cast<int>(starts[k]);
+    }
+    internal.parity = tilemark::sequenceParity(text.bytes, static_cast<int>(text.length));
+    if (internal.parity != plan->parity)
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    internal.version = plan->version;
+    const tilemark::EncodeOutcome outcome = tilemark::generateSequenceSymbol(
+        s.encoder, internal, index, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+        text.bytes, stream);
+    switch (outcome.refusal) {
+        case tilemark::Refusal::kNone:
+            return tilemark::succeed(s, text, stream.eci);
+        case tilemark::Refusal::kVersionTooSmall:
+            s.neededVersion = outcome.version;
+            return tilemark::fail(s, TILEMARK_VERSION_TOO_SMALL);
+        case tilemark::Refusal::kEmptyText:
+        case tilemark::Refusal::kTooLong:
+            break;
+    }
+    return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+}
+
+}  // extern "C"

@@ -1,0 +1,22 @@
+// The PDF picture of a finished grid: one page the size of the symbol with its margin, a
+// square of the light colour and one filled path of the dark modules, for print. Alpha
+// becomes the fill opacity of the page's graphics states (PDF 1.4 transparency); a fully
+// transparent light colour leaves the square unpainted.
+#pragma once
+
+#include <string>
+
+#include "render/picture_style.h"
+#include "tilemark/grid_view.hpp"
+
+namespace tilemark {
+
+// Replaces `out` with the PDF file of grid's size x size square (cells non-zero = dark) with
+// `margin` light modules on every side. A module is `cell` points, or with style.dotsPerInch
+// the length of `cell` pixels at that resolution; the MediaBox is exactly the square. The
+// page's content is compressed with zlib. Returns false with `error` set when zlib fails;
+// `out` is then empty. The same arguments always give the same bytes (no dates, no ids).
+bool buildPdf(GridView grid, int cell, int margin, std::string& out, std::string& error,
+              const PictureStyle& style = {});
+
+}  // namespace tilemark

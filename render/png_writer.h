@@ -1,0 +1,23 @@
+// The PNG picture of a finished grid, one bit per pixel: greyscale for black on white, else two
+// palette entries with their alpha; the same pixels as the BMP picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/picture_style.h"
+#include "tilemark/grid_view.hpp"
+
+namespace tilemark {
+
+// Replaces `out` with the PNG file of grid's size x size square (cells non-zero = dark),
+// `cell` pixels per module and `margin` light modules on every side, in style's colours (the
+// dark modules painted over the light colour) and with a pHYs chunk of style.dotsPerInch
+// when it is not 0. Returns false with
+// `error` set when size, cell or margin is out of range (11..177: Micro QR M1 to version
+// 40; 1..65535; 0..65535) or the encoder library fails; `out` is then empty.
+bool buildPng(GridView grid, int cell, int margin, std::vector<std::uint8_t>& out,
+              std::string& error, const PictureStyle& style = {});
+
+}  // namespace tilemark

@@ -1,0 +1,326 @@
+#include "tool/options/options.h"
+
+#include <gtest/gtest.h>
+
+namespace tilemark::cli {
+namespace {
+
+struct Accepted {
+    std::vector<std::string> args;
+    int ecLevel, version, mask, cell, margin;
+    PictureType type;
+    std::string output;
+    const char* text;  // nullptr: standard input
+};
+
+// The spellings of each option and their defaults.
+TEST(ParseOptions, AcceptsEverySpelling) {
+    const Accepted cases[] = {
+        {{}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", nullptr},
+        {{"hello"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", "hello"},
+        {{"-"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", nullptr},
+        {{"-l", "H", "-v", "40", "-m", "7", "-s", "64", "--margin", "16", "x"},
+         3,
+         40,
+         7,
+         64,
+         16,
+         PictureType::kUtf8,
+         "-",
+         "x"},
+        {{"-lq", "-v1", "-m0", "-s1", "--margin=0", "x"},
+         2,
+         1,
+         0,
+         1,
+         0,
+         PictureType::kUtf8,
+         "-",
+         "x"},
+        {{"--level=M", "--symbol-version", "9", "--mask=3", "--cell", "2", "x"},
+         1,
+         9,
+         3,
+         2,
+         4,
+         PictureType::kUtf8,
+         "-",
+         "x"},
+        {{"-o", "a.BMP", "x"}, 0, 0, -1, 5, 4, PictureType::kBmp, "a.BMP", "x"},
+        {{"--output=dir.v2/a.png", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "dir.v2/a.png", "x"},
+        {{"-o", "a.svg.txt", "-t", "grid", "x"},
+         0,
+         0,
+         -1,
+         5,
+         4,
+         PictureType::kGrid,
+         "a.svg.txt",
+         "x"},
+        {{"-o", "a.PNG", "-t", "png", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "a.PNG", "x"},
+        {{"-t", "ASCII", "-o", "-", "x"}, 0, 0, -1, 5, 4, PictureType::kAscii, "-", "x"},
+        {{"-tsvg"}, 0, 0, -1, 5, 4, PictureType::kSvg, "-", nullptr},
+        {{"--", "-l"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", "-l"},
+        {{"--", "-"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", "-"},
+        {{"-v", "0000000005", "-m", "00000000000000000007", "x"},
+         0,
+         5,
+         7,
+         5,
+         4,
+         PictureType::kUtf8,
+         "-",
+         "x"},
+        {{"-o", "-", "--type", "png", "-"}, 0, 0, -1, 5, 4, PictureType::kPng, "-", nullptr},
+        // As in qrencode, a file name that names no type gets a PNG picture.
+        {{"-o", "out.jpg", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "out.jpg", "x"},
+        {{"-o", "qrcode", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "qrcode", "x"},
+        {{"-o", "dir.svg/out", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "dir.svg/out", "x"},
+        {{"-o", "out.", "x"}, 0, 0, -1, 5, 4, PictureType::kPng, "out.", "x"},
+        {{"-r", "in.txt"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", nullptr},
+    };
+    for (const Accepted& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ParseResult r = parseOptions(c.args);
+        ASSERT_EQ(r.action, Action::kEncode) << r.error;
+        const Options& o = r.options;
+        EXPECT_EQ(o.ecLevel, c.ecLevel);
+        EXPECT_EQ(o.version, c.version);
+        EXPECT_EQ(o.mask, c.mask);
+        EXPECT_EQ(o.cell, c.cell);
+        EXPECT_EQ(o.margin, c.margin);
+        EXPECT_EQ(o.type, c.type);
+        EXPECT_EQ(o.output, c.output);
+        EXPECT_EQ(o.text.has_value(), c.text != nullptr);
+        if (c.text != nullptr && o.text) {
+            EXPECT_EQ(*o.text, c.text);
+        }
+    }
+}
+
+TEST(ParseOptions, FlagsAndActions) {
+    ParseResult r =
+        parseOptions({"--strict-version", "-v", "3", "--sjis", "--info", "--invert", "x"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_TRUE(r.options.strictVersion);
+    EXPECT_TRUE(r.options.sjis);
+    EXPECT_TRUE(r.options.info);
+    EXPECT_TRUE(r.options.invert);
+    r = parseOptions({"--batch", "-", "--batch-format=TSV", "-j8", "-o", "{name}.svg"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_EQ(r.options.batch, "-");
+    EXPECT_TRUE(r.options.tsv);
+    EXPECT_EQ(r.options.jobs, 8);
+    EXPECT_EQ(r.options.type, PictureType::kSvg);
+    EXPECT_EQ(parseOptions({"-h"}).action, Action::kHelp);
+    EXPECT_EQ(parseOptions({"x", "--help", "-l", "M"}).action, Action::kHelp);
+    EXPECT_EQ(parseOptions({"-V"}).action, Action::kVersion);
+    EXPECT_EQ(parseOptions({"--version"}).action, Action::kVersion);
+}
+
+TEST(ParseOptions, EncodingAndInputFile) {
+    struct Case {
+        std::vector<std::string> args;
+        TextEncoding encoding;
+        bool eci;
+        const char* inputFile;  // nullptr: none
+    } cases[] = {
+        {{"x"}, TextEncoding::kAuto, false, nullptr},
+        {{"--encoding", "utf8", "x"}, TextEncoding::kUtf8, false, nullptr},
+        {{"--encoding=SJIS", "x"}, TextEncoding::kShiftJis, false, nullptr},
+        {{"--encoding", "latin1", "--eci", "x"}, TextEncoding::kLatin1, true, nullptr},
+        {{"--encoding", "auto", "--eci", "--sjis"}, TextEncoding::kAuto, true, nullptr},
+        {{"-r", "in.txt"}, TextEncoding::kAuto, false, "in.txt"},
+        {{"--read-from=-", "--encoding", "utf8"}, TextEncoding::kUtf8, false, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const ParseResult r = parseOptions(c.args);
+        ASSERT_EQ(r.action, Action::kEncode) << r.error;
+        EXPECT_EQ(r.options.encoding, c.encoding);
+        EXPECT_EQ(r.options.eci, c.eci);
+        EXPECT_EQ(r.options.inputFile.has_value(), c.inputFile != nullptr);
+        if (c.inputFile != nullptr && r.options.inputFile) {
+            EXPECT_EQ(*r.options.inputFile, c.inputFile);
+        }
+    }
+}
+
+struct Refused {
+    std::vector<std::string> args;
+    std::string message;  // a part of the one-line message
+};
+
+// Each mistake gets a message that names it and says what is allowed; names never match by
+// prefix and values never partly.
+TEST(ParseOptions, RefusesWithAMessage) {
+    const Refused cases[] = {
+        {{"--lev", "H"}, "unknown option '--lev'"},
+        {{"--symbol", "3"}, "unknown option '--symbol'"},
+        {{"--out=a.bmp"}, "unknown option '--out'"},
+        {{"--Level", "H"}, "unknown option '--Level'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-hV"}, "unknown option '-hV'"},
+        {{"--sjis=yes"}, "option --sjis takes no value"},
+        {{"x", "-l"}, "option -l needs a value: L, M, Q or H"},
+        {{"--cell"}, "option --cell needs a value: a number 1..64"},
+        {{"-l", "X"}, "level 'X' is not allowed; use L, M, Q or H"},
+        {{"-l", "LL"}, "level 'LL' is not allowed"},
+        {{"-v", "41"}, "symbol version '41' is not allowed; use 1..40"},
+        {{"-v", "0"}, "symbol version '0' is not allowed; use 1..40"},
+        {{"-v", "+5"}, "symbol version '+5' is not allowed"},
+        {{"-v", "5x"}, "symbol version '5x' is not allowed"},
+        {{"-v", "99999999999"}, "symbol version '99999999999' is not allowed"},
+        {{"-m", "8"}, "mask '8' is not allowed; use 0..7"},
+        {{"-m", "-1"}, "mask '-1' is not allowed; use 0..7"},
+        {{"-s", "0"}, "cell size '0' is not allowed; use 1..64"},
+        {{"-s", "65"}, "cell size '65' is not allowed; use 1..64"},
+        {{"--margin", "17"}, "margin '17' is not allowed; use 0..16"},
+        {{"-t", "jpg"},
+         "picture type 'jpg' is not allowed; use bmp, png, svg, eps, pdf, utf8, ascii or grid"},
+        {{"-o", ""}, "the output file name is empty"},
+        {{"--encoding", "utf-8", "x"},
+         "encoding 'utf-8' is not allowed; use auto, sjis, utf8 or latin1"},
+        {{"--encoding"}, "option --encoding needs a value: auto, sjis, utf8 or latin1"},
+        {{"--eci=3", "x"}, "option --eci takes no value"},
+        {{"-r", ""}, "the input file name is empty"},
+        {{"-r", "in.txt", "x"}, "both -r 'in.txt' and the TEXT 'x' give the text"},
+        {{"x", "--read-from", "in.txt"}, "both -r 'in.txt' and the TEXT 'x'"},
+        {{"--sjis", "--encoding", "utf8"},
+         "--sjis takes Shift_JIS bytes as they are and cannot go with --encoding utf8"},
+        {{"--encoding", "latin1", "--sjis"}, "cannot go with --encoding latin1"},
+        {{"one", "two"}, "more than one TEXT argument ('one' and 'two')"},
+        {{"-", "two"}, "more than one TEXT argument"},
+        {{"line\none", std::string(60, 'x')},
+         "('line\\none' and 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...')"},
+        {{"a\x1b"
+          "[31m\xE2\x80\xAE"
+          "b",
+          "c"},
+         "('a\\x1b[31mU+202Eb' and 'c')"},
+        {{"-v", "00000000041"}, "symbol version '00000000041' is not allowed; use 1..40"},
+        {{"-v", "000000000000"}, "symbol version '000000000000' is not allowed"},
+        {{"--=x"}, "unknown option '--=x'"},
+        {{"--", "-", "x"}, "more than one TEXT argument ('-' and 'x')"},
+        {{"-o", "a.png", "-t", "svg", "x"},
+         "-t svg contradicts the extension of the file name 'a.png' (png); give -t png"},
+        {{"-t", "grid", "--output=a.svg", "x"}, "-t grid contradicts the extension"},
+        {{"-l", "\xE6\xBC\xA2" + std::string(38, 'x')},
+         "level '\xE6\xBC\xA2" + std::string(37, 'x') + "...'"},
+        {{"--strict-version", "x"}, "--strict-version needs a symbol version"},
+        {{"--invert", "-o", "a.bmp", "x"}, "--invert applies to the types utf8 and ascii only"},
+        {{"--batch", "r.txt", "-o", "{n}.png", "x"},
+         "--batch reads its texts from 'r.txt'; give no TEXT"},
+        {{"--batch", "r.txt"}, "--batch needs -o PATTERN"},
+        {{"--batch", "", "-o", "{n}.png"}, "the batch file name is empty"},
+        {{"-j", "4", "x"}, "-j applies to --batch only"},
+        {{"--batch-format", "tsv", "x"}, "--batch-format applies to --batch only"},
+        {{"--batch", "r", "-o", "{n}.png", "-j", "0"},
+         "number of jobs '0' is not allowed; use 1..1024"},
+        {{"--batch", "r", "-o", "{n}.png", "--batch-format", "csv"},
+         "batch format 'csv' is not allowed; use text or tsv"},
+    };
+    for (const Refused& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ParseResult r = parseOptions(c.args);
+        ASSERT_EQ(r.action, Action::kUsageError);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ParseOptions, UsageListsEveryOption) {
+    const std::string usage = usageText();
+    for (const char* name : {"--level",
+                             "--symbol-version",
+                             "--strict-version",
+                             "--mask",
+                             "--cell",
+                             "--margin",
+                             "--type",
+                             "--output",
+                             "--read-from",
+                             "--encoding",
+                             "--eci",
+                             "--sjis",
+                             "--info",
+                             "--invert",
+                             "--fg",
+                             "--bg",
+                             "--dpi",
+                             "--invert-colours",
+                             "--help",
+                             "--version"}) {
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+    }
+}
+
+}  // namespace
+}  // namespace tilemark::cli
+
+namespace tilemark::cli {
+namespace {
+
+// --fg, --bg and --dpi in every spelling, the defaults of each form, and the types they go by.
+TEST(ParseOptions, ColoursAndResolution) {
+    struct Case {
+        std::vector<std::string> args;
+        PictureType type;
+        Colour dark, light;
+        int dotsPerInch;
+        bool invertColours;
+    };
+    const Case cases[] = {
+        {{"-o", "a.eps", "x"}, PictureType::kEps, kBlack, kWhite, 0, false},
+        {{"-o", "A.PDF", "x"}, PictureType::kPdf, kBlack, kWhite, 0, false},
+        {{"-t", "EPS", "x"}, PictureType::kEps, kBlack, kWhite, 0, false},
+        {{"--fg", "1B365d", "--bg=FFF8E7", "-o", "a.png", "x"},
+         PictureType::kPng,
+         Colour{0x1b, 0x36, 0x5d, 255},
+         Colour{0xff, 0xf8, 0xe7, 255},
+         0,
+         false},
+        {{"--fg=12345678", "--bg", "ffffff00", "-d300", "-o", "a.svg", "x"},
+         PictureType::kSvg,
+         Colour{0x12, 0x34, 0x56, 0x78},
+         Colour{0xff, 0xff, 0xff, 0},
+         300,
+         false},
+        {{"--dpi", "10000", "-t", "bmp", "x"}, PictureType::kBmp, kBlack, kWhite, 10000, false},
+        {{"--dpi=1", "-t", "pdf", "x"}, PictureType::kPdf, kBlack, kWhite, 1, false},
+        {{"--invert-colours", "-t", "png", "x"}, PictureType::kPng, kWhite, kBlack, 0, true},
+        {{"--invert-colours", "--fg", "ffff00", "-o", "a.pdf", "x"},
+         PictureType::kPdf,
+         Colour{0xff, 0xff, 0, 255},
+         kBlack,
+         0,
+         true},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ParseResult r = parseOptions(c.args);
+        ASSERT_EQ(r.action, Action::kEncode) << r.error;
+        EXPECT_EQ(r.options.type, c.type);
+        EXPECT_EQ(r.options.style.dark, c.dark);
+        EXPECT_EQ(r.options.style.light, c.light);
+        EXPECT_EQ(r.options.style.dotsPerInch, c.dotsPerInch);
+        EXPECT_EQ(r.options.invertColours, c.invertColours);
+    }
+    EXPECT_NE(parseOptions({"--fg"}).error.find("option --fg needs a value: RRGGBB or RRGGBBAA"),
+              std::string::npos);
+    EXPECT_NE(parseOptions({"-d"}).error.find("option -d needs a value: a number 1..10000"),
+              std::string::npos);
+    EXPECT_NE(parseOptions({"--invert-colours=1"}).error.find("takes no value"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tilemark::cli

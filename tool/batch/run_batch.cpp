@@ -1,0 +1,380 @@
+#include "tool/batch/run_batch.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/posix/atomic_file.h"
+#include "platform/posix/interrupt_cleanup.h"
+#include "tool/batch/batch_input.h"
+#include "tool/batch/batch_pattern.h"
+#include "tool/batch/progress_bar.h"
+#include "tool/make_symbol.h"
+#include "tool/messages/printable_text.h"
+#include "tool/render_picture.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr std::size_t kListedFailures = 10;  // record numbers the summary names
+
+bool stopAsked() {
+    return interruptSignal() != 0;
+}
+
+// One printable line on stderr, whatever the paths and texts in it hold.
+void complain(const std::string& message) {
+    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
+}
+
+std::string recordLabel(const BatchRecord& r) {
+    return "record " + std::to_string(r.number) + " (line " + std::to_string(r.line) + ")";
+}
+
+std::uint64_t hashName(const std::string& s) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// When {name} is what keeps the files apart, two records could be given the same file, one
+// overwriting the other. The input is read once before anything is written, keeping 16 bytes a
+// record (a hash of its file name), and the file names whose hashes meet are compared in full
+// on a second reading.
+bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, std::string& error) {
+    const off_t start = lseek(fd, 0, SEEK_CUR);
+    std::vector<std::pair<std::uint64_t, long long>> hashes;
+    std::string safe, ignored;
+    {
+        BatchReader reader(fd, o.tsv, o.sjis);
+        BatchRecord r;
+        while (reader.next(r)) {
+            if (r.problem.empty() && sanitiseName(r.name, safe, ignored))
+                hashes.emplace_back(hashName(expandPattern(pattern, r.number, r.line, safe)),
+                                    r.number);
+        }
+        if (!reader.error().empty()) {
+            error = reader.error();
+            return false;
+        }
+    }
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<long long> suspects;  // records whose name's hash another record shares
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        const bool same = (i > 0 && hashes[i - 1].first == hashes[i].first) ||
+                          (i + 1 < hashes.size() && hashes[i + 1].first == hashes[i].first);
+        if (same) suspects.push_back(hashes[i].second);
+    }
+    hashes = {};
+    if (!suspects.empty()) {
+        std::sort(suspects.begin(), suspects.end());
+        if (lseek(fd, start, SEEK_SET) != start) {
+            error = std::string("cannot read the records again: ") + std::strerror(errno);
+            return false;
+        }
+        std::vector<std::pair<std::string, long long>> names;
+        BatchReader reader(fd, o.tsv, o.sjis);
+        BatchRecord r;
+        while (reader.next(r)) {
+            if (std::binary_search(suspects.begin(), suspects.end(), r.number) &&
+                sanitiseName(r.name, safe, ignored))
+                names.emplace_back(expandPattern(pattern, r.number, r.line, safe), r.number);
+        }
+        std::sort(names.begin(), names.end());
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            if (names[i - 1].first != names[i].first) continue;
+            error = "records " + std::to_string(names[i - 1].second) + " and " +
+                    std::to_string(names[i].second) + " would both be written to '" +
+                    names[i].first +
+                    "'; nothing was written: give every record its own name, or put {n} in "
+                    "the -o pattern";
+            return false;
+        }
+    }
+    if (lseek(fd, start, SEEK_SET) != start) {
+        error = std::string("cannot read the records again: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// What the workers share. Each takes the next record from the reader itself, so that records
+// pass between no threads and memory stays the same whatever their number.
+struct Batch {
+    Batch(const Options& o, const BatchPattern& p, BeforeVerify verifyHook, ProgressBar& progress,
+          BatchReader& input)
+        : options(o), pattern(p), beforeVerify(verifyHook), bar(progress), reader(input) {}
+
+    const Options& options;
+    const BatchPattern& pattern;
+    BeforeVerify beforeVerify;
+    ProgressBar& bar;
+
+    std::mutex readLock;  // guards reader, inputEnded and taken
+    BatchReader& reader;
+    bool inputEnded = false;
+    long long taken = 0;  // records handed to a worker: always records 1..taken
+
+    std::mutex lock;  // guards failed and firstFailures
+    std::atomic<long long> done{0};
+    std::atomic<long long> written{0};
+    long long failed = 0;
+    std::vector<long long> firstFailures;  // the smallest record numbers that failed
+
+    std::mutex messages;  // one message at a time on stderr, the bar out of its way
+
+    void say(const std::string& text) {
+        std::lock_guard<std::mutex> hold(messages);
+        bar.clear();
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
+    }
+
+    // Every message is one printable line, whatever the names and texts in it hold.
+    void fail(const BatchRecord& r, const std::string& reason) {
+        say("tilemark: " + recordLabel(r) + ": " + printable(reason) + "\n");
+        std::lock_guard<std::mutex> hold(lock);
+        ++failed;
+        firstFailures.push_back(r.number);
+        std::sort(firstFailures.begin(), firstFailures.end());
+        if (firstFailures.size() > kListedFailures) firstFailures.pop_back();
+    }
+};
+
+// What each worker keeps from record to record.
+struct Workspace {
+    Encoder encoder;
+    SymbolGrid symbol;
+};
+
+void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
+    const Options& o = b.options;
+    if (!r.problem.empty()) return b.fail(r, r.problem);
+    std::string safeName, error;
+    if (b.pattern.hasName && !sanitiseName(r.name, safeName, error)) return b.fail(r, error);
+    const std::string path = expandPattern(b.pattern, r.number, r.line, safeName);
+    if (r.text.empty()) return b.fail(r, "the text is empty");
+    std::optional<Result> result;
+    EncodedText encoded;
+    if (makeSymbol(w.encoder, w.symbol, result, encoded, o, r.text, error, b.beforeVerify) != 0)
+        return b.fail(r, error);
+    std::string picture;
+    if (!renderPicture(w.symbol, o, picture, error)) return b.fail(r, error);
+    if (o.info) {
+        b.say(recordLabel(r) + ", " + printable(path) + ":\n" +
+              symbolReport(w.encoder, result->symbol(), o, encoded));
+    }
+    // One flush of the file system at the end costs far less than one a file.
+    FileWriteError failure;
+    if (!writeFile(
+            path, picture.data(), picture.size(), failure,
+            {.refuseTerminal = isBinary(o.type), .durability = Durability::kCallerFlushes})) {
+        return b.fail(r, "cannot write '" + path + "': " + failure.reason + "; " + failure.hint);
+    }
+    ++b.written;
+}
+
+void work(Batch& b) {
+    auto workspace = std::make_unique<Workspace>();
+    BatchRecord r;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(b.readLock);
+            // After a stop no record is taken, and the taken ones are finished.
+            if (b.inputEnded || stopAsked() || !b.reader.next(r)) {
+                b.inputEnded = true;
+                return;
+            }
+            b.taken = r.number;
+        }
+        makeRecord(b, *workspace, r);
+        ++b.done;
+    }
+}
+
+int processorCount() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+std::string failureList(const Batch& b) {
+    if (b.failed == 0) return "";
+    std::string list =
+        "; " + std::to_string(b.failed) + " failed: record" + (b.failed > 1 ? "s " : " ");
+    for (std::size_t i = 0; i < b.firstFailures.size(); ++i)
+        list += (i > 0 ? ", " : "") + std::to_string(b.firstFailures[i]);
+    const long long unnamed = b.failed - static_cast<long long>(b.firstFailures.size());
+    if (unnamed > 0) list += " and " + std::to_string(unnamed) + " more";
+    return list;
+}
+
+std::string signalName(int signal) {
+    return signal == SIGINT    ? "Ctrl-C"
+           : signal == SIGTERM ? "SIGTERM"
+                               : "signal " + std::to_string(signal);
+}
+
+// Flushes the written files to disk: the file system of the pattern's folder when fields do
+// not choose the folder, else every file system.
+bool flushFiles(const BatchPattern& pattern, std::string& error) {
+    std::string fixed;  // the pattern's text before its first field
+    bool fieldSeen = false;
+    bool fieldInFolder = false;
+    for (const PatternPart& part : pattern.parts) {
+        if (part.kind != PatternPart::Kind::kLiteral) {
+            fieldSeen = true;
+        } else if (!fieldSeen) {
+            fixed += part.text;
+        } else if (part.text.find('/') != std::string::npos) {
+            fieldInFolder = true;
+        }
+    }
+    if (fieldInFolder) {
+        sync();
+        return true;
+    }
+    const std::size_t slash = fixed.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : fixed.substr(0, slash + 1);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || syncfs(fd) != 0) {
+        error = "cannot flush the files to disk: " + std::string(std::strerror(errno));
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+}  // namespace
+
+int runBatch(const Options& o, BeforeVerify beforeVerify) {
+    BatchPattern pattern;
+    std::string error;
+    if (!parseBatchPattern(o.output, o.tsv, pattern, error)) {
+        complain(error);
+        return kUsage;
+    }
+    const bool fromStdin = *o.batch == "-";
+    const int fd = fromStdin ? STDIN_FILENO : open(o.batch->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        complain("cannot open the batch file '" + *o.batch + "': " + std::strerror(errno));
+        return kUsage;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        complain("the batch file '" + *o.batch +
+                 "' is a folder; give a file of records, one a line, or - for standard input");
+        if (!fromStdin) close(fd);
+        return kUsage;
+    }
+    struct FdCloser {
+        int fd;
+        bool owned;
+        ~FdCloser() {
+            if (owned) close(fd);
+        }
+    } closer{fd, !fromStdin};
+    const long long total = countRecords(fd);
+    if (pattern.names == PatternNames::kCheckedByName) {
+        if (total < 0) {
+            std::fputs(
+                "tilemark: the file names of the -o pattern depend on {name}, so they are "
+                "checked before anything is written, which needs --batch to be a file; give a "
+                "file, or put {n} in the pattern\n",
+                stderr);
+            return kUsage;
+        }
+        if (!checkNamesDistinct(fd, o, pattern, error)) {
+            complain(error);
+            return kUsage;
+        }
+    }
+
+    installInterruptHandlers(InterruptMode::kStopAndReport);
+    ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
+    const int jobs = o.jobs > 0 ? o.jobs : processorCount();
+    BatchReader reader(fd, o.tsv, o.sjis, stopAsked);
+    Batch b(o, pattern, beforeVerify, bar, reader);
+
+    // Only this thread, which waits, takes the stop signals; the reader looks at the request
+    // while it waits for input.
+    sigset_t stops, previous;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM})
+        sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < jobs; ++i)
+        workers.emplace_back(work, std::ref(b));
+    std::mutex drawing;
+    std::condition_variable finished;
+    bool allDone = false;
+    std::thread drawer;
+    if (bar.enabled()) {
+        drawer = std::thread([&] {
+            std::unique_lock<std::mutex> hold(drawing);
+            do {
+                std::lock_guard<std::mutex> quiet(b.messages);
+                bar.update(b.done.load(), total);
+            } while (
+                !finished.wait_for(hold, std::chrono::milliseconds(100), [&] { return allDone; }));
+        });
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+
+    for (std::thread& w : workers)
+        w.join();
+    if (drawer.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(drawing);
+            allDone = true;
+        }
+        finished.notify_all();
+        drawer.join();
+    }
+    bar.clear();
+    std::string flushError;
+    if (b.written.load() > 0 && !flushFiles(pattern, flushError)) {
+        complain(flushError);
+    }
+
+    const int signal = interruptSignal();
+    const bool readFailed = !reader.error().empty() && signal == 0;
+    if (readFailed) complain(reader.error());
+    std::string summary;
+    if (signal != 0 || readFailed) {
+        summary = "stopped by " + (readFailed ? std::string("a read error") : signalName(signal)) +
+                  " after record " + std::to_string(b.taken) +
+                  (total >= 0 ? " of " + std::to_string(total) : std::string()) + ": ";
+    }
+    summary += "wrote " + std::to_string(b.written.load()) + " of " + std::to_string(b.taken) +
+               " files" + failureList(b);
+    std::fprintf(stderr, "%s\n", summary.c_str());
+    if (signal != 0) return 128 + signal;
+    return b.failed > 0 || readFailed || !flushError.empty() ? 1 : 0;
+}
+
+}  // namespace tilemark::cli

@@ -1,0 +1,58 @@
+#include "tool/info/explain_micro_failure.h"
+
+#include <memory>
+
+namespace tilemark::cli {
+
+namespace {
+
+// "M3". Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "M" + a string.
+std::string microName(int version) {
+    std::string name = "M";
+    name += std::to_string(version);
+    return name;
+}
+
+}  // namespace
+
+std::string explainMicroFailure(const Error& e, const Options& o, const std::string& sjis) {
+    constexpr const char* kLevels = "LMQ";
+    const std::string tooLong =
+        "the text (" + std::to_string(sjis.size()) + " bytes in Shift_JIS) does not fit ";
+    const std::string most =
+        "Micro QR holds at most 35 digits, 21 alphanumeric characters, 15 bytes or 9 Kanji "
+        "(M4 at level L)";
+    const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
+    switch (e.reason) {
+        case Reason::versionTooSmall: {
+            const std::string needed = microName(e.neededVersion);
+            return tooLong + microName(o.version) + level + " (its modes or capacity); it needs " +
+                   needed + ": give -v " + needed + " or leave out --strict-version";
+        }
+        case Reason::textTooLong:
+            if (e.fittingLevel) {
+                // Which version the lower level takes, for the user's next try.
+                auto scratch = std::make_unique<Encoder>();
+                const Result fitted = scratch->encode(
+                    {.text = sjis,
+                     .encoding = tilemark::TextEncoding::shiftJis,
+                     .level = *e.fittingLevel,
+                     .symbology = Symbology::microQr});
+                return tooLong + "M4" + level + "; it fits at level " +
+                       kLevels[static_cast<int>(*e.fittingLevel)] +
+                       (fitted ? " in M" + std::to_string(fitted.symbol().version()) : "");
+            }
+            return tooLong + (sjis.size() > 35 ? "Micro QR: " : "M4" + level + "; ") + most +
+                   "; leave out --micro for a QR Code symbol";
+        case Reason::none:
+        case Reason::emptyText:
+        case Reason::argumentOutOfRange:
+        case Reason::textNotUtf8:
+        case Reason::textNeedsEci:
+            break;
+    }
+    return std::string("the encoder refused the request: ") + e.text() +
+           " (this is a fault of tilemark: please report the text and options)";
+}
+
+}  // namespace tilemark::cli

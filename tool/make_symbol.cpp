@@ -1,0 +1,127 @@
+#include "tool/make_symbol.h"
+
+#include "tool/info/explain_micro_failure.h"
+#include "tool/info/micro_symbol_info.h"
+#include "tool/info/symbol_info.h"
+#include "tool/messages/misread_characters.h"
+#include "tool/verify/verify_symbol.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+// Why a request failed, said with what would make it succeed.
+std::string explainFailure(const Error& e, const Options& o, const EncodedText& text) {
+    constexpr const char* kLevels = "LMQH";
+    const std::string tooLong = "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
+                                streamCharsetName(text) + ") is too long for version ";
+    const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
+    switch (e.reason) {
+        case Reason::versionTooSmall: {
+            const std::string needed = std::to_string(e.neededVersion);
+            return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
+                   ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
+        }
+        case Reason::textTooLong:
+            if (e.fittingLevel) {
+                return tooLong + "40" + level + "; it fits at level " +
+                       kLevels[static_cast<int>(*e.fittingLevel)];
+            }
+            return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
+                   "; shorten the text";
+        case Reason::none:
+        case Reason::emptyText:
+        case Reason::argumentOutOfRange:
+        case Reason::textNotUtf8:
+        case Reason::textNeedsEci:
+            break;
+    }
+    // The options and the text were checked before the request; this is a fault.
+    return std::string("the encoder refused the request: ") + e.text() +
+           " (this is a fault of tilemark: please report the text and options)";
+}
+
+}  // namespace
+
+bool encodeInput(const Options& o, std::string input, EncodedText& encoded, std::string& error) {
+    if (o.sjis) {
+        encoded = shiftJisBytes(std::move(input), o.eci);
+    } else if (!encodeText(input, o.encoding, o.eci, encoded, error)) {
+        return false;
+    }
+    if (o.optimize) encoded.plan = SegmentPlan::shortest;
+    if (encoded.bytes.empty()) {
+        error = "the text is empty; give at least one character";
+        return false;
+    }
+    if (o.micro) {
+        // The options that ask for an ECI were refused with --micro; this is the text's need.
+        if (encoded.eci != kNoEci || encoded.encoding != tilemark::TextEncoding::shiftJis) {
+            error = "Micro QR has no ECI, and this text needs one (" + encoded.description +
+                    "); give a text whose every character has a Shift_JIS form, or leave out "
+                    "--micro";
+            return false;
+        }
+        // Nor can a Micro QR byte segment of Shift_JIS be given ECI 20: it stays as it is.
+        encoded.shiftJisEciWhereNeeded = false;
+    }
+    return true;
+}
+
+int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& result,
+               EncodedText& encoded, const Options& o, std::string input, std::string& error,
+               BeforeVerify beforeVerify) {
+    if (!encodeInput(o, std::move(input), encoded, error)) return 1;
+    const std::string& text = encoded.bytes;
+    if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
+        error = "the text has " + std::to_string(text.size()) + " bytes in " +
+                streamCharsetName(encoded) + "; no symbol holds more than " +
+                std::to_string(TILEMARK_MAX_TEXT_BYTES) + "; shorten the text";
+        return 1;
+    }
+    result = encodeTextSymbol(
+        encoder,
+        {.text = {},
+         .level = static_cast<Level>(o.ecLevel),
+         .version = o.version,
+         .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
+         .mask = o.mask,
+         .symbology = o.micro ? Symbology::microQr : Symbology::qrCode},
+        encoded);
+    if (!*result) {
+        error = o.micro ? explainMicroFailure(result->error(), o, text)
+                        : explainFailure(result->error(), o, encoded);
+        return 1;
+    }
+    copySymbol(result->symbol(), symbol);
+    if (o.verify) {
+        if (beforeVerify != nullptr) beforeVerify(result->symbol(), symbol);
+        const Verification v = verifySymbol(symbol, text);
+        if (v.outcome != VerifyOutcome::kMatch) {
+            error = "--verify failed: " + describeFailure(v, text) +
+                    "; nothing was written (this is a fault of tilemark: please report the text "
+                    "and options)";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,
+                         const EncodedText& encoded) {
+    if (o.micro) {
+        return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
+               describeMisreadCharacters(encoded.bytes);
+    }
+    SymbolInfo info = describeSymbol(
+        encoder, symbol, o.mask == -1, encoded.bytes,
+        {.text = {}, .encoding = encoded.encoding, .eci = encoded.eci, .plan = encoded.plan});
+    info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
+    std::string report = formatSymbolInfo(info);
+    // The notes are about Shift_JIS codes; other character sets are shown as typed.
+    if (encoded.encoding == tilemark::TextEncoding::shiftJis)
+        report += describeMisreadCharacters(encoded.bytes);
+    return report;
+}
+
+}  // namespace tilemark::cli

@@ -1,0 +1,103 @@
+#include "tool/messages/misread_characters.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "text/cp932.h"
+#include "text/utf8_codec.h"
+#include "tool/messages/printable_text.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+std::string shown(char32_t cp) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
+    // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
+    std::string text = "\"";
+    text += printable(encodeUtf8Char(cp));
+    text += "\" ";
+    text += buffer;
+    return text;
+}
+
+// The character code page 932 gives a code, as UTF-8; empty when it has none.
+std::string windowsCharacter(std::uint16_t code) {
+    char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const bool single = code < 0x100;
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+    char out[8];
+    char* in = single ? bytes + 1 : bytes;
+    std::size_t inLeft = single ? 1 : 2;
+    char* outPtr = out;
+    std::size_t outLeft = sizeof out;
+    const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) return "";
+    return std::string(out, static_cast<std::size_t>(outPtr - out));
+}
+
+std::string hexCode(std::uint16_t code) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, code < 0x100 ? "0x%02X" : "0x%04X", code);
+    return buffer;
+}
+
+}  // namespace
+
+std::vector<MisreadCharacter> findMisreadCharacters(std::string_view sjis) {
+    std::vector<MisreadCharacter> found;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const unsigned char b = static_cast<unsigned char>(sjis[i]);
+        std::uint16_t code = b;
+        std::size_t length = 1;
+        if (text::isCp932LeadByte(b) && i + 1 < sjis.size()) {
+            code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(sjis[i + 1]));
+            length = 2;
+        }
+        const MisreadKind kind = misreadKind(code);
+        if (kind != MisreadKind::kNone) found.push_back({i, code, kind});
+        i += length;
+    }
+    return found;
+}
+
+std::string describeMisreadCharacters(std::string_view sjis) {
+    std::vector<std::uint16_t> seen;
+    std::string notes;
+    for (const MisreadCharacter& c : findMisreadCharacters(sjis)) {
+        if (std::find(seen.begin(), seen.end(), c.code) != seen.end()) continue;
+        seen.push_back(c.code);
+        std::string line = "note: " + hexCode(c.code);
+        switch (c.kind) {
+            case MisreadKind::kSharedCode: {
+                const auto shared =
+                    std::find_if(sharedCodes().begin(), sharedCodes().end(),
+                                 [&](const SharedCode& s) { return s.code == c.code; });
+                line += " is " + shown(shared->windows) + " in code page 932 but " +
+                        shown(shared->jis) + " to readers that follow JIS";
+                break;
+            }
+            case MisreadKind::kVendor:
+                line += " \"" + printable(windowsCharacter(c.code)) +
+                        "\" is a vendor character of code page 932; readers that know only "
+                        "JIS X 0208 show another character or none";
+                break;
+            case MisreadKind::kUserDefined:
+                line +=
+                    " is a user-defined character of code page 932; other machines show "
+                    "another character or none";
+                break;
+            case MisreadKind::kNone:
+                break;
+        }
+        notes += line + "\n";
+    }
+    return notes;
+}
+
+}  // namespace tilemark::cli

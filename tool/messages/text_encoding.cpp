@@ -1,0 +1,241 @@
+#include "tool/messages/text_encoding.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <optional>
+
+#include "tool/messages/misread_characters.h"
+#include "tool/messages/shift_jis.h"
+#include "tool/messages/utf8_text.h"
+#include "tool/options/option_table.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+// One iconv conversion, opened once for the many characters of a text.
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // The whole of `in` converted, or nothing when some of it has no form in the target.
+    std::optional<std::string> convert(std::string_view in) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char buffer[32];
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+            iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            return std::nullopt;
+        }
+        return std::string(buffer, sizeof buffer - outLeft);
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+std::string hexCode(std::uint16_t code) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, code < 0x100 ? "0x%02X" : "0x%04X", code);
+    return buffer;
+}
+
+std::string shownUtf8(std::string_view utf8) {
+    char32_t cp = 0;
+    decodeUtf8Char(utf8, 0, cp);
+    return shownCharacter(cp);
+}
+
+// Why readers would not show every character of `utf8` (valid UTF-8) as typed when it is sent
+// as Shift_JIS; empty when they would. The codes that readers give as other characters are
+// those of misread_characters.h; besides, code page 932 writes a few characters with the code
+// of another (U+00A5 "¥" as 0x5C, U+2014 "—" as 0x815C), which every reader gives back as that
+// other character.
+std::string shiftJisReadingDifference(std::string_view utf8) {
+    // Plain ASCII reads the same everywhere: no converter is loaded for it.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return (c & 0x80) == 0 && c != '\\' && c != '~'; })) {
+        return "";
+    }
+    Converter toCp932("CP932", "UTF-8");
+    Converter fromCp932("UTF-8", "CP932");
+    if (!toCp932.ok() || !fromCp932.ok()) {
+        return "this system cannot check how Shift_JIS readers show the text";
+    }
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        const std::size_t n = static_cast<std::size_t>(decodeUtf8Char(utf8, i, cp));
+        const std::string_view ch = utf8.substr(i, n);
+        i += n;
+        // Shift_JIS's single bytes differ from ASCII in these two only.
+        if (cp < 0x80 && cp != '\\' && cp != '~') continue;
+        const std::optional<std::string> sjis = toCp932.convert(ch);
+        if (!sjis) return shownUtf8(ch) + " has no Shift_JIS form";
+        const auto* b = reinterpret_cast<const unsigned char*>(sjis->data());
+        const auto code = static_cast<std::uint16_t>(sjis->size() == 1 ? b[0] : b[0] << 8 | b[1]);
+        switch (misreadKind(code)) {
+            case MisreadKind::kSharedCode:
+                for (const SharedCode& shared : sharedCodes()) {
+                    if (shared.code != code) continue;
+                    // Typed as one of the pair, it is read back as the other by some readers.
+                    const bool windowsForm = cp == shared.windows;
+                    return shownUtf8(ch) + " has the code " + hexCode(code) + ", which " +
+                           (windowsForm ? "readers that follow JIS" : "Windows readers") +
+                           " show as " + shownCharacter(windowsForm ? shared.jis : shared.windows);
+                }
+                break;
+            case MisreadKind::kVendor:
+                return shownUtf8(ch) +
+                       " is a vendor character of code page 932, which readers that know only "
+                       "JIS X 0208 lack";
+            case MisreadKind::kUserDefined:
+                return shownUtf8(ch) + " is in the user-defined area of code page 932";
+            case MisreadKind::kNone:
+                break;
+        }
+        const std::optional<std::string> back = fromCp932.convert(*sjis);
+        if (back && *back != ch) {
+            return "readers show " + shownUtf8(ch) + " as " + shownUtf8(*back) +
+                   ", whose Shift_JIS code it is written with";
+        }
+    }
+    return "";
+}
+
+bool toLatin1(std::string_view utf8, std::string& latin1, std::string& error) {
+    latin1.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        const int n = decodeUtf8Char(utf8, i, cp);
+        if (cp > 0xFF) {
+            error = "the character " + shownCharacter(cp) + " at " +
+                    textPosition(characterNumber(utf8, i), i + 1) +
+                    " has no ISO 8859-1 form; --encoding utf8 or auto takes any character";
+            return false;
+        }
+        latin1 += static_cast<char>(cp);
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void setByteData(EncodedText& text, int eci) {
+    text.eci = eci;
+    text.encoding = tilemark::TextEncoding::bytes;
+}
+
+void setShiftJis(EncodedText& text, bool eci) {
+    text.eci = eci ? kEciShiftJis : kNoEci;
+    text.encoding = tilemark::TextEncoding::shiftJis;
+}
+
+}  // namespace
+
+const char* textEncodingName(TextEncoding encoding) {
+    const auto index = static_cast<std::size_t>(encoding);
+    return index < std::size(kTextEncodingNames) ? kTextEncodingNames[index] : "?";
+}
+
+bool encodeText(std::string_view utf8, TextEncoding requested, bool eci, EncodedText& out,
+                std::string& error) {
+    out = EncodedText{};
+    if (!checkUtf8(utf8, error)) return false;
+    std::string why = std::string("--encoding ") + textEncodingName(requested);
+    switch (requested) {
+        case TextEncoding::kAuto: {
+            const std::string difference = shiftJisReadingDifference(utf8);
+            if (!difference.empty()) {
+                out.bytes = std::string(utf8);
+                setByteData(out, kEciUtf8);
+                out.description = "auto: " + difference;
+                break;
+            }
+            if (!utf8ToShiftJis(utf8, out.bytes, error)) return false;
+            setShiftJis(out, eci);
+            out.shiftJisEciWhereNeeded = !eci;
+            out.description = "auto: readers show every character as typed";
+            break;
+        }
+        case TextEncoding::kShiftJis:
+            if (!utf8ToShiftJis(utf8, out.bytes, error)) {
+                error += "; --encoding utf8 or auto takes any character";
+                return false;
+            }
+            setShiftJis(out, eci);
+            out.description = why;
+            break;
+        case TextEncoding::kUtf8:
+            out.bytes = std::string(utf8);
+            setByteData(out, kEciUtf8);
+            out.description = why;
+            break;
+        case TextEncoding::kLatin1:
+            if (!toLatin1(utf8, out.bytes, error)) return false;
+            setByteData(out, eci ? kEciLatin1 : kNoEci);
+            out.description = why;
+            break;
+    }
+    return true;
+}
+
+EncodedText shiftJisBytes(std::string bytes, bool eci) {
+    EncodedText out;
+    out.bytes = std::move(bytes);
+    setShiftJis(out, eci);
+    out.description = "--sjis: the bytes as given";
+    return out;
+}
+
+bool byteSegmentHoldsShiftJis(const Encoder& encoder, std::string_view sjis) {
+    std::size_t offset = 0;
+    for (int k = 0; k < encoder.segmentCount(); ++k) {
+        const Segment segment = encoder.segment(k);
+        const auto length = static_cast<std::size_t>(segment.bytes);
+        if (segment.mode == Segment::Mode::byte) {
+            for (std::size_t i = offset; i < offset + length && i < sjis.size(); ++i) {
+                if (static_cast<unsigned char>(sjis[i]) >= 0x80) return true;
+            }
+        }
+        offset += length;
+    }
+    return false;
+}
+
+Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
+    request.text = text.bytes;
+    request.eci = text.eci;
+    request.encoding = text.encoding;
+    request.plan = text.plan;
+    const Result result = encoder.encode(request);
+    if (!result || !text.shiftJisEciWhereNeeded || !byteSegmentHoldsShiftJis(encoder, text.bytes))
+        return result;
+    text.eci = request.eci = kEciShiftJis;
+    text.shiftJisEciWhereNeeded = false;
+    text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
+    return encoder.encode(request);
+}
+
+std::string streamCharsetName(const EncodedText& text) {
+    std::string name = text.encoding == tilemark::TextEncoding::shiftJis ? "Shift_JIS"
+                       : text.eci == kEciUtf8                 ? "UTF-8"
+                                                              : "ISO 8859-1";
+    if (text.eci != kNoEci) name += ", ECI " + std::to_string(text.eci);
+    return name;
+}
+
+}  // namespace tilemark::cli

@@ -1,0 +1,331 @@
+#include "tool/options/option_table.h"
+
+#include "render/picture_style.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+constexpr const char* kLevelNames[] = {"L", "M", "Q", "H"};
+constexpr const char* kBatchFormatNames[] = {"text", "tsv"};
+
+// clang-format off
+constexpr OptionSpec kOptions[] = {
+    {.id = OptionId::kLevel, .shortName = 'l', .longName = "level", .kind = ValueKind::kChoice,
+     .subject = "error-correction level", .choices = kLevelNames,
+     .help = "error-correction level (default L)",
+     .manual = R"(The error-correction level: L restores 7\ %, M 15\ %, Q 25\ % and H 30\ % of the
+codewords. The default is L.)"},
+    {.id = OptionId::kVersion, .shortName = 'v', .longName = "symbol-version",
+     .kind = ValueKind::kNumber, .subject = "symbol version", .low = 1, .high = 40,
+     .valueName = "N",
+     .help = "1..40, or M1..M4 for Micro QR; default: the smallest\nthat holds the text",
+     .manual = R"(The symbol version, {range} (a symbol of version \fIN\fR has 4\fIN\fR+17 modules a side),
+or \fBM1\fR to \fBM4\fR for a Micro QR symbol (which implies \fB\-\-micro\fR).
+The default is the smallest version that holds the text. A text that does not fit version
+\fIN\fR gets a larger version.)"},
+    {.id = OptionId::kStrictVersion, .shortName = 0, .longName = "strict-version",
+     .kind = ValueKind::kNone, .subject = nullptr,
+     .help = "fail instead of taking a larger version when the text\ndoes not fit N",
+     .manual = R"(With \fB\-v\fR: fail with exit status 1 instead of taking a larger version when the text
+does not fit.)"},
+    {.id = OptionId::kMask, .shortName = 'm', .longName = "mask", .kind = ValueKind::kNumber,
+     .subject = "mask", .low = 0, .high = 7, .valueName = "N",
+     .help = "mask pattern 0..7 (0..3 with --micro); default: chosen\n"
+             "by penalty score (qrencode's -m is the margin; here\nthat is --margin)",
+     .manual = R"(The mask pattern, {range} (0 to 3 for Micro QR). The default is the mask with the lowest penalty
+score (for Micro QR, the highest score of the Micro QR evaluation).
+(qrencode's \fB\-m\fR is the margin; here that is \fB\-\-margin\fR.))"},
+    {.id = OptionId::kCell, .shortName = 's', .longName = "cell", .kind = ValueKind::kNumber,
+     .subject = "cell size", .low = 1, .high = 64, .valueName = "N",
+     .help = "pixels per module, 1..64, default 5; without --dpi,\n"
+             "svg counts CSS pixels (1/96 in), eps and pdf points\n"
+             "(1/72 in)",
+     .manual = R"(Pixels per module, {range}; the default is 5. Without \fB\-\-dpi\fR a pixel is a user unit
+(a CSS pixel, 1/96 inch) in SVG pictures and a point (1/72 inch) in EPS and PDF pictures; see
+.BR "PRINTED SIZE" .)"},
+    {.id = OptionId::kMargin, .shortName = 0, .longName = "margin", .kind = ValueKind::kNumber,
+     .subject = "margin", .low = 0, .high = 16, .valueName = "N",
+     .help = "light margin in modules, 0..16, default 4\n(2 gives the window's picture)",
+     .manual = R"(The light margin on every side, in modules; {range}. The default is 4, the quiet zone that
+the standard asks for. \fB\-\-margin 2\fR gives the picture of the Windows program.)"},
+    {.id = OptionId::kType, .shortName = 't', .longName = "type", .kind = ValueKind::kChoice,
+     .subject = "picture type", .choices = kPictureTypeNames,
+     .help = "default: from the -o file's extension; utf8 without -o",
+     .manual = R"(What to write; see
+.BR "PICTURE TYPES" .
+The default is taken from the extension of the \fB\-o\fR file (\fI.bmp\fR, \fI.png\fR,
+\fI.svg\fR, \fI.eps\fR, \fI.pdf\fR); a file whose name has none of these extensions gets
+\fBpng\fR, as in qrencode; without \fB\-o\fR it is \fButf8\fR.)"},
+    {.id = OptionId::kOutput, .shortName = 'o', .longName = "output", .kind = ValueKind::kText,
+     .subject = "output file name", .valueName = "FILE",
+     .hint = "a file name or - for standard output",
+     .help = "\"-\" is standard output (the default); a FILE whose\n"
+             "extension names no type gets a png picture",
+     .manual = R"(Where to write. \(lq\-\(rq, the default, is standard output. A BMP, PNG or PDF picture is
+not sent to a terminal.)"},
+    {.id = OptionId::kReadFrom, .shortName = 'r', .longName = "read-from",
+     .kind = ValueKind::kText, .subject = "input file name", .valueName = "FILE",
+     .hint = "a file name or - for standard input",
+     .help = "read the text from FILE as from standard input\n(\"-\" is standard input)",
+     .manual = R"(Read the text from \fIFILE\fR instead of \fITEXT\fR, as from standard input: one final
+line break is dropped (unless \fB\-\-sjis\fR). \(lq\-\(rq is standard input. A
+\fITEXT\fR as well is a usage error.)"},
+    {.id = OptionId::kInvert, .shortName = 0, .longName = "invert", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "utf8, ascii: draw the dark modules, for a light terminal\n"
+             "(default: draw the light ones, for a dark terminal)",
+     .manual = R"(For \fButf8\fR and \fBascii\fR: draw the dark modules, for a light terminal or paper. By
+default the light modules are drawn, for a dark terminal.)"},
+    {.id = OptionId::kForeground, .shortName = 0, .longName = "fg", .kind = ValueKind::kColour,
+     .subject = "foreground colour (--fg)", .valueName = "RRGGBB[AA]",
+     .help = "bmp, png, svg, eps, pdf: the dark modules' colour,\n"
+             "default 000000; AA is alpha, 00 transparent to ff opaque",
+     .manual = R"(For \fBbmp\fR, \fBpng\fR, \fBsvg\fR, \fBeps\fR and \fBpdf\fR: the colour of the dark
+modules, six hexadecimal digits of red, green and blue, and optionally two of alpha (00
+transparent to ff opaque). The default is 000000, black (ffffff with
+\fB\-\-invert\-colours\fR). The dark modules are painted over the light colour; see
+.BR COLOURS .)"},
+    {.id = OptionId::kBackground, .shortName = 0, .longName = "bg", .kind = ValueKind::kColour,
+     .subject = "background colour (--bg)", .valueName = "RRGGBB[AA]",
+     .help = "the light modules' and margin's colour, default ffffff;\n"
+             "transparent in png, svg, pdf and (alpha 00 only) eps",
+     .manual = R"(The colour of the light modules and the margin, as for \fB\-\-fg\fR. The default is
+ffffff, white (000000 with \fB\-\-invert\-colours\fR). Alpha 00 leaves the background
+transparent in PNG, SVG, EPS and PDF pictures.)"},
+    {.id = OptionId::kDpi, .shortName = 'd', .longName = "dpi", .kind = ValueKind::kNumber,
+     .subject = "resolution", .low = 1, .high = kMaxDotsPerInch, .valueName = "N",
+     .help = "1..10000 pixels per inch: recorded in png and bmp, and\n"
+             "the printed size of svg, eps and pdf: a module is cell/N in",
+     .manual = R"(The resolution, {range} pixels per inch, for \fBbmp\fR, \fBpng\fR, \fBsvg\fR,
+\fBeps\fR and \fBpdf\fR: PNG pictures record it in a pHYs chunk and BMP pictures as
+pixels per metre; SVG, EPS and PDF pictures get the printed size that their pixels have at
+this resolution, a module being \fB\-\-cell\fR/\fIN\fR inch. Without it, PNG and BMP
+pictures record no size.)"},
+    {.id = OptionId::kInvertColours, .shortName = 0, .longName = "invert-colours",
+     .kind = ValueKind::kNone, .subject = nullptr,
+     .help = "a reversed symbol, dark modules lighter than light ones\n"
+             "(default ffffff on 000000), for readers that read it",
+     .manual = R"(A reversed symbol: the dark modules in the lighter colour, the light modules and the margin
+in the darker one (by default white on black). Only some readers read reversed symbols
+(zxing-cpp 2 with its \fItryInvert\fR setting and many phone apps do; zbar and zxing-cpp
+1.4 do not).)"},
+    {.id = OptionId::kEncoding, .shortName = 0, .longName = "encoding",
+     .kind = ValueKind::kChoice, .subject = "encoding", .choices = kTextEncodingNames,
+     .help = "the character set in the symbol; auto (the default):\n"
+             "Shift_JIS where readers show every character as typed\n"
+             "(with ECI 20 when a byte segment holds Shift_JIS\n"
+             "bytes), else UTF-8 with ECI 26; sjis: Shift_JIS as the\n"
+             "window writes it; utf8: UTF-8 with ECI 26; latin1:\n"
+             "ISO 8859-1",
+     .manual = R"(The character set the text goes into the symbol in; see
+.BR "TEXT AND CHARACTER SETS" .
+The default is \fBauto\fR.)"},
+    {.id = OptionId::kEci, .shortName = 0, .longName = "eci", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "write the ECI header even for the sets readers assume:\n"
+             "ECI 3 for latin1, ECI 20 for Shift_JIS",
+     .manual = R"(Write the ECI header also for the character sets that readers assume without one: ECI 3
+for \fBlatin1\fR, ECI 20 for Shift_JIS. UTF-8 always has its ECI 26.)"},
+    {.id = OptionId::kOptimize, .shortName = 0, .longName = "optimize",
+     .kind = ValueKind::kNone, .subject = nullptr,
+     .help = "plan the segments for the shortest stream (never longer\n"
+             "than the default plan, which is the window's)",
+     .manual = R"(Plan the segments for the shortest bit stream: every way of giving each character a mode
+it can be sent in is weighed, by dynamic programming, and the one with the fewest bits is
+taken. It is never longer than the default plan, the Windows program's, and sometimes
+leaves room for a smaller version. Shift_JIS pairs stay whole, as the default plan keeps
+them.)"},
+    {.id = OptionId::kSjis, .shortName = 0, .longName = "sjis", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "the input is already Shift_JIS bytes, taken unchanged",
+     .manual = R"(The input is already Shift_JIS bytes: they are encoded unchanged, also a final line break
+on standard input.)"},
+    {.id = OptionId::kInfo, .shortName = 0, .longName = "info", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "on stderr: version, level, mask, the character set and\n"
+             "why it was chosen, each segment (mode, bytes, bits),\n"
+             "data bits used of the capacity, the penalty score of\n"
+             "all eight masks, and for each level the smallest\n"
+             "version that holds the text and the data bits left",
+     .manual = R"(Report on standard error how the symbol was built: its version, level and mask, the
+character set with its ECI and why it was chosen, each
+segment (mode, bytes, bits), the data bits used of the capacity, the penalty score of all
+eight masks, and for each level L, M, Q and H the smallest version that would hold the text
+and how many data bits would be left there.)"},
+    {.id = OptionId::kVerify, .shortName = 0, .longName = "verify", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "read the finished symbol back with zxing-cpp and\n"
+             "compare its bytes with the text; on a mismatch nothing\n"
+             "is written (exit 1)",
+     .manual = R"(Before anything is written, read the finished symbol back with an independent decoder
+(zxing-cpp) and compare its bytes with the text. When the decoder reads other bytes, or
+nothing, the command fails with exit status 1 and writes nothing. A
+.B tilemark
+built without zxing-cpp (Debian package \fIlibzxing-dev\fR) refuses this option with exit
+status 2 and says that it is unavailable.)"},
+    {.id = OptionId::kMicro, .shortName = 0, .longName = "micro", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "make a Micro QR symbol, M1..M4: level L (M1 detects\n"
+             "errors only), M or Q (M4 only); masks 0..3 chosen by\n"
+             "the Micro QR rule; margin 2 unless --margin is given",
+     .manual = R"(Make a Micro QR symbol (versions M1 to M4, 11 to 17 modules a side, one finder pattern)
+instead of a QR Code symbol. The smallest version that allows the level and holds the text
+is taken: level L may give M1, which detects errors but corrects none; M2 and M3 allow L and
+M; M4 allows L, M and Q. Micro QR has no level H. M1 holds digits only and M2 digits and the
+45 alphanumeric characters; M3 and M4 also bytes and Kanji. The segments are planned for the
+shortest stream the version allows. The mask (\fB\-m\fR 0 to 3) is chosen by the standard's
+Micro QR rule (dark modules on the right and bottom edges). The margin is 2 modules, the
+quiet zone of Micro QR, unless \fB\-\-margin\fR is given. Micro QR has no ECI: a text
+that needs one (a character without a Shift_JIS form, \fB\-\-encoding utf8\fR or
+\fBlatin1\fR, or \fB\-\-eci\fR) is refused. zxing-cpp reads Micro QR; zbar does not.)"},
+    {.id = OptionId::kSplit, .shortName = 0, .longName = "split", .kind = ValueKind::kText,
+     .subject = "symbol count", .valueName = "N|auto", .hint = "auto or a number 2..16",
+     .help = "Structured Append: spread the text over N symbols\n"
+             "(2..16), or over as few as hold it (auto); -o FILE\n"
+             "names them with {i} (1..N, {i:02} zero-padded) and\n"
+             "{count}",
+     .manual = R"(Structured Append: spread the text over several QR Code symbols that a reader joins again,
+each starting with the sequence header (its index, the count and the parity of the whole
+text). \fBauto\fR takes as few symbols as hold the text, each no larger than \fB\-v\fR
+(version 40 without it); a text that fits one symbol gives one ordinary symbol. A number
+\fIN\fR, 2 to 16, gives exactly \fIN\fR symbols. Either way the text is cut between
+characters, never inside a double-byte character, and the parts are made as even as the
+versions allow: the smallest version that still holds the text in that many symbols is
+found and the parts are filled to it in order, so only the last ones may be smaller. Each
+symbol takes the smallest version that holds its part, or the version of \fB\-v\fR. The
+\fB\-o\fR name must contain \fB{i}\fR, the symbol's number from 1 (\fB{i:02}\fR pads it
+with zeros to 2 digits), and may contain \fB{count}\fR; to standard output, text pictures
+follow each other with a blank line between them. With \fB\-\-verify\fR every symbol is
+read back before any is written. Every symbol carries the text's ECI header, if any, after
+the sequence header; a UTF-8 text is cut only between characters.)"},
+    {.id = OptionId::kBatch, .shortName = 0, .longName = "batch", .kind = ValueKind::kText,
+     .subject = "batch file name", .valueName = "FILE",
+     .hint = "a file of records, one a line, or - for standard input",
+     .help = "one picture per line of FILE (\"-\": standard input),\n"
+             "each named by the -o PATTERN, with every other option\n"
+             "applied to each; see BATCH MODE in tilemark(1)",
+     .manual = R"(Make one picture for each line of \fIFILE\fR (\(lq\-\(rq: standard input), named by the
+\fB\-o\fR pattern, with every other option applied to each; see
+.BR "BATCH MODE" .)"},
+    {.id = OptionId::kBatchFormat, .shortName = 0, .longName = "batch-format",
+     .kind = ValueKind::kChoice, .subject = "batch format", .choices = kBatchFormatNames,
+     .help = "a line is the text (default), or name<TAB>text",
+     .manual = R"(With \fBtext\fR (the default) a line is the text; with \fBtsv\fR it is a name, a TAB and
+the text, and the name can be used in the file name as \fB{name}\fR.)"},
+    {.id = OptionId::kJobs, .shortName = 'j', .longName = "jobs", .kind = ValueKind::kNumber,
+     .subject = "number of jobs", .low = 1, .high = 1024, .valueName = "N",
+     .help = "with --batch: records made at once, 1..1024;\ndefault: one per processor",
+     .manual = R"(With \fB\-\-batch\fR, make \fIN\fR pictures at once, {range}. The default is one per
+processor the tool may run on.)"},
+    {.id = OptionId::kHelp, .shortName = 'h', .longName = "help", .kind = ValueKind::kNone,
+     .subject = nullptr, .help = "this text", .manual = "Show the usage text and exit."},
+    {.id = OptionId::kShowVersion, .shortName = 'V', .longName = "version",
+     .kind = ValueKind::kNone, .subject = nullptr, .help = "the tool's version",
+     .manual = "Show the version of the tool and exit."},
+};
+// clang-format on
+
+std::string joined(std::span<const char* const> words, const char* between, const char* last) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) out += i + 1 == words.size() ? last : between;
+        out += words[i];
+    }
+    return out;
+}
+
+std::string replaced(std::string text, std::string_view from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// Roff for a literal name: "\fB\-\-level\fR". Appended piece by piece: "literal" + string
+// trips a false -Wrestrict of GCC 12 at -O3.
+std::string bold(std::string_view name) {
+    std::string roff = "\\fB";
+    roff += replaced(std::string(name), "-", "\\-");
+    roff += "\\fR";
+    return roff;
+}
+
+}  // namespace
+
+std::span<const OptionSpec> optionTable() {
+    return kOptions;
+}
+
+const OptionSpec* findLongOption(std::string_view name) {
+    for (const OptionSpec& option : kOptions) {
+        if (name == option.longName) return &option;
+    }
+    return nullptr;
+}
+
+const OptionSpec* findShortOption(char name) {
+    for (const OptionSpec& option : kOptions) {
+        if (option.shortName != 0 && option.shortName == name) return &option;
+    }
+    return nullptr;
+}
+
+std::string allowedValues(const OptionSpec& option) {
+    switch (option.kind) {
+        case ValueKind::kNumber:
+            return std::to_string(option.low) + ".." + std::to_string(option.high);
+        case ValueKind::kChoice:
+            return joined(option.choices, ", ", " or ");
+        case ValueKind::kText:
+            return option.hint;
+        case ValueKind::kColour:
+            return "RRGGBB or RRGGBBAA in hexadecimal, e.g. 1b365d or ffffff00 (transparent)";
+        case ValueKind::kNone:
+            break;
+    }
+    return "";
+}
+
+std::string valueHint(const OptionSpec& option) {
+    return (option.kind == ValueKind::kNumber ? "a number " : "") + allowedValues(option);
+}
+
+std::string optionSynopsis(const OptionSpec& option) {
+    std::string s = option.shortName != 0 ? std::string{'-', option.shortName, ','} : "   ";
+    s += " --";
+    s += option.longName;
+    if (option.kind == ValueKind::kChoice) {
+        s += ' ';
+        s += joined(option.choices, "|", "|");
+    } else if (option.kind != ValueKind::kNone) {
+        s += " ";
+        s += option.valueName;
+    }
+    return s;
+}
+
+std::string manualOptionList() {
+    std::string page;
+    for (const OptionSpec& option : kOptions) {
+        std::string tag;
+        if (option.shortName != 0) tag = bold(std::string{'-', option.shortName}) + ", ";
+        tag += bold(std::string("--") + option.longName);
+        if (option.kind == ValueKind::kChoice) {
+            std::string words;
+            for (const char* word : option.choices) {
+                words += words.empty() ? "" : "|";
+                words += bold(word);
+            }
+            tag += " " + words;
+        } else if (option.kind != ValueKind::kNone) {
+            tag += std::string(" \\fI") + option.valueName + "\\fR";
+        }
+        const std::string range = std::to_string(option.low) + " to " + std::to_string(option.high);
+        page += ".TP\n" + tag + "\n" + replaced(option.manual, "{range}", range) + "\n";
+    }
+    return page;
+}
+
+}  // namespace tilemark::cli

@@ -1,0 +1,474 @@
+#include "tool/options/options.h"
+
+#include <cctype>
+#include <iterator>
+#include <string_view>
+
+#include "tool/messages/printable_text.h"
+#include "tool/options/option_table.h"
+#include "tool/options/picture_colours.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Plain decimal digits only: no sign, no spaces, no suffix. Leading zeros are allowed in any
+// number, so only the digits after them can make a value too large.
+bool parseNumber(std::string_view s, int low, int high, int& value) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const std::size_t first = s.find_first_not_of('0');
+    const std::string_view digits = first == std::string_view::npos ? "0" : s.substr(first);
+    if (digits.size() > 9) return false;
+    int v = 0;
+    for (char c : digits)
+        v = v * 10 + (c - '0');
+    if (v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+// The index of `word` among an option's choices, in either case, or -1.
+int choiceIndex(const OptionSpec& option, std::string_view word) {
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+        if (equalsIgnoringCase(word, option.choices[i])) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::optional<PictureType> typeFromFileName(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return std::nullopt;
+    }
+    const std::string_view ext = path.substr(dot + 1);
+    for (PictureType type : {PictureType::kBmp, PictureType::kPng, PictureType::kSvg,
+                             PictureType::kEps, PictureType::kPdf}) {
+        if (equalsIgnoringCase(ext, pictureTypeName(type))) return type;
+    }
+    return std::nullopt;
+}
+
+// A user's word for a one-line message: at most 40 bytes, cut between UTF-8 characters, with
+// control and invisible characters shown escaped.
+std::string quoted(std::string_view s) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "'";
+    std::size_t end = s.size();
+    if (end > kShown) {
+        end = kShown;
+        while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    return out + printable(s.substr(0, end)) + (end < s.size() ? "...'" : "'");
+}
+
+// What a TEXT of "-" means.
+enum class Dash { kStandardInput, kText };
+
+struct Parser {
+    ParseResult result;
+    std::optional<PictureType> type;
+    std::optional<Colour> foreground;
+    std::optional<Colour> background;
+    bool help = false;
+    bool showVersion = false;
+    bool textSeen = false;
+    bool marginGiven = false;
+    bool microVersionGiven = false;  // -v M1..M4
+    bool batchFormatSeen = false;
+
+    bool fail(std::string message) {
+        result.action = Action::kUsageError;
+        result.error = std::move(message);
+        return false;
+    }
+
+    // Checks the value against the option's row, then stores it.
+    bool apply(const OptionSpec& option, const std::string& value) {
+        int number = 0;
+        if (option.id == OptionId::kVersion && value.size() == 2 &&
+            (value[0] == 'M' || value[0] == 'm') && value[1] >= '1' && value[1] <= '4') {
+            result.options.version = value[1] - '0';
+            result.options.micro = true;
+            microVersionGiven = true;
+            return true;
+        }
+        if (option.id == OptionId::kSplit) {
+            if (equalsIgnoringCase(value, "auto")) {
+                result.options.split = -1;
+                return true;
+            }
+            if (parseNumber(value, 2, 16, number)) {
+                result.options.split = number;
+                return true;
+            }
+            return refuse(option, value);
+        }
+        std::optional<Colour> colour;
+        switch (option.kind) {
+            case ValueKind::kNumber:
+                if (!parseNumber(value, option.low, option.high, number))
+                    return refuse(option, value);
+                break;
+            case ValueKind::kChoice:
+                number = choiceIndex(option, value);
+                if (number < 0) return refuse(option, value);
+                break;
+            case ValueKind::kText:
+                if (value.empty()) {
+                    return fail(std::string("the ") + option.subject + " is empty; give " +
+                                option.hint);
+                }
+                break;
+            case ValueKind::kColour:
+                colour = parseColour(value);
+                if (!colour) return refuse(option, value);
+                break;
+            case ValueKind::kNone:
+                break;
+        }
+        if (option.id == OptionId::kForeground) foreground = colour;
+        if (option.id == OptionId::kBackground) background = colour;
+        return store(option.id, number, value);
+    }
+
+    bool refuse(const OptionSpec& option, const std::string& value) {
+        return fail(std::string(option.subject) + " " + quoted(value) + " is not allowed; use " +
+                    allowedValues(option) +
+                    (option.id == OptionId::kVersion ? ", or M1..M4 for Micro QR" : ""));
+    }
+
+    // `number` is a number's value or a choice's index; `text` the value as given. A value
+    // that needs more checking than its row gives may still fail here.
+    bool store(OptionId id, int number, const std::string& text) {
+        Options& o = result.options;
+        switch (id) {
+            case OptionId::kLevel:
+                o.ecLevel = number;
+                return true;
+            case OptionId::kVersion:
+                o.version = number;
+                microVersionGiven = false;
+                return true;
+            case OptionId::kMask:
+                o.mask = number;
+                return true;
+            case OptionId::kCell:
+                o.cell = number;
+                return true;
+            case OptionId::kMargin:
+                o.margin = number;
+                marginGiven = true;
+                return true;
+            case OptionId::kType:
+                type = static_cast<PictureType>(number);
+                return true;
+            case OptionId::kOutput:
+                o.output = text;
+                return true;
+            case OptionId::kReadFrom:
+                o.inputFile = text;
+                return true;
+            case OptionId::kEncoding:
+                o.encoding = static_cast<TextEncoding>(number);
+                return true;
+            case OptionId::kEci:
+                o.eci = true;
+                return true;
+            case OptionId::kOptimize:
+                o.optimize = true;
+                return true;
+            case OptionId::kStrictVersion:
+                o.strictVersion = true;
+                return true;
+            case OptionId::kSjis:
+                o.sjis = true;
+                return true;
+            case OptionId::kInfo:
+                o.info = true;
+                return true;
+            case OptionId::kVerify:
+                o.verify = true;
+                return true;
+            case OptionId::kInvert:
+                o.invert = true;
+                return true;
+            case OptionId::kMicro:
+                o.micro = true;
+                return true;
+            case OptionId::kSplit:  // parsed in apply
+                return true;
+            case OptionId::kBatch:
+                o.batch = text;
+                return true;
+            case OptionId::kBatchFormat:
+                o.tsv = number == 1;
+                batchFormatSeen = true;
+                return true;
+            case OptionId::kJobs:
+                o.jobs = number;
+                return true;
+            case OptionId::kForeground:
+            case OptionId::kBackground:
+                return true;  // kept as `foreground` and `background` until the type is known
+            case OptionId::kDpi:
+                o.style.dotsPerInch = number;
+                return true;
+            case OptionId::kInvertColours:
+                o.invertColours = true;
+                return true;
+            case OptionId::kHelp:
+                help = true;
+                return true;
+            case OptionId::kShowVersion:
+                showVersion = true;
+                return true;
+        }
+        return true;
+    }
+
+    // After "--" a "-" is the text "-"; before, it means standard input.
+    bool takeText(const std::string& arg, Dash dash) {
+        Options& o = result.options;
+        if (textSeen) {
+            return fail("more than one TEXT argument (" + quoted(o.text.value_or("-")) + " and " +
+                        quoted(arg) + "); quote a text with spaces as one argument");
+        }
+        textSeen = true;
+        if (arg != "-" || dash == Dash::kText) o.text = arg;
+        return true;
+    }
+
+    // Fills in the type and checks the options against each other.
+    bool finish() {
+        Options& o = result.options;
+        if (type && o.output != "-") {
+            const std::optional<PictureType> fromName = typeFromFileName(o.output);
+            if (fromName && *fromName != *type) {
+                return fail(std::string("-t ") + pictureTypeName(*type) +
+                            " contradicts the extension of the file name " + quoted(o.output) +
+                            " (" + pictureTypeName(*fromName) + "); give -t " +
+                            pictureTypeName(*fromName) + ", a name with another extension, or " +
+                            "leave out -t");
+            }
+        }
+        if (type) {
+            o.type = *type;
+        } else if (o.output != "-") {
+            // As qrencode does: a file name that names no type gets a PNG picture.
+            o.type = typeFromFileName(o.output).value_or(PictureType::kPng);
+        } else {
+            o.type = PictureType::kUtf8;
+        }
+        if (o.batch) {
+            if (o.inputFile) {
+                return fail("--batch reads its texts from " + quoted(*o.batch) +
+                            "; give no -r with it");
+            }
+            if (textSeen) {
+                return fail("--batch reads its texts from " + quoted(*o.batch) +
+                            "; give no TEXT argument with it");
+            }
+            if (o.output == "-") {
+                return fail(
+                    "--batch needs -o PATTERN, the name of each record's file (for example -o "
+                    "'label-{n:05}.png')");
+            }
+        } else if (batchFormatSeen || o.jobs != 0) {
+            return fail(std::string(batchFormatSeen ? "--batch-format" : "-j") +
+                        " applies to --batch only");
+        }
+        if (o.inputFile && o.text) {
+            return fail("both -r " + quoted(*o.inputFile) + " and the TEXT " + quoted(*o.text) +
+                        " give the text; give one of them");
+        }
+        if (o.sjis && o.encoding != TextEncoding::kAuto && o.encoding != TextEncoding::kShiftJis) {
+            return fail(std::string("--sjis takes Shift_JIS bytes as they are and cannot go with "
+                                    "--encoding ") +
+                        textEncodingName(o.encoding) + "; leave out one of them");
+        }
+        if (o.strictVersion && o.version == 0) {
+            return fail("--strict-version needs a symbol version; give -v N with N in " +
+                        allowedValues(*findLongOption("symbol-version")));
+        }
+        if (o.micro && !finishMicro()) return false;
+        if (o.split != 0 && !finishSplit()) return false;
+        if (o.invert && o.type != PictureType::kUtf8 && o.type != PictureType::kAscii) {
+            return fail(std::string("--invert applies to the types utf8 and ascii only, not to ") +
+                        pictureTypeName(o.type));
+        }
+        return finishPictureStyle();
+    }
+
+    // The colours and the resolution, for the types that have them.
+    bool finishPictureStyle() {
+        Options& o = result.options;
+        if (!takesColours(o.type)) {
+            const char* given = foreground                 ? "--fg"
+                                : background               ? "--bg"
+                                : o.style.dotsPerInch != 0 ? "--dpi"
+                                : o.invertColours          ? "--invert-colours"
+                                                           : nullptr;
+            if (given == nullptr) return true;
+            std::string message = given;
+            message += " applies to the picture types bmp, png, svg, eps and pdf, not to ";
+            message += pictureTypeName(o.type);
+            const bool colours = std::string_view(given) != "--dpi";
+            if (colours && o.type != PictureType::kGrid)
+                message += "; --invert chooses a terminal's colours";
+            return fail(message);
+        }
+        o.style.dark = foreground.value_or(o.invertColours ? kWhite : kBlack);
+        o.style.light = background.value_or(o.invertColours ? kBlack : kWhite);
+        const std::string problem = checkPictureColours(o.style, o.type, o.invertColours);
+        return problem.empty() || fail(problem);
+    }
+
+    // Micro QR has its own versions, levels and masks, and a quiet zone of 2 modules.
+    bool finishMicro() {
+        Options& o = result.options;
+        constexpr const char* kLevels = "LMQH";
+        if (o.version != 0 && !microVersionGiven) {
+            return fail("symbol version " + std::to_string(o.version) +
+                        " is a QR Code version; give -v M1..M4 with --micro");
+        }
+        if (o.ecLevel == 3) {
+            return fail("Micro QR has no level H; use -l L, M or Q (Q in M4 only)");
+        }
+        // The levels each version offers: M1 L (error detection only), M2 and M3 L and M.
+        constexpr int kHighestLevel[5] = {0, 0, 1, 1, 2};
+        if (o.version != 0 && o.ecLevel > kHighestLevel[o.version]) {
+            static const char* const kAllowed[5] = {"", "L (error detection only)", "L or M",
+                                                    "L or M", "L, M or Q"};
+            return fail(std::string("M") + std::to_string(o.version) + " has no level " +
+                        kLevels[o.ecLevel] + "; use -l " + kAllowed[o.version] + " with -v M" +
+                        std::to_string(o.version));
+        }
+        if (o.mask > 3) {
+            return fail("mask " + std::to_string(o.mask) +
+                        " is not a Micro QR mask; use -m 0..3 with --micro");
+        }
+        // Micro QR has no ECI mode: its text is Shift_JIS, read without a header.
+        if (o.encoding == TextEncoding::kUtf8 || o.encoding == TextEncoding::kLatin1) {
+            return fail(std::string("--encoding ") + textEncodingName(o.encoding) +
+                        " is not available with --micro: Micro QR has no ECI and holds Shift_JIS "
+                        "text only; give --encoding auto or sjis, or leave out --micro");
+        }
+        if (o.eci) {
+            return fail(
+                "--eci asks for an ECI header, which Micro QR does not have; leave out "
+                "--eci or --micro");
+        }
+        if (!marginGiven) o.margin = 2;
+        return true;
+    }
+
+    bool finishSplit() {
+        const Options& o = result.options;
+        if (o.micro) {
+            return fail("--split makes QR Code symbols; Micro QR has no Structured Append");
+        }
+        if (o.batch) {
+            return fail(
+                "--split spreads one text over several symbols; --batch makes one symbol "
+                "per record: give one of them");
+        }
+        if (o.output != "-" && o.output.find("{i") == std::string::npos) {
+            return fail(
+                "--split writes several files; give -o a name with {i} for the "
+                "symbol's number, e.g. -o part-{i}.png");
+        }
+        if (o.output == "-" && isBinary(o.type)) {
+            return fail(std::string("--split cannot send several ") + pictureTypeName(o.type) +
+                        " pictures to standard output; give -o with {i}, e.g. -o part-{i}." +
+                        pictureTypeName(o.type));
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+const char* pictureTypeName(PictureType type) {
+    const auto index = static_cast<std::size_t>(type);
+    return index < std::size(kPictureTypeNames) ? kPictureTypeNames[index] : "?";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    Parser p;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (!p.takeText(arg, optionsEnded ? Dash::kText : Dash::kStandardInput))
+                return p.result;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionSpec* option;
+        std::string written;  // the option as the user spelled it, for the messages
+        std::optional<std::string> value;
+        if (arg[1] == '-') {
+            const std::size_t eq = arg.find('=');
+            written = arg.substr(0, eq);
+            option = findLongOption(std::string_view(written).substr(2));
+            if (eq == 2) written = arg;  // "--=x" has no name to show
+            if (eq != std::string::npos) value = arg.substr(eq + 1);
+        } else {
+            written = arg.substr(0, 2);
+            option = findShortOption(arg[1]);
+            if (option != nullptr && arg.size() > 2) {
+                if (option->kind != ValueKind::kNone) {
+                    value = arg.substr(2);
+                } else {
+                    option = nullptr;  // no bundled flags: "-hV" is unknown
+                }
+            }
+            if (option == nullptr) written = arg;
+        }
+        if (option == nullptr) {
+            p.fail("unknown option " + quoted(written) +
+                   "; see tilemark --help for the options (names are matched exactly)");
+            return p.result;
+        }
+        if (option->kind == ValueKind::kNone && value) {
+            p.fail("option " + written + " takes no value");
+            return p.result;
+        }
+        if ((option->kind != ValueKind::kNone) && !value) {
+            if (i + 1 >= args.size()) {
+                p.fail("option " + written + " needs a value: " + valueHint(*option));
+                return p.result;
+            }
+            value = args[++i];
+        }
+        if (!p.apply(*option, value.value_or(""))) return p.result;
+    }
+    if (p.help) {
+        p.result.action = Action::kHelp;
+        return p.result;
+    }
+    if (p.showVersion) {
+        p.result.action = Action::kVersion;
+        return p.result;
+    }
+    p.finish();
+    return p.result;
+}
+
+}  // namespace tilemark::cli

@@ -1,0 +1,70 @@
+// The command line of the tool: exact option names, checked values, one message per mistake.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/picture_style.h"
+#include "tool/messages/text_encoding.h"
+
+namespace tilemark::cli {
+
+enum class PictureType { kBmp, kPng, kSvg, kEps, kPdf, kUtf8, kAscii, kGrid };
+
+// A request as the command line gives it, every value already in range.
+struct Options {
+    int ecLevel = 0;  // 0..3 = L, M, Q, H
+    int version = 0;  // 0 = smallest that holds the text, else 1..40 (Micro QR: 1..4 = M1..M4)
+    bool strictVersion = false;
+    int mask = -1;  // -1 = chosen by penalty score, else 0..7
+    int cell = 5;   // pixels (bmp, png, or with --dpi any type) or units (svg, eps, pdf) per module
+    int margin = 4;  // light modules on every side, 0..16
+    PictureType type = PictureType::kUtf8;
+    std::string output = "-";              // "-" = standard output
+    std::optional<std::string> text;       // absent = read standard input or inputFile
+    std::optional<std::string> inputFile;  // -r: the text is this file's content
+    bool sjis = false;
+    TextEncoding encoding = TextEncoding::kAuto;
+    bool eci = false;       // an ECI header also for the character sets readers assume without one
+    bool optimize = false;  // the shortest segmentation instead of the window's plan
+    bool info = false;
+    bool verify = false;  // read the finished symbol back before anything is written
+    bool invert = false;
+    bool micro = false;  // a Micro QR symbol (M1..M4)
+    int split = 0;       // Structured Append: 0 = one symbol, -1 = as few as hold the text, 2..16
+    // Batch mode: one picture per line of this file ("-" = standard input), `output` being
+    // the pattern of the file names.
+    std::optional<std::string> batch;
+    bool tsv = false;  // the lines are name<TAB>text
+    int jobs = 0;      // records encoded at once; 0 = one per processor
+    // bmp, png, svg, eps, pdf: --fg, --bg (or the defaults of the form) and --dpi.
+    PictureStyle style;
+    bool invertColours = false;  // a reversed symbol: dark modules lighter than light ones
+};
+
+enum class Action { kEncode, kHelp, kVersion, kUsageError };
+
+struct ParseResult {
+    Action action = Action::kEncode;
+    Options options;
+    std::string error;  // kUsageError only: what is wrong and what is allowed, one line
+};
+
+// Parses the arguments after the program name. Option names match exactly (no prefixes);
+// "-xVALUE", "-x VALUE", "--name=VALUE" and "--name VALUE" give values; "--" ends the options;
+// a lone "-" is the text argument meaning standard input. -h and -V win over everything else
+// that is well-formed.
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+// Whether a type is a binary picture that a terminal should not receive.
+inline bool isBinary(PictureType type) {
+    return type == PictureType::kBmp || type == PictureType::kPng || type == PictureType::kPdf;
+}
+
+const char* pictureTypeName(PictureType type);
+
+// The --help text.
+const char* usageText();
+
+}  // namespace tilemark::cli

@@ -1,0 +1,188 @@
+#include "tool/sequence/run_sequence.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/posix/atomic_file.h"
+#include "platform/posix/interrupt_cleanup.h"
+#include "tool/info/symbol_info.h"
+#include "tool/messages/printable_text.h"
+#include "tool/render_picture.h"
+#include "tool/sequence/part_name.h"
+#include "tool/symbol_grid.h"
+#include "tool/verify/verify_symbol.h"
+
+namespace tilemark::cli {
+
+namespace {
+
+int report(int status, const std::string& message) {
+    std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
+    return status;
+}
+
+// The characters the set may be cut between, as the encoder counts them.
+int characterCount(const EncodedText& text) {
+    const std::string& bytes = text.bytes;
+    int n = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++n) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (text.encoding == tilemark::TextEncoding::shiftJis) {
+            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            i += lead && i + 1 < bytes.size() ? 2 : 1;
+        } else {
+            ++i;
+            while (text.eci == kEciUtf8 && i < bytes.size() &&
+                   (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80)
+                ++i;
+        }
+    }
+    return n;
+}
+
+Request requestOf(const Options& o, const EncodedText& text) {
+    return {.text = text.bytes,
+            .encoding = text.encoding,
+            .level = static_cast<Level>(o.ecLevel),
+            .version = o.version,
+            .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
+            .mask = o.mask,
+            .eci = text.eci,
+            .plan = text.plan};
+}
+
+// Why no plan was found, said with what would make one.
+std::string explainNoPlan(Encoder& encoder, const Options& o, const EncodedText& text) {
+    constexpr const char* kLevels = "LMQH";
+    const int maxVersion = o.version != 0 ? o.version : 40;
+    const std::string symbols =
+        "symbols of version " + std::to_string(maxVersion) + " at level " + kLevels[o.ecLevel];
+    if (o.split > 0 && characterCount(text) < o.split) {
+        return "the text has " + std::to_string(characterCount(text)) +
+               " characters, too few for " + std::to_string(o.split) +
+               " symbols; give --split with a smaller number or auto";
+    }
+    const SequenceResult fewest = encoder.planSequence(requestOf(o, text));
+    if (fewest) {
+        return "the text needs " + std::to_string(fewest.sequence->count) + " " + symbols +
+               "; give --split " + std::to_string(fewest.sequence->count) +
+               " or more, or --split auto" + (o.version != 0 ? ", or a larger -v" : "");
+    }
+    std::string remedies;
+    if (o.version != 0 && o.version < 40) remedies += "give a larger -v, ";
+    if (o.ecLevel > 0) remedies += "give a lower level, ";
+    return "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
+           streamCharsetName(text) + ") does not fit 16 " + symbols + "; " + remedies +
+           (remedies.empty() ? "shorten the text" : "or shorten the text");
+}
+
+}  // namespace
+
+int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
+    const std::string& sjis = text.bytes;
+    if (sjis.size() > static_cast<std::size_t>(TILEMARK_MAX_SEQUENCE_TEXT_BYTES)) {
+        return report(kCannotEncode, "the text has " + std::to_string(sjis.size()) + " bytes in " +
+                                         streamCharsetName(text) + "; 16 symbols hold at most " +
+                                         std::to_string(TILEMARK_MAX_SEQUENCE_TEXT_BYTES) +
+                                         "; shorten the text");
+    }
+    auto encoder = std::make_unique<Encoder>();
+    // Auto's Shift_JIS needs ECI 20 in every symbol once any symbol's byte segment holds
+    // Shift_JIS bytes; the set is then planned again with the header.
+    if (text.shiftJisEciWhereNeeded) {
+        const SequenceResult first =
+            encoder->planSequence(requestOf(o, text), o.split > 0 ? o.split : 0);
+        for (int k = 0; first && k < first.sequence->count; ++k) {
+            const Result part = encoder->encodePart(requestOf(o, text), *first.sequence, k);
+            if (part && byteSegmentHoldsShiftJis(*encoder, first.sequence->part(sjis, k))) {
+                text.eci = kEciShiftJis;
+                text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
+                break;
+            }
+        }
+        text.shiftJisEciWhereNeeded = false;
+    }
+    const Request request = requestOf(o, text);
+    const SequenceResult planned = encoder->planSequence(request, o.split > 0 ? o.split : 0);
+    if (!planned) return report(kCannotEncode, explainNoPlan(*encoder, o, text));
+    const Sequence& plan = *planned.sequence;
+    const int count = plan.count;
+
+    std::vector<std::string> pictures(static_cast<std::size_t>(count));
+    std::string error;
+    auto symbol = std::make_unique<SymbolGrid>();
+    for (int k = 0; k < count; ++k) {
+        const std::string part(plan.part(sjis, k));
+        // With -v every symbol is that version: each part fits it by the plan.
+        const Result result = encoder->encodePart(request, plan, k);
+        if (!result) {
+            return report(kCannotEncode, "symbol " + std::to_string(k + 1) + " of " +
+                                             std::to_string(count) +
+                                             " could not be built: " + result.error().text() +
+                                             " (this is a fault of tilemark: please report the "
+                                             "text and options)");
+        }
+        copySymbol(result.symbol(), *symbol);
+        if (o.verify) {
+            if (seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
+            const Verification v = verifySymbol(*symbol, part);
+            if (v.outcome != VerifyOutcome::kMatch) {
+                return report(kCannotEncode,
+                              "--verify failed on symbol " + std::to_string(k + 1) + " of " +
+                                  std::to_string(count) + ": " + describeFailure(v, part) +
+                                  "; nothing was written (this is a fault of tilemark: please "
+                                  "report the text and options)");
+            }
+        }
+        if (!renderPicture(*symbol, o, pictures[static_cast<std::size_t>(k)], error)) {
+            return report(kCannotWrite, error);
+        }
+        if (o.info) {
+            char parity[8];
+            std::snprintf(parity, sizeof parity, "0x%02X", plan.parity);
+            const std::string head = count == 1
+                                         ? "sequence: none, the text fits one symbol\n"
+                                         : "sequence: symbol " + std::to_string(k + 1) + " of " +
+                                               std::to_string(count) + ", bytes " +
+                                               std::to_string(plan.starts[k] + 1) + ".." +
+                                               std::to_string(plan.starts[k + 1]) + ", parity " +
+                                               parity + " (a 20-bit header before the segments)\n";
+            SymbolInfo info =
+                describeSymbol(*encoder, result.symbol(), o.mask == -1, part, request);
+            info.encoding = streamCharsetName(text) + " (" + text.description + ")";
+            std::fputs((head + formatSymbolInfo(info)).c_str(), stderr);
+        }
+    }
+
+    if (o.output == "-") {
+        std::string all;
+        for (int k = 0; k < count; ++k)
+            all += (k > 0 ? "\n" : "") + pictures[static_cast<std::size_t>(k)];
+        if (std::fwrite(all.data(), 1, all.size(), stdout) != all.size() ||
+            std::fflush(stdout) != 0) {
+            return report(kCannotWrite,
+                          std::string("cannot write to standard output: ") + std::strerror(errno));
+        }
+        return kWritten;
+    }
+    // An interrupt removes the file being written; the files before it are whole.
+    installInterruptHandlers();
+    for (int k = 0; k < count; ++k) {
+        const std::string name = partName(o.output, k + 1, count);
+        const std::string& picture = pictures[static_cast<std::size_t>(k)];
+        FileWriteError failure;
+        if (!writeFile(name, picture.data(), picture.size(), failure,
+                       {.refuseTerminal = isBinary(o.type)})) {
+            return report(failure.code == ENOTTY ? kUsageError : kCannotWrite,
+                          "cannot write '" + name + "' (symbol " + std::to_string(k + 1) + " of " +
+                              std::to_string(count) + "): " + failure.reason + "; " + failure.hint +
+                              (k > 0 ? "; the symbols before it were written" : ""));
+        }
+    }
+    return kWritten;
+}
+
+}  // namespace tilemark::cli
