@@ -15,10 +15,10 @@
 #include "encoder/sequence/structured_append.h"
 #include "encoder/stream/eci_header.h"
 #include "encoder/stream/encode_segments.h"
-#include "tilemark/tilemark.h"
 #include "text/cp932.h"
 #include "text/cp932_readers.h"
 #include "text/utf8.h"
+#include "tilemark/tilemark.h"
 
 namespace tilemark {
 namespace {
@@ -146,20 +146,36 @@ tilemark_status carryText(LibraryState& s, const tilemark_request& r, std::size_
             r.encoding == TILEMARK_TEXT_SHIFT_JIS ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
         return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
     }
+    // One pass that checks the whole text and converts it while it can stay Shift_JIS; bytes
+    // past the capacity are counted, not written.
     const std::string_view utf8(r.text, r.length);
     std::size_t firstUtf8Only = r.length;
-    std::size_t shiftJisBytes = 0;
+    std::size_t j = 0;
+    const auto put = [&](int byte) {
+        if (j < capacity) s.converted[j] = static_cast<char>(byte);
+        ++j;
+    };
     for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        // ASCII is its own code, and every reader shows it as given but for \ and ~.
+        if (b < 0x80 && b != '\\' && b != '~') {
+            if (firstUtf8Only == r.length) put(b);
+            ++i;
+            continue;
+        }
         char32_t cp;
         const int n = text::decodeUtf8Char(utf8, i, cp);
         if (n == 0) return refuseText(s, TILEMARK_TEXT_NOT_UTF8, i);
-        const int code = text::cp932Code(cp);
-        if (firstUtf8Only == r.length &&
-            (code == text::kNoCp932Code ||
-             !text::readersShowAsTyped(static_cast<std::uint16_t>(code)))) {
-            firstUtf8Only = i;
+        if (firstUtf8Only == r.length) {
+            const int code = text::cp932Code(cp);
+            if (code == text::kNoCp932Code ||
+                !text::readersShowAsTyped(static_cast<std::uint16_t>(code))) {
+                firstUtf8Only = i;
+            } else {
+                if (code >= 0x100) put(code >> 8);
+                put(code & 0xFF);
+            }
         }
-        shiftJisBytes += code >= 0x100 ? 2 : 1;
         i += static_cast<std::size_t>(n);
     }
     if (firstUtf8Only < r.length) {
@@ -171,15 +187,7 @@ tilemark_status carryText(LibraryState& s, const tilemark_request& r, std::size_
         out.stream.kanji = KanjiPairs::kAsBytes;
         return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
     }
-    if (shiftJisBytes > capacity) return fail(s, TILEMARK_TEXT_TOO_LONG);
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp;
-        i += static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
-        const int code = text::cp932Code(cp);
-        if (code >= 0x100) s.converted[j++] = static_cast<char>(code >> 8);
-        s.converted[j++] = static_cast<char>(code & 0xFF);
-    }
+    if (j > capacity) return fail(s, TILEMARK_TEXT_TOO_LONG);
     out.bytes = s.converted;
     out.length = j;
     out.encoding = TILEMARK_TEXT_SHIFT_JIS;
@@ -250,8 +258,7 @@ tilemark_status succeed(LibraryState& s, const CarriedText& text, int eci) {
 
 // A checked Micro QR request. A refusal says, as for QR Code, whether a larger version or a
 // lower level would hold the text.
-tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r,
-                            const CarriedText& text) {
+tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
     const int length = static_cast<int>(text.length);
     if (generateMicroSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
                             text.bytes, length)) {
@@ -360,9 +367,11 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
     if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
     const bool micro = r.symbology == TILEMARK_MICRO_QR;
     tilemark::CarriedText text;
-    if (const tilemark_status carried = tilemark::carryText(
-            s, r, static_cast<std::size_t>(micro ? tilemark::kMaxMicroTextBytes : tilemark::kMaxTextBytes),
-            text);
+    if (const tilemark_status carried =
+            tilemark::carryText(s, r,
+                                static_cast<std::size_t>(micro ? tilemark::kMaxMicroTextBytes
+                                                               : tilemark::kMaxTextBytes),
+                                text);
         carried != TILEMARK_OK)
         return carried;
     return micro ? tilemark::encodeMicro(s, r, text) : tilemark::encodeQr(s, r, text);
@@ -486,6 +495,16 @@ int tilemark_symbol_row(const tilemark_state* state, int y, unsigned char* out, 
     return 1;
 }
 
+int tilemark_symbol_column(const tilemark_state* state, int x, unsigned char* out, size_t count) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || out == nullptr) return 0;
+    const int n = s->encoder.size;
+    if (x < 0 || x >= n || count < static_cast<size_t>(n)) return 0;
+    // A finished grid holds 1 and 0 only.
+    std::memcpy(out, &s->encoder.grid.cells[x * tilemark::kMaxModules], static_cast<size_t>(n));
+    return 1;
+}
+
 int tilemark_symbol_bits(const tilemark_state* state, unsigned char* out, size_t count,
                          size_t stride) {
     const LibraryState* s = tilemark::withSymbol(state);
@@ -605,8 +624,8 @@ tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_req
                 s.encoder, plan, k, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
                 text.bytes, stream);
             needed = part.refusal == tilemark::Refusal::kNone &&
-                     tilemark::byteSegmentHoldsShiftJis(
-                         s.encoder, text.bytes, static_cast<std::size_t>(plan.starts[k]));
+                     tilemark::byteSegmentHoldsShiftJis(s.encoder, text.bytes,
+                                                        static_cast<std::size_t>(plan.starts[k]));
         }
         if (needed) {
             stream.eci = tilemark::kEciShiftJis;
@@ -654,9 +673,9 @@ tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_reque
     // The ECI the plan chose: for text converted from UTF-8, none or ECI 20; otherwise the
     // one the text needs.
     tilemark::StreamOptions stream = tilemark::streamOf(r, text);
-    const bool eciAsPlanned =
-        text.eciWhereNeeded ? plan->eci == tilemark::kNoEciHeader || plan->eci == tilemark::kEciShiftJis
-                            : plan->eci == stream.eci;
+    const bool eciAsPlanned = text.eciWhereNeeded ? plan->eci == tilemark::kNoEciHeader ||
+                                                        plan->eci == tilemark::kEciShiftJis
+                                                  : plan->eci == stream.eci;
     if (!eciAsPlanned) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
     stream.eci = plan->eci;
     std::size_t starts[tilemark::kMaxSequenceSymbols + 1];
@@ -682,9 +701,9 @@ tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_reque
     if (internal.parity != plan->parity)
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
     internal.version = plan->version;
-    const tilemark::EncodeOutcome outcome = tilemark::generateSequenceSymbol(
-        s.encoder, internal, index, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-        text.bytes, stream);
+    const tilemark::EncodeOutcome outcome =
+        tilemark::generateSequenceSymbol(s.encoder, internal, index, r.level, r.version,
+                                         r.strict_version == 0 ? 1 : 0, r.mask, text.bytes, stream);
     switch (outcome.refusal) {
         case tilemark::Refusal::kNone:
             return tilemark::succeed(s, text, stream.eci);

@@ -87,12 +87,12 @@ typedef enum tilemark_status {
  * gives its name, the request field's. */
 typedef enum tilemark_argument {
     TILEMARK_ARGUMENT_NONE = 0,
-    TILEMARK_ARGUMENT_REQUEST = 1,  /* null, or struct_size not one this library knows */
-    TILEMARK_ARGUMENT_TEXT = 2,     /* null with a non-zero length */
-    TILEMARK_ARGUMENT_LEVEL = 3,    /* not 0..3 */
-    TILEMARK_ARGUMENT_VERSION = 4,  /* not 0..40 */
-    TILEMARK_ARGUMENT_MASK = 5,     /* not -1..7 */
-    TILEMARK_ARGUMENT_STRICT = 6,   /* not 0 or 1 */
+    TILEMARK_ARGUMENT_REQUEST = 1, /* null, or struct_size not one this library knows */
+    TILEMARK_ARGUMENT_TEXT = 2,    /* null with a non-zero length */
+    TILEMARK_ARGUMENT_LEVEL = 3,   /* not 0..3 */
+    TILEMARK_ARGUMENT_VERSION = 4, /* not 0..40 */
+    TILEMARK_ARGUMENT_MASK = 5,    /* not -1..7 */
+    TILEMARK_ARGUMENT_STRICT = 6,  /* not 0 or 1 */
     /* not -1..999999; not -1 with UTF-8 text (the library chooses it) or with Micro QR */
     TILEMARK_ARGUMENT_ECI = 7,
     /* not a tilemark_text_encoding; or bytes asked of Micro QR */
@@ -100,7 +100,7 @@ typedef enum tilemark_argument {
     TILEMARK_ARGUMENT_OPTIMIZE = 9, /* not 0 or 1 */
     /* not a tilemark_symbology; or Structured Append asked of Micro QR */
     TILEMARK_ARGUMENT_SYMBOLOGY = 10,
-    TILEMARK_ARGUMENT_COUNT = 11,   /* a Structured Append count not 0 or 2..16 */
+    TILEMARK_ARGUMENT_COUNT = 11,    /* a Structured Append count not 0 or 2..16 */
     TILEMARK_ARGUMENT_SEQUENCE = 12, /* a null or inconsistent plan, or an index outside it */
     TILEMARK_ARGUMENT_STATE = 13     /* a null state */
 } tilemark_argument;
@@ -218,7 +218,7 @@ TILEMARK_API const char* tilemark_status_text(tilemark_status status);
 TILEMARK_API int tilemark_symbol_size(const tilemark_state* state);    /* modules per side */
 TILEMARK_API int tilemark_symbol_version(const tilemark_state* state); /* 1..40 */
 TILEMARK_API int tilemark_symbol_level(const tilemark_state* state);   /* TILEMARK_LEVEL_L..H */
-TILEMARK_API int tilemark_symbol_mask(const tilemark_state* state); /* the mask applied, 0..7 */
+TILEMARK_API int tilemark_symbol_mask(const tilemark_state* state);    /* the mask applied, 0..7 */
 /* TILEMARK_QR_CODE or TILEMARK_MICRO_QR; TILEMARK_QR_CODE without a symbol. For Micro QR the
  * version is 1..4 (M1..M4) and the mask 0..3. */
 TILEMARK_API int tilemark_symbol_symbology(const tilemark_state* state);
@@ -230,14 +230,18 @@ TILEMARK_API int tilemark_symbol_module(const tilemark_state* state, int x, int 
  * count below the size. */
 TILEMARK_API int tilemark_symbol_row(const tilemark_state* state, int y, unsigned char* out,
                                      size_t count);
+/* Writes column x, top to bottom, as tilemark_symbol_size bytes like tilemark_symbol_row;
+ * the fastest copy of a whole symbol, one column after another, as the state keeps it. */
+TILEMARK_API int tilemark_symbol_column(const tilemark_state* state, int x, unsigned char* out,
+                                        size_t count);
 /* Bytes that one row takes in tilemark_symbol_bits: (size + 7) / 8. */
 #define TILEMARK_ROW_BYTES(size) (((size) + 7) / 8)
 /* Writes the whole symbol as bits, row after row from the top: row y starts at out + y *
  * stride, module x is bit 7 - x % 8 of its byte x / 8, 1 = dark; the bits past the size in a
  * row's last byte are 0. Returns 1, or 0 and writes nothing without a symbol, with a null out,
  * a stride below TILEMARK_ROW_BYTES(size) or a count below size * stride. */
-TILEMARK_API int tilemark_symbol_bits(const tilemark_state* state, unsigned char* out,
-                                      size_t count, size_t stride);
+TILEMARK_API int tilemark_symbol_bits(const tilemark_state* state, unsigned char* out, size_t count,
+                                      size_t stride);
 
 /* A look inside the last symbol, for tools that explain it. */
 typedef struct tilemark_segment {
@@ -259,8 +263,7 @@ typedef struct tilemark_mask_score {
 TILEMARK_API int tilemark_symbol_segment_count(const tilemark_state* state);
 /* Segment i (0..count - 1) into out; returns 1, or 0 when i or out is out of range. Its bytes
  * are of the text as the symbol carries it (Shift_JIS when UTF-8 text was converted). */
-TILEMARK_API int tilemark_symbol_segment(const tilemark_state* state, int i,
-                                         tilemark_segment* out);
+TILEMARK_API int tilemark_symbol_segment(const tilemark_state* state, int i, tilemark_segment* out);
 /* The ECI designator written before the symbol's segments, or -1 for none (and without a
  * symbol). */
 TILEMARK_API int tilemark_symbol_eci(const tilemark_state* state);

@@ -159,8 +159,8 @@ class Symbol {
     // TextEncoding::shiftJis or TextEncoding::bytes (UTF-8 with ECI 26 among them).
     TextEncoding encoding() const { return encoding_; }
 
-    // The modules, row by row, for the picture writers; valid while this Symbol lives.
-    GridView grid() const { return GridView(cells_, size_, 1, size_); }
+    // The modules, for the picture writers; valid while this Symbol lives.
+    GridView grid() const { return GridView(cells_, size_, size_, 1); }
     // False outside the symbol.
     bool dark(int x, int y) const {
         return x >= 0 && y >= 0 && x < size_ && y < size_ && grid().dark(x, y);
@@ -186,8 +186,8 @@ class Symbol {
     Symbology symbology_ = Symbology::qrCode;
     int eci_ = kNoEci;
     TextEncoding encoding_ = TextEncoding::utf8;
-    // size_ x size_ of them in use, row y from cells_[y * size_]; left unset past them, so
-    // that a Result costs no clearing of the largest symbol's 31 KB.
+    // size_ x size_ of them in use, column x from cells_[x * size_] as the library keeps them;
+    // left unset past them, so that a Result costs no clearing of the largest symbol's 31 KB.
     std::uint8_t cells_[GridView::kMaxSize * GridView::kMaxSize];
 };
 
@@ -371,9 +371,9 @@ class Encoder {
         s.symbology_ = static_cast<Symbology>(tilemark_symbol_symbology(state_));
         s.eci_ = tilemark_symbol_eci(state_);
         s.encoding_ = static_cast<TextEncoding>(tilemark_symbol_encoding(state_));
-        for (int y = 0; y < s.size_; ++y) {
-            tilemark_symbol_row(state_, y, s.cells_ + y * s.size_,
-                                static_cast<std::size_t>(s.size_));
+        for (int x = 0; x < s.size_; ++x) {
+            tilemark_symbol_column(state_, x, s.cells_ + x * s.size_,
+                                   static_cast<std::size_t>(s.size_));
         }
         return out;
     }

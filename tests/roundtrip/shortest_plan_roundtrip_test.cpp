@@ -62,9 +62,11 @@ TEST(ShortestPlanRoundTrip, TypedTextsReadBackAsTyped) {
             cli::encodeTextSymbol(*encoder, {.text = {}, .level = Level::M}, text);
         ASSERT_TRUE(result.ok());
         // The same symbol from the encoder's own entry, for the pictures.
-        const StreamOptions stream{
-            text.eci, text.encoding == tilemark::TextEncoding::bytes ? KanjiPairs::kAsBytes : KanjiPairs::kKanjiMode,
-            SegmentPlanner::kShortest};
+        const StreamOptions stream{text.eci,
+                                   text.encoding == tilemark::TextEncoding::bytes
+                                       ? KanjiPairs::kAsBytes
+                                       : KanjiPairs::kKanjiMode,
+                                   SegmentPlanner::kShortest};
         ASSERT_EQ(generateSymbol(*state, kLevelM, 0, 1, -1, text.bytes.data(),
                                  static_cast<int>(text.bytes.size()), stream),
                   1);

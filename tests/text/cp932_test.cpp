@@ -78,8 +78,8 @@ TEST(Cp932Table, EqualsGlibcForEveryCodePointButU0080) {
             continue;
         }
         if (table != glibc && ++differences <= 20) {
-            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << ": table "
-                          << table << ", glibc " << glibc;
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << ": table " << table
+                          << ", glibc " << glibc;
         }
     }
     EXPECT_EQ(differences, 0);
@@ -125,9 +125,9 @@ TEST(Cp932Readers, WhatEveryReaderShowsAsTyped) {
         bool asTyped;
     };
     const Case cases[] = {
-        {'A', true},     {0x5C, false},   {0x7E, false},   {0x80, false},  {0xB1, true},
-        {0x82A0, true},  {0x8160, false}, {0x817C, false}, {0x8740, false}, {0x889F, true},
-        {0xEAA4, true},  {0xED40, false}, {0xF040, false}, {0xFA40, false}, {0xFC4B, false},
+        {'A', true},    {0x5C, false},   {0x7E, false},   {0x80, false},   {0xB1, true},
+        {0x82A0, true}, {0x8160, false}, {0x817C, false}, {0x8740, false}, {0x889F, true},
+        {0xEAA4, true}, {0xED40, false}, {0xF040, false}, {0xFA40, false}, {0xFC4B, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readersShowAsTyped(c.code), c.asTyped) << std::hex << c.code;

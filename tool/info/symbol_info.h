@@ -37,7 +37,8 @@ struct SymbolInfo {
 // text encoding and plan of `stream` (the rest of it is not used), which made the symbol.
 SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
                           const std::string& sjis,
-                          const Request& stream = {.text = {}, .encoding = tilemark::TextEncoding::shiftJis});
+                          const Request& stream = {.text = {},
+                                                   .encoding = tilemark::TextEncoding::shiftJis});
 
 // The report, several lines, each ending in '\n'.
 std::string formatSymbolInfo(const SymbolInfo& info);

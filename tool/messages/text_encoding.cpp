@@ -232,8 +232,8 @@ Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
 
 std::string streamCharsetName(const EncodedText& text) {
     std::string name = text.encoding == tilemark::TextEncoding::shiftJis ? "Shift_JIS"
-                       : text.eci == kEciUtf8                 ? "UTF-8"
-                                                              : "ISO 8859-1";
+                       : text.eci == kEciUtf8                            ? "UTF-8"
+                                                                         : "ISO 8859-1";
     if (text.eci != kNoEci) name += ", ECI " + std::to_string(text.eci);
     return name;
 }

@@ -138,8 +138,8 @@ TEST(PublicApiMicro, ARequestOfAnotherLayoutIsRefused) {
     tilemark_request_init(&request);
     request.text = "HELLO";
     request.length = 5;
-    for (const size_t size : {size_t{0}, size_t{64}, offsetof(tilemark_request, symbology),
-                              sizeof request + 1}) {
+    for (const size_t size :
+         {size_t{0}, size_t{64}, offsetof(tilemark_request, symbology), sizeof request + 1}) {
         request.struct_size = size;
         EXPECT_EQ(tilemark_encode(state, &request), TILEMARK_ARGUMENT_OUT_OF_RANGE) << size;
         EXPECT_EQ(tilemark_bad_argument(state), TILEMARK_ARGUMENT_REQUEST) << size;

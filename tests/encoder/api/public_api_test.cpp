@@ -197,6 +197,17 @@ TEST(PublicApi, SymbolIsTheEncodersGrid) {
                 ASSERT_EQ(grid.dark(x, y), state->grid.at(x, y) != 0) << x << "," << y;
             }
         }
+        // The C interface's columns, the copy that a Result makes.
+        std::vector<unsigned char> column(static_cast<std::size_t>(s.size()));
+        for (int x = 0; x < s.size(); ++x) {
+            ASSERT_EQ(tilemark_symbol_column(encoder->state(), x, column.data(), column.size()), 1);
+            for (int y = 0; y < s.size(); ++y)
+                ASSERT_EQ(column[static_cast<std::size_t>(y)], state->grid.at(x, y))
+                    << x << "," << y;
+        }
+        EXPECT_EQ(tilemark_symbol_column(encoder->state(), s.size(), column.data(), column.size()),
+                  0);
+        EXPECT_EQ(tilemark_symbol_column(encoder->state(), 0, column.data(), column.size() - 1), 0);
         // The C interface's rows of bits: module x in bit 7 - x % 8 of byte x / 8, the bits
         // past the last module light, for writers that read whole bytes.
         const std::size_t stride = TILEMARK_ROW_BYTES(static_cast<std::size_t>(s.size())) + 1;
@@ -319,8 +330,8 @@ TEST(PublicApi, VersionMacrosAndRunTimeVersion) {
     EXPECT_STREQ(tilemark_library_version(), TILEMARK_VERSION_STRING);
     EXPECT_STREQ(libraryVersion(), TILEMARK_VERSION_STRING);
     EXPECT_EQ(tilemark_library_version_number(), TILEMARK_VERSION_NUMBER);
-    EXPECT_EQ(TILEMARK_VERSION_NUMBER,
-              TILEMARK_VERSION_MAJOR * 10000 + TILEMARK_VERSION_MINOR * 100 + TILEMARK_VERSION_PATCH);
+    EXPECT_EQ(TILEMARK_VERSION_NUMBER, TILEMARK_VERSION_MAJOR * 10000 +
+                                           TILEMARK_VERSION_MINOR * 100 + TILEMARK_VERSION_PATCH);
     const std::string spelled = std::to_string(TILEMARK_VERSION_MAJOR) + "." +
                                 std::to_string(TILEMARK_VERSION_MINOR) + "." +
                                 std::to_string(TILEMARK_VERSION_PATCH);

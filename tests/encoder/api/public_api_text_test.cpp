@@ -33,10 +33,16 @@ TEST(PublicApiText, Utf8IsCarriedAsReadersShowIt) {
     const Case cases[] = {
         {"ASCII", "HELLO 123", "HELLO 123", kNoEci},
         {"kana, one Kanji segment", "ああああ", "\x82\xA0\x82\xA0\x82\xA0\x82\xA0", kNoEci},
-        {"Kanji and digits", "日本語2026", "\x93\xFA\x96\x7B\x8C\xEA" "2026", kNoEci},
+        {"Kanji and digits", "日本語2026",
+         "\x93\xFA\x96\x7B\x8C\xEA"
+         "2026",
+         kNoEci},
         // Half-width katakana are single bytes: a byte segment that readers must be told of.
         {"half-width katakana", "ｱｲｳ", "\xB1\xB2\xB3", 20},
-        {"Kanji joined to letters", "漢字abc", "\x8A\xBF\x8E\x9A" "abc", 20},
+        {"Kanji joined to letters", "漢字abc",
+         "\x8A\xBF\x8E\x9A"
+         "abc",
+         20},
         // Characters that some reader shows otherwise, or that have no code at all.
         {"backslash", "C:\\データ", "", 26},
         {"tilde", "a~b", "", 26},
@@ -60,15 +66,14 @@ TEST(PublicApiText, Utf8IsCarriedAsReadersShowIt) {
         EXPECT_EQ(encoder->eci(), c.eci);
         const bool shiftJis = !c.shiftJis.empty();
         EXPECT_EQ(r.symbol().encoding(), shiftJis ? TextEncoding::shiftJis : TextEncoding::bytes);
-        const Result same =
-            shiftJis ? other->encode({.text = c.shiftJis,
-                                      .encoding = TextEncoding::shiftJis,
-                                      .level = Level::Q,
-                                      .eci = c.eci})
-                     : other->encode({.text = c.utf8,
-                                      .encoding = TextEncoding::bytes,
-                                      .level = Level::Q,
-                                      .eci = 26});
+        const Result same = shiftJis ? other->encode({.text = c.shiftJis,
+                                                      .encoding = TextEncoding::shiftJis,
+                                                      .level = Level::Q,
+                                                      .eci = c.eci})
+                                     : other->encode({.text = c.utf8,
+                                                      .encoding = TextEncoding::bytes,
+                                                      .level = Level::Q,
+                                                      .eci = 26});
         ASSERT_TRUE(same.ok());
         EXPECT_TRUE(sameModules(r.symbol(), same.symbol()));
     }
@@ -123,7 +128,8 @@ TEST(PublicApiText, MicroQrTakesUtf8ThatHasAShiftJisForm) {
     auto other = std::make_unique<Encoder>();
     const Result kanji = encoder->encode({.text = "東京03", .symbology = Symbology::microQr});
     ASSERT_TRUE(kanji.ok());
-    const Result same = other->encode({.text = "\x93\x8C\x8B\x9E" "03",
+    const Result same = other->encode({.text = "\x93\x8C\x8B\x9E"
+                                               "03",
                                        .encoding = TextEncoding::shiftJis,
                                        .symbology = Symbology::microQr});
     ASSERT_TRUE(same.ok());
@@ -210,8 +216,8 @@ TEST(PublicApiText, SequenceOfUtf8IsCutInTheCallersText) {
     for (int k = 0; k < emojiPlanned.sequence->count; ++k) {
         const std::size_t start = emojiPlanned.sequence->starts[k];
         EXPECT_NE(static_cast<unsigned char>(emoji[start]) & 0xC0, 0x80) << k;
-        const Result r = encoder->encodePart({.text = emoji, .version = 8},
-                                             *emojiPlanned.sequence, k);
+        const Result r =
+            encoder->encodePart({.text = emoji, .version = 8}, *emojiPlanned.sequence, k);
         ASSERT_TRUE(r.ok()) << k;
         EXPECT_EQ(r.symbol().eci(), 26);
     }

@@ -113,9 +113,8 @@ TEST(EncodeTextSymbol, AddsEci20WhereAByteSegmentHoldsShiftJis) {
         EXPECT_EQ(encoder->eci(), c.eci);
         EXPECT_EQ(text.description.find("ECI 20") != std::string::npos, c.eci == kEciShiftJis);
         // The symbol is the one of the final request.
-        const Result direct =
-            again->encode(
-                {.text = text.bytes, .encoding = text.encoding, .level = Level::M, .eci = text.eci});
+        const Result direct = again->encode(
+            {.text = text.bytes, .encoding = text.encoding, .level = Level::M, .eci = text.eci});
         ASSERT_TRUE(direct.ok());
         ASSERT_EQ(direct.symbol().size(), result.symbol().size());
         for (int y = 0; y < direct.symbol().size(); ++y)
