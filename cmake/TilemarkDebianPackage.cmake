@@ -1,10 +1,12 @@
 # The Debian packages, made by CPack from the install rules, one per component:
 #   tilemark_<version>_amd64.deb         the tool, its manual page and the licence (tool)
-#   libtilemark1_<version>_amd64.deb      the shared library libtilemark.so.1 (lib)
+#   libtilemark<major>_<version>_amd64.deb  the shared library libtilemark.so.<major> (lib)
 #   libtilemark-dev_<version>_amd64.deb   headers, static library, CMake and pkg-config files (dev)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION share/doc/tilemark RENAME copyright
   COMPONENT tool)
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION share/doc/libtilemark1
+# The library's package is named after its SONAME.
+set(TILEMARK_LIB_PACKAGE "libtilemark${PROJECT_VERSION_MAJOR}")
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "share/doc/${TILEMARK_LIB_PACKAGE}"
   RENAME copyright COMPONENT lib)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION share/doc/libtilemark-dev
   RENAME copyright COMPONENT dev)
@@ -31,7 +33,7 @@ in the Kanji mode) and writes it as a BMP, PNG or SVG picture or as text for a
 terminal. With --verify the symbol is read back by zxing-cpp before it is
 written.]])
 
-set(CPACK_DEBIAN_LIB_PACKAGE_NAME libtilemark1)
+set(CPACK_DEBIAN_LIB_PACKAGE_NAME "${TILEMARK_LIB_PACKAGE}")
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIB_PACKAGE_GENERATE_SHLIBS ON)
 # The linker cache is refreshed by libc's ldconfig trigger, as for Debian's own libraries;
@@ -48,7 +50,7 @@ L, M, Q and H) without allocating, through a C and a C++ interface.]])
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtilemark-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DESCRIPTION [[QR Code encoder library: development files
-The headers tilemark/tilemark.h (C) and tilemark/tilemark.hpp (C++20), the
+The headers tilemark/tilemark.h (C) and tilemark/tilemark.hpp (C++17), the
 static library, the CMake package Tilemark and the pkg-config file tilemark.]])
 
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

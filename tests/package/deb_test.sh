@@ -21,7 +21,9 @@ export PATH="/usr/local/sbin:/usr/sbin:/sbin:$PATH"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb="$work/cpack/tilemark_${version}_amd64.deb"
-lib="$work/cpack/libtilemark1_${version}_amd64.deb"
+major=${version%%.*}
+libpackage=libtilemark$major
+lib="$work/cpack/${libpackage}_${version}_amd64.deb"
 dev="$work/cpack/libtilemark-dev_${version}_amd64.deb"
 for f in "$deb" "$lib" "$dev"; do
     [[ -f $f ]] || fail "no $(basename "$f"); cpack made: $(ls "$work/cpack")"
@@ -40,16 +42,16 @@ check_files() {
     [[ $files == "$2" ]] || fail "$(basename "$1") holds"$'\n'"$files"$'\n'"instead of"$'\n'"$2"
 }
 check_files "$deb" $'./usr/bin/tilemark\n./usr/lib/tilemark/plugins/tilemark-verify.so\n./usr/share/doc/tilemark/copyright\n./usr/share/man/man1/tilemark.1.gz'
-check_files "$lib" $'./usr/lib/libtilemark.so.1\n./usr/lib/libtilemark.so.1.'"${version#*.}"$'\n./usr/share/doc/libtilemark1/copyright'
-check_files "$dev" "$(printf '%s\n' ./usr/include/tilemark/grid_view.hpp ./usr/include/tilemark/tilemark.h ./usr/include/tilemark/tilemark.hpp \
+check_files "$lib" "./usr/lib/libtilemark.so.$major"$'\n'"./usr/lib/libtilemark.so.$version"$'\n'"./usr/share/doc/$libpackage/copyright"
+check_files "$dev" "$(printf '%s\n' ./usr/include/tilemark/grid_view.hpp ./usr/include/tilemark/tilemark.h ./usr/include/tilemark/tilemark.hpp ./usr/include/tilemark/tilemark_version.h \
     ./usr/lib/cmake/Tilemark/TilemarkConfig.cmake ./usr/lib/cmake/Tilemark/TilemarkConfigVersion.cmake \
     ./usr/lib/cmake/Tilemark/TilemarkTargets-BUILDTYPE.cmake ./usr/lib/cmake/Tilemark/TilemarkTargets.cmake \
     ./usr/lib/libtilemark.a ./usr/lib/libtilemark.so ./usr/lib/pkgconfig/tilemark.pc \
     ./usr/share/doc/libtilemark-dev/copyright)"
-[[ $(dpkg-deb -f "$deb" Depends) == *"libtilemark1 (= $version)"* ]] ||
-    fail "tilemark does not depend on libtilemark1 (= $version): $(dpkg-deb -f "$deb" Depends)"
-[[ $(dpkg-deb -f "$dev" Depends) == *"libtilemark1 (= $version)"* ]] ||
-    fail "libtilemark-dev does not depend on libtilemark1 (= $version)"
+[[ $(dpkg-deb -f "$deb" Depends) == *"$libpackage (= $version)"* ]] ||
+    fail "tilemark does not depend on $libpackage (= $version): $(dpkg-deb -f "$deb" Depends)"
+[[ $(dpkg-deb -f "$dev" Depends) == *"$libpackage (= $version)"* ]] ||
+    fail "libtilemark-dev does not depend on $libpackage (= $version)"
 
 # The throwaway root's database: the dependencies as this machine has them installed.
 root="$work/root"
@@ -68,7 +70,7 @@ if ((EUID != 0)); then dpkg_root+=(--force-not-root); fi
 
 "${dpkg_root[@]}" -i "$lib" "$deb" "$dev" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "dpkg -i failed"; }
-for package in tilemark libtilemark1 libtilemark-dev; do
+for package in tilemark "$libpackage" libtilemark-dev; do
     status=$(dpkg-query "--admindir=$admin" -W -f='${Status} ${Version}' "$package")
     [[ $status == "install ok installed $version" ]] ||
         fail "after dpkg -i the status of $package is '$status'"
@@ -85,13 +87,13 @@ manual=$(zcat "$root/usr/share/man/man1/tilemark.1.gz" | groff -k -man -Tutf8 -w
 grep -q -- "--verify" <<<"$manual" || fail "the installed manual page does not render"
 grep -q "MIT License" "$root/usr/share/doc/tilemark/copyright" || fail "no licence in copyright"
 
-"${dpkg_root[@]}" --purge tilemark libtilemark-dev libtilemark1 >"$work/purge.log" 2>&1 ||
+"${dpkg_root[@]}" --purge tilemark libtilemark-dev "$libpackage" >"$work/purge.log" 2>&1 ||
     { cat "$work/purge.log" >&2; fail "dpkg --purge failed"; }
 left=$(cd "$root" && find . -mindepth 1 -path ./var -prune -o -print)
 [[ -z $left ]] || fail "left behind after purge:"$'\n'"$left"
 left=$(find "$admin/info" -name 'tilemark.*' -o -name 'libtilemark*')
 [[ -z $left ]] || fail "package database files left behind: $left"
-for package in tilemark libtilemark1 libtilemark-dev; do
+for package in tilemark "$libpackage" libtilemark-dev; do
     if dpkg-query "--admindir=$admin" -W "$package" >/dev/null 2>&1; then
         fail "dpkg still knows $package after purge"
     fi
