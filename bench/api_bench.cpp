@@ -54,10 +54,12 @@ void internalEntry(benchmark::State& state, int index) {
     }
 }
 
-void cShiftJis(benchmark::State& state, int index) {
+// The C interface on the case's Shift_JIS bytes, or on its UTF-8 text as the default reads it.
+void cInterface(benchmark::State& state, int index, int encoding) {
     const ApiCase& c = apiCase(index);
     tilemark_state* s = tilemark_new();
-    const tilemark_request r = requestOf(c.shiftJis, TILEMARK_TEXT_SHIFT_JIS);
+    const tilemark_request r =
+        requestOf(encoding == TILEMARK_TEXT_UTF8 ? c.text : c.shiftJis, encoding);
     for (auto _ : state) {
         benchmark::DoNotOptimize(tilemark_encode(s, &r));
         benchmark::ClobberMemory();
@@ -65,23 +67,17 @@ void cShiftJis(benchmark::State& state, int index) {
     tilemark_free(s);
 }
 
-void cUtf8(benchmark::State& state, int index) {
-    const ApiCase& c = apiCase(index);
-    tilemark_state* s = tilemark_new();
-    const tilemark_request r = requestOf(c.text, TILEMARK_TEXT_UTF8);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(tilemark_encode(s, &r));
-        benchmark::ClobberMemory();
-    }
-    tilemark_free(s);
+// The case's UTF-8 text as a C++ caller asks for it.
+Request cppRequest(int index) {
+    Request request;
+    request.text = apiCase(index).text;
+    request.level = request.text.size() > 1000 ? Level::L : Level::M;
+    return request;
 }
 
 void cppResult(benchmark::State& state, int index) {
-    const ApiCase& c = apiCase(index);
     Encoder encoder;
-    Request request;
-    request.text = c.text;
-    request.level = c.text.size() > 1000 ? Level::L : Level::M;
+    const Request request = cppRequest(index);
     for (auto _ : state) {
         const Result result = encoder.encode(request);
         benchmark::DoNotOptimize(result.symbol().grid().dark(0, 0));
@@ -91,12 +87,8 @@ void cppResult(benchmark::State& state, int index) {
 
 // The Result's own share: the copy of the modules that a C caller does not make.
 void resultCopy(benchmark::State& state, int index) {
-    const ApiCase& c = apiCase(index);
     Encoder encoder;
-    Request request;
-    request.text = c.text;
-    request.level = c.text.size() > 1000 ? Level::L : Level::M;
-    const auto result = std::make_unique<Result>(encoder.encode(request));
+    const auto result = std::make_unique<Result>(encoder.encode(cppRequest(index)));
     auto copy = std::make_unique<Result>(*result);
     for (auto _ : state) {
         *copy = *result;
@@ -110,9 +102,10 @@ int registerAll() {
         const std::string name = apiCase(i).name;
         benchmark::RegisterBenchmark((name + "/internal").c_str(), internalEntry, i)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((name + "/C Shift_JIS").c_str(), cShiftJis, i)
+        benchmark::RegisterBenchmark((name + "/C Shift_JIS").c_str(), cInterface, i,
+                                     TILEMARK_TEXT_SHIFT_JIS)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((name + "/C UTF-8").c_str(), cUtf8, i)
+        benchmark::RegisterBenchmark((name + "/C UTF-8").c_str(), cInterface, i, TILEMARK_TEXT_UTF8)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((name + "/C++ Result").c_str(), cppResult, i)
             ->Unit(benchmark::kMicrosecond);

@@ -15,34 +15,18 @@
 namespace tilemark::text {
 namespace {
 
-// One iconv conversion, opened once for every code point.
-class Converter {
-  public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (ok()) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // The bytes of `in` converted, or nothing when iconv refuses.
-    bool convert(const std::string& in, std::string& out) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char buffer[16];
-        char* inPtr = const_cast<char*>(in.data());
-        std::size_t inLeft = in.size();
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-            return false;
-        out.assign(buffer, sizeof buffer - outLeft);
-        return true;
-    }
-
-  private:
-    iconv_t cd_;
-};
+// `in` through the conversion `cd` into `out`; false when iconv refuses any of it.
+bool convertWith(iconv_t cd, const std::string& in, std::string& out) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char buffer[16];
+    char* from = const_cast<char*>(in.data());
+    std::size_t fromLeft = in.size();
+    char* to = buffer;
+    std::size_t toLeft = sizeof buffer;
+    const bool ok = iconv(cd, &from, &fromLeft, &to, &toLeft) != static_cast<std::size_t>(-1);
+    out.assign(buffer, sizeof buffer - toLeft);
+    return ok;
+}
 
 std::string utf32(char32_t cp) {
     const char bytes[4] = {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8 & 0xFF),
@@ -52,19 +36,21 @@ std::string utf32(char32_t cp) {
 
 // glibc's code of `cp` where it converts it to one or two bytes and back to the same
 // character; kNoCp932Code otherwise.
-int glibcCode(Converter& to, Converter& from, char32_t cp) {
+int glibcCode(iconv_t toCp932, iconv_t fromCp932, char32_t cp) {
     std::string bytes;
     std::string back;
-    if (!to.convert(utf32(cp), bytes) || bytes.empty() || bytes.size() > 2) return kNoCp932Code;
-    if (!from.convert(bytes, back) || back != utf32(cp)) return kNoCp932Code;
+    if (!convertWith(toCp932, utf32(cp), bytes) || bytes.empty() || bytes.size() > 2)
+        return kNoCp932Code;
+    if (!convertWith(fromCp932, bytes, back) || back != utf32(cp)) return kNoCp932Code;
     const auto b0 = static_cast<unsigned char>(bytes[0]);
     return bytes.size() == 1 ? b0 : b0 << 8 | static_cast<unsigned char>(bytes[1]);
 }
 
 TEST(Cp932Table, EqualsGlibcForEveryCodePointButU0080) {
-    Converter to("CP932", "UTF-32LE");
-    Converter from("UTF-32LE", "CP932");
-    ASSERT_TRUE(to.ok() && from.ok()) << "glibc has no CP932 converter";
+    const iconv_t none = reinterpret_cast<iconv_t>(-1);
+    const iconv_t to = iconv_open("CP932", "UTF-32LE");
+    const iconv_t from = iconv_open("UTF-32LE", "CP932");
+    ASSERT_TRUE(to != none && from != none) << "glibc has no CP932 converter";
     int characters = 0;
     int differences = 0;
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
@@ -82,6 +68,8 @@ TEST(Cp932Table, EqualsGlibcForEveryCodePointButU0080) {
                           << ", glibc " << glibc;
         }
     }
+    iconv_close(to);
+    iconv_close(from);
     EXPECT_EQ(differences, 0);
     // ASCII, U+0080, 63 half-width katakana, 7,326 double-byte characters and the 1,880 of the
     // user-defined area.
