@@ -71,6 +71,8 @@ struct EncoderState {
                   // is then M1..M4 and mask 0..3)
     // 0, or the 20 bits of a Structured Append header that the data stream starts with
     std::uint32_t sequenceHeader;
+    // The ECI designator that the latest data stream starts with, or kNoEciHeader (-1)
+    int eci;
     ModuleGrid grid;
     BitBuffer dataBits;                     // the data stream, then the data codewords
     SegmentList segments;                   // the text's segments as last planned

@@ -103,9 +103,21 @@ class PdfFile {
 bool buildPdf(GridView grid, int cell, int margin, std::string& out, std::string& error,
               const PictureStyle& style) {
     const int size = grid.size();
+    const Length sideLength = pixelLength(static_cast<long long>(size + 2 * margin) * cell,
+                                          style.dotsPerInch, kPointsPerInch);
+    // Readers refuse or clamp a page outside PDF's limits instead of showing it as it is.
+    const double points =
+        static_cast<double>(sideLength.numerator) / static_cast<double>(sideLength.denominator);
+    if (points < kMinPdfPagePoints || points > kMaxPdfPagePoints) {
+        out.clear();
+        error = "the page would be " + decimalText(points, 4) + " pt a side, and PDF pages are " +
+                std::to_string(kMinPdfPagePoints) + " to 14,400 pt: give " +
+                (points < kMinPdfPagePoints ? "a larger -s or a smaller -d"
+                                            : "a smaller -s or a larger -d");
+        return false;
+    }
     const std::string unit = lengthText(pixelLength(cell, style.dotsPerInch, kPointsPerInch));
-    const std::string side = lengthText(pixelLength(
-        static_cast<long long>(size + 2 * margin) * cell, style.dotsPerInch, kPointsPerInch));
+    const std::string side = lengthText(sideLength);
     std::string stream;
     if (!deflate(pageContent(grid, size, margin, style, unit, side), stream)) {
         out.clear();

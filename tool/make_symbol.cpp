@@ -1,4 +1,5 @@
 #include "tool/make_symbol.h"
+#include "tool/messages/printable_text.h"
 
 #include "tool/info/explain_micro_failure.h"
 #include "tool/info/micro_symbol_info.h"
@@ -13,8 +14,9 @@ namespace {
 // Why a request failed, said with what would make it succeed.
 std::string explainFailure(const Error& e, const Options& o, const EncodedText& text) {
     constexpr const char* kLevels = "LMQH";
-    const std::string tooLong = "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
-                                streamCharsetName(text) + ") is too long for version ";
+    const std::string tooLong = "the text (" +
+                                counted(static_cast<long long>(text.bytes.size()), "byte") +
+                                " in " + streamCharsetName(text) + ") is too long for version ";
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
     switch (e.reason) {
         case Reason::versionTooSmall: {
@@ -74,7 +76,7 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
     if (!encodeInput(o, std::move(input), encoded, error)) return 1;
     const std::string& text = encoded.bytes;
     if (text.size() > static_cast<std::size_t>(TILEMARK_MAX_TEXT_BYTES)) {
-        error = "the text has " + std::to_string(text.size()) + " bytes in " +
+        error = "the text has " + counted(static_cast<long long>(text.size()), "byte") + " in " +
                 streamCharsetName(encoded) + "; no symbol holds more than " +
                 std::to_string(TILEMARK_MAX_TEXT_BYTES) + "; shorten the text";
         return 1;
@@ -93,25 +95,54 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
                         : explainFailure(result->error(), o, encoded);
         return 1;
     }
-    copySymbol(result->symbol(), symbol);
-    if (o.verify) {
-        if (beforeVerify != nullptr) beforeVerify(result->symbol(), symbol);
-        const Verification v = verifySymbol(symbol, text);
-        if (v.outcome != VerifyOutcome::kMatch) {
-            error = "--verify failed: " + describeFailure(v, text) +
-                    "; nothing was written (this is a fault of tilemark: please report the text "
-                    "and options)";
+    // Auto promises that readers show the text as typed; without an ECI for a byte segment of
+    // Shift_JIS, a reader would have to guess.
+    if (o.micro && !o.sjis && o.encoding == TextEncoding::kAuto) {
+        const std::string guessed = guessedByteSegmentCharacter(encoder, encoded);
+        if (!guessed.empty()) {
+            error = "Micro QR has no ECI, and this text needs one: " + guessed +
+                    " goes into a byte segment, whose character set readers guess and may get "
+                    "wrong; give --encoding sjis to take the risk, or leave out --micro";
             return 1;
         }
     }
+    copySymbol(result->symbol(), symbol);
+    if (o.verify && beforeVerify != nullptr) beforeVerify(result->symbol(), symbol);
     return 0;
 }
 
+bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const Options& o,
+                   const std::string& stored, std::string& error) {
+    const Verification v = verifyPicture(picture, symbol, o, stored);
+    if (v.outcome == VerifyOutcome::kMatch) return true;
+    error = "--verify failed: " + describeFailure(v, stored) + "; nothing was written";
+    // What the options explain is the user's to change; anything else is the tool's fault.
+    if (v.outcome != VerifyOutcome::kUnreadable || v.why.empty())
+        error += " (this is a fault of tilemark: please report the text and options)";
+    return false;
+}
+
+namespace {
+
+// The note on a byte segment whose character set readers must guess, or empty.
+std::string guessedByteSegmentNote(const Encoder& encoder, const EncodedText& encoded, bool micro) {
+    const std::string guessed = guessedByteSegmentCharacter(encoder, encoded);
+    if (guessed.empty()) return "";
+    return "note: " + guessed + " is in a byte segment, and " +
+           (micro ? "Micro QR has no ECI" : "the symbol has no ECI") +
+           ", so readers guess its character set and may show another character" +
+           (micro ? "" : "; --eci names it") + "\n";
+}
+
+}  // namespace
+
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,
                          const EncodedText& encoded) {
+    // Taken first: the report encodes other levels, which replaces the encoder's segments.
+    const std::string guessed = guessedByteSegmentNote(encoder, encoded, o.micro);
     if (o.micro) {
         return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
-               describeMisreadCharacters(encoded.bytes);
+               describeMisreadCharacters(encoded.bytes) + encoded.notes + guessed;
     }
     SymbolInfo info = describeSymbol(
         encoder, symbol, o.mask == -1, encoded.bytes,
@@ -120,8 +151,8 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
     std::string report = formatSymbolInfo(info);
     // The notes are about Shift_JIS codes; other character sets are shown as typed.
     if (encoded.encoding == tilemark::TextEncoding::shiftJis)
-        report += describeMisreadCharacters(encoded.bytes);
-    return report;
+        report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
+    return report + guessed;
 }
 
 }  // namespace tilemark::cli

@@ -13,7 +13,7 @@
 namespace tilemark::cli {
 
 // The test seam of --verify: called on the finished symbol and the tool's copy of it just
-// before the copy is read back.
+// before the copy is drawn and read back.
 using BeforeVerify = void (*)(const Symbol& symbol, SymbolGrid& copy);
 
 // Puts `input` (as for makeSymbol) into its character set for the options, with the plan
@@ -25,10 +25,15 @@ bool encodeInput(const Options& options, std::string input, EncodedText& encoded
 // Makes the symbol of `input` (UTF-8 without a byte-order mark, or Shift_JIS bytes with
 // options.sjis; not empty) with `encoder`, leaving the encoder's result in `result`, the
 // tool's copy of the grid in `symbol` and the bytes as stored in `encoded`. Returns 0, or the
-// exit status (1: the text cannot be encoded or --verify failed) with `error` set to one line.
+// exit status (1: the text cannot be encoded) with `error` set to one line.
 int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& result,
                EncodedText& encoded, const Options& options, std::string input, std::string& error,
                BeforeVerify beforeVerify = nullptr);
+
+// --verify on the finished picture of `symbol` (see verifyPicture): true when it reads back
+// as `stored`, else false with `error` set to one line.
+bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const Options& options,
+                   const std::string& stored, std::string& error);
 
 // What --info reports on stderr about a made symbol.
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& options,

@@ -149,6 +149,11 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     }
     if (!o.sjis) dropByteOrderMark(input);
     if (input.empty()) {
+        if (o.inputFile && *o.inputFile != "-") {
+            return report(kCannotEncode, "the text in '" + *o.inputFile +
+                                             "' is empty; give -r a file with at least one "
+                                             "character");
+        }
         return report(kCannotEncode,
                       "the text is empty; give TEXT or at least one character on standard input");
     }
@@ -168,6 +173,8 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
 
     std::string picture;
     if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
+    if (o.verify && !verifyWritten(picture, *symbol, o, encoded.bytes, error))
+        return report(kCannotEncode, error);
     if (o.info) std::fputs(symbolReport(*encoder, result->symbol(), o, encoded).c_str(), stderr);
     if (o.output == "-") {
         if (!writeStandardOutput(picture, error)) return report(kCannotWrite, error);

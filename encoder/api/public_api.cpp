@@ -117,7 +117,9 @@ tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
     if (r.mask < -1 || r.mask > (micro ? 3 : 7)) return refuseArgument(s, TILEMARK_ARGUMENT_MASK);
     // Micro QR has no ECI mode; for UTF-8 text the library writes the ECI.
     if (r.eci < -1 || r.eci > kMaxEciDesignator ||
-        ((micro || r.encoding == TILEMARK_TEXT_UTF8) && r.eci != kNoEciHeader))
+        (r.eci_rule != TILEMARK_ECI_ALWAYS && r.eci_rule != TILEMARK_ECI_FOR_HIGH_BYTES) ||
+        ((micro || r.encoding == TILEMARK_TEXT_UTF8) &&
+         (r.eci != kNoEciHeader || r.eci_rule != TILEMARK_ECI_ALWAYS)))
         return refuseArgument(s, TILEMARK_ARGUMENT_ECI);
     // Micro QR is always planned shortest, so both values are the same plan there.
     if (r.optimize != 0 && r.optimize != 1) return refuseArgument(s, TILEMARK_ARGUMENT_OPTIMIZE);
@@ -130,7 +132,7 @@ struct CarriedText {
     std::size_t length;
     int encoding;          // TILEMARK_TEXT_SHIFT_JIS or TILEMARK_TEXT_BYTES
     bool converted;        // Shift_JIS converted from the caller's UTF-8
-    bool eciWhereNeeded;   // write ECI 20 once a byte segment holds Shift_JIS bytes
+    bool eciWhereNeeded;   // ECI 20 only where a byte segment holds Shift_JIS bytes
     StreamOptions stream;  // without the planner, which the caller sets
 };
 
@@ -236,6 +238,8 @@ bool mapOffsets(std::string_view utf8, const std::size_t* from, std::size_t* to,
 StreamOptions streamOf(const tilemark_request& r, const CarriedText& text) {
     StreamOptions stream = text.stream;
     stream.planner = r.optimize == 1 ? SegmentPlanner::kShortest : SegmentPlanner::kGreedy;
+    stream.eciCondition = r.eci_rule == TILEMARK_ECI_FOR_HIGH_BYTES ? EciCondition::kForHighByteData
+                                                                    : EciCondition::kAlways;
     return stream;
 }
 
@@ -278,19 +282,18 @@ tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r, const Ca
 // A checked QR Code request's text: the symbol, or the reason there is none.
 tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
     StreamOptions stream = streamOf(r, text);
-    const auto encode = [&] {
-        return encodeSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-                            text.bytes, static_cast<int>(text.length), stream);
-    };
-    EncodeOutcome outcome = encode();
-    if (outcome.refusal == Refusal::kNone && text.eciWhereNeeded &&
-        byteSegmentHoldsShiftJis(s.encoder, text.bytes, 0)) {
+    // As the tool's auto: the encoder writes ECI 20 when a byte segment holds Shift_JIS bytes,
+    // and the shortest plan weighs the header's bits.
+    if (text.eciWhereNeeded) {
         stream.eci = kEciShiftJis;
-        outcome = encode();
+        stream.eciCondition = EciCondition::kForHighByteData;
     }
+    const EncodeOutcome outcome =
+        encodeSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+                     text.bytes, static_cast<int>(text.length), stream);
     switch (outcome.refusal) {
         case Refusal::kNone:
-            return succeed(s, text, stream.eci);
+            return succeed(s, text, s.encoder.eci);
         case Refusal::kEmptyText:
             return fail(s, TILEMARK_EMPTY_TEXT);
         case Refusal::kTooLong:
@@ -706,7 +709,7 @@ tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_reque
                                          r.strict_version == 0 ? 1 : 0, r.mask, text.bytes, stream);
     switch (outcome.refusal) {
         case tilemark::Refusal::kNone:
-            return tilemark::succeed(s, text, stream.eci);
+            return tilemark::succeed(s, text, s.encoder.eci);
         case tilemark::Refusal::kVersionTooSmall:
             s.neededVersion = outcome.version;
             return tilemark::fail(s, TILEMARK_VERSION_TOO_SMALL);

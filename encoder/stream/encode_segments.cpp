@@ -142,6 +142,19 @@ void emitData(StreamWriter& out, SegmentMode mode, const std::uint8_t* data, int
     }
 }
 
+bool byteSegmentHoldsHighByte(const SegmentList& list, const std::uint8_t* bytes) {
+    int offset = 0;
+    for (int k = 0; k < list.count; ++k) {
+        if (list.modes[k] == kByte) {
+            for (int i = offset; i < offset + list.lengths[k]; ++i) {
+                if (bytes[i] >= 0x80) return true;
+            }
+        }
+        offset += list.lengths[k];
+    }
+    return false;
+}
+
 }  // namespace
 
 int segmentDataBits(SegmentMode mode, int n) {
@@ -170,18 +183,23 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
     SegmentList& list = state.segments;
     BitBuffer& bits = state.dataBits;
 
+    const bool eciForHighBytes =
+        options.eciCondition == EciCondition::kForHighByteData && options.eci >= 0;
     if (options.planner == SegmentPlanner::kShortest) {
-        planShortestSegments(list, text, length, group, options.kanji, state.shortestPlan);
+        planShortestSegments(list, text, length, group, options.kanji, state.shortestPlan,
+                             eciForHighBytes ? eciHeaderBits(options.eci) : 0);
     } else {
         classifySegments(list, text, length, options.kanji);
         planSegments(list, group);
     }
+    state.eci =
+        eciForHighBytes && !byteSegmentHoldsHighByte(list, bytes) ? kNoEciHeader : options.eci;
 
     std::memset(bits.bytes, 0, sizeof bits.bytes);
     // The planned segments' costs are the stream's exact length, so a stream that would
     // overflow the buffer is known before a bit is written.
     const bool sequence = state.sequenceHeader != 0;
-    int total = (sequence ? kSequenceHeaderBits : 0) + eciHeaderBits(options.eci);
+    int total = (sequence ? kSequenceHeaderBits : 0) + eciHeaderBits(state.eci);
     for (int k = 0; k < list.count; ++k)
         total += segmentBitCost(list.modes[k], list.lengths[k], group);
     if (total > kMaxDataBits) {
@@ -195,8 +213,8 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
         out.put(state.sequenceHeader >> 10, 10);
         out.put(state.sequenceHeader & 0x3FF, 10);
     }
-    if (options.eci >= 0) {
-        const EciDesignatorBits designator = eciDesignatorBits(options.eci);
+    if (state.eci >= 0) {
+        const EciDesignatorBits designator = eciDesignatorBits(state.eci);
         out.put(kEciModeIndicator, 4);
         out.put(designator.value, designator.width);
     }

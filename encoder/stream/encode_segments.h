@@ -20,9 +20,10 @@ void classifySegments(SegmentList& list, const char* text, int length,
                       KanjiPairs kanji = KanjiPairs::kKanjiMode);
 
 // Rewrites state.segments and state.dataBits with the stream of `text` (length >= 1, at most
-// kMaxTextBytes) for VersionGroup `group`: the ECI header of `options` if it has one, then the
-// segments. Returns 1 when the stream fitted kMaxDataBits, 0 when it overflowed
-// (dataBits.bitCount is then -1).
+// kMaxTextBytes) for VersionGroup `group`: the ECI header of `options` if it has one (under
+// EciCondition::kForHighByteData only when a Byte segment holds a byte 0x80 or above; state.eci
+// records which), then the segments. Returns 1 when the stream fitted kMaxDataBits, 0 when it
+// overflowed (dataBits.bitCount is then -1).
 int encodeSegments(EncoderState& state, const char* text, int length, int group,
                    const StreamOptions& options = kShiftJisStream);
 

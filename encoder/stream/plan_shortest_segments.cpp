@@ -40,13 +40,15 @@ Cheapest cheapest(const Costs& costs, int position) {
 
 }  // namespace
 
-void planShortestSegments(SegmentList& list, const char* chars, int length, int group,
-                          KanjiPairs kanji, ShortestPlanScratch& scratch) {
-    const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
-    int header[4];
-    for (int m = 0; m < 4; ++m)
-        header[m] = 4 + countBitsTable[m][group];
+namespace {
 
+enum class HighBytes { kInByteSegments, kNotInByteSegments };
+
+// The search itself: fills scratch.from and returns the fewest bits of a plan, kUnreachable
+// when none exists (a byte 0x80 or above that only a Byte segment could take, with
+// kNotInByteSegments). `finalState` is the state the cheapest plan ends in.
+int search(const std::uint8_t* text, int length, const int (&header)[4], KanjiPairs kanji,
+           HighBytes highBytes, ShortestPlanScratch& scratch, std::uint8_t& finalState) {
     // The costs at positions i, i + 1 and i + 2, in turn (a Kanji pair reaches two ahead).
     Costs rows[3];
     const auto row = [&](int position) -> Costs& { return rows[position % 3]; };
@@ -84,19 +86,48 @@ void planShortestSegments(SegmentList& list, const char* chars, int length, int 
             offer(i + 1, kA1, here.bits[kA0] + 6, kA0);
             offer(i + 1, kA1, best.bits + header[kAlphanumeric] + 6, start);
         }
-        offer(i + 1, kB, here.bits[kB] + 8, kB);
-        offer(i + 1, kB, best.bits + header[kByte] + 8, start);
+        if (ch < 0x80 || highBytes == HighBytes::kInByteSegments) {
+            offer(i + 1, kB, here.bits[kB] + 8, kB);
+            offer(i + 1, kB, best.bits + header[kByte] + 8, start);
+        }
         if (pair) {
             offer(i + 2, kK, here.bits[kK] + 13, kK);
             offer(i + 2, kK, best.bits + header[kKanji] + 13, start);
         }
         trail = pair;
     }
+    const Cheapest end = cheapest(row(length), length);
+    finalState = end.state;
+    return end.bits;
+}
+
+}  // namespace
+
+void planShortestSegments(SegmentList& list, const char* chars, int length, int group,
+                          KanjiPairs kanji, ShortestPlanScratch& scratch, int highByteHeaderBits) {
+    const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
+    int header[4];
+    for (int m = 0; m < 4; ++m)
+        header[m] = 4 + countBitsTable[m][group];
+
+    std::uint8_t state = 0;
+    if (highByteHeaderBits > 0) {
+        // Either no Byte segment holds such a byte, or the header is paid once whatever they
+        // hold: the best of each is found, and the search of the better one kept in scratch.
+        const int withHeader =
+            search(text, length, header, kanji, HighBytes::kInByteSegments, scratch, state) +
+            highByteHeaderBits;
+        const int without =
+            search(text, length, header, kanji, HighBytes::kNotInByteSegments, scratch, state);
+        if (withHeader < without)
+            search(text, length, header, kanji, HighBytes::kInByteSegments, scratch, state);
+    } else {
+        search(text, length, header, kanji, HighBytes::kInByteSegments, scratch, state);
+    }
 
     // Back from the end, a character at a time; a segment closes where it started.
     int count = 0;
     int position = length;
-    std::uint8_t state = cheapest(row(length), length).state;
     bool open = false;
     while (position > 0) {
         const std::uint8_t from = scratch.from[position][state];

@@ -22,7 +22,12 @@ struct ShortestPlanScratch {
 // (Kanji only for the pairs classification takes, and none for kAsBytes), so the greedy plan
 // is one of the candidates and the result is never longer. Neighbouring segments differ in
 // mode.
+// `highByteHeaderBits` is the cost of a header that the stream needs once any Byte segment
+// holds a byte 0x80 or above (an ECI header under EciCondition::kForHighByteData), 0 for none: the
+// plan is then the fewest bits with that header counted where it is written, the better of
+// the best plan that keeps such bytes out of Byte segments and the best plan with the header.
 void planShortestSegments(SegmentList& list, const char* text, int length, int group,
-                          KanjiPairs kanji, ShortestPlanScratch& scratch);
+                          KanjiPairs kanji, ShortestPlanScratch& scratch,
+                          int highByteHeaderBits = 0);
 
 }  // namespace tilemark

@@ -24,10 +24,20 @@ enum class SegmentPlanner : std::uint8_t {
     kShortest,  // the segmentation of fewest bits over all modes (planShortestSegments)
 };
 
+// When the ECI header of StreamOptions::eci is written.
+enum class EciCondition : std::uint8_t {
+    kAlways,           // whenever eci is a designator
+    kForHighByteData,  // only when a Byte segment holds a byte 0x80 or above: for a character
+                       // set that readers take as their default for ASCII and the Kanji mode
+                       // (Shift_JIS), so that only Byte data needs naming. The shortest planner
+                       // counts the header's bits in its search.
+};
+
 struct StreamOptions {
     int eci = kNoEciHeader;  // designator 0..999999 written before the data, or kNoEciHeader
     KanjiPairs kanji = KanjiPairs::kKanjiMode;
     SegmentPlanner planner = SegmentPlanner::kGreedy;
+    EciCondition eciCondition = EciCondition::kAlways;
 };
 
 // The window's stream: Shift_JIS without an ECI header, planned greedily.

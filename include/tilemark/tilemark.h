@@ -93,7 +93,8 @@ typedef enum tilemark_argument {
     TILEMARK_ARGUMENT_VERSION = 4, /* not 0..40 */
     TILEMARK_ARGUMENT_MASK = 5,    /* not -1..7 */
     TILEMARK_ARGUMENT_STRICT = 6,  /* not 0 or 1 */
-    /* not -1..999999; not -1 with UTF-8 text (the library chooses it) or with Micro QR */
+    /* not -1..999999, or eci_rule no tilemark_eci_rule; not -1 and TILEMARK_ECI_ALWAYS with
+     * UTF-8 text (the library chooses it) or with Micro QR */
     TILEMARK_ARGUMENT_ECI = 7,
     /* not a tilemark_text_encoding; or bytes asked of Micro QR */
     TILEMARK_ARGUMENT_ENCODING = 8,
@@ -125,6 +126,16 @@ typedef enum tilemark_text_encoding {
  * Shift_JIS (from UTF-8 or given) only. Its quiet zone is 2 modules. */
 typedef enum tilemark_symbology { TILEMARK_QR_CODE = 0, TILEMARK_MICRO_QR = 1 } tilemark_symbology;
 
+/* When a request's ECI header is written. */
+typedef enum tilemark_eci_rule {
+    /* whenever eci is a designator */
+    TILEMARK_ECI_ALWAYS = 0,
+    /* only when a byte segment holds a byte 0x80 or above: for a character set that readers
+     * assume without a header for ASCII and the Kanji mode (Shift_JIS, 20). With optimize 1
+     * the planner counts the header's bits: the shortest stream with or without it. */
+    TILEMARK_ECI_FOR_HIGH_BYTES = 1
+} tilemark_eci_rule;
+
 /* Error-correction levels: the share of codewords that can be restored. */
 enum {
     TILEMARK_LEVEL_L = 0, /* 7 % */
@@ -153,6 +164,8 @@ typedef struct tilemark_request {
     int optimize;       /* 0 = the segments as the Windows program plans them (default); 1 =
                            the shortest segmentation, never longer */
     int symbology;      /* a tilemark_symbology; default TILEMARK_QR_CODE */
+    int eci_rule;       /* a tilemark_eci_rule: when the eci header is written; default
+                           TILEMARK_ECI_ALWAYS */
 } tilemark_request;
 
 TILEMARK_INLINE void tilemark_request_init(tilemark_request* request) {
@@ -167,6 +180,7 @@ TILEMARK_INLINE void tilemark_request_init(tilemark_request* request) {
     request->eci = -1;
     request->optimize = 0;
     request->symbology = TILEMARK_QR_CODE;
+    request->eci_rule = TILEMARK_ECI_ALWAYS;
 }
 
 typedef struct tilemark_state tilemark_state;

@@ -68,6 +68,14 @@ enum class SegmentPlan {
     shortest = 1,  // the fewest bits of all segmentations, never longer than the window's
 };
 
+// When the ECI header is written.
+enum class EciRule {
+    always = TILEMARK_ECI_ALWAYS,  // whenever eci is a designator
+    // Only when a Byte segment holds a byte 0x80 or above (for Shift_JIS, which readers
+    // assume for ASCII and the Kanji mode); the shortest plan counts the header's bits.
+    forHighBytes = TILEMARK_ECI_FOR_HIGH_BYTES,
+};
+
 // No ECI header: readers take the bytes in their default character set.
 inline constexpr int kNoEci = -1;
 
@@ -85,6 +93,7 @@ struct Request {
     SegmentPlan plan = SegmentPlan::window;
     // Micro QR takes no ECI and no TextEncoding::bytes, and no Structured Append.
     Symbology symbology = Symbology::qrCode;
+    EciRule eciRule = EciRule::always;  // when `eci` is written; Encoder::eci() tells
 };
 
 enum class Reason {
@@ -342,6 +351,7 @@ class Encoder {
         r.eci = request.eci;
         r.optimize = static_cast<int>(request.plan);
         r.symbology = static_cast<int>(request.symbology);
+        r.eci_rule = static_cast<int>(request.eciRule);
         return r;
     }
 

@@ -1,6 +1,8 @@
 #include "platform/posix/atomic_file.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -58,8 +60,16 @@ FileWriteError failure(int code, Stage stage) {
             }
             break;
         case ENOENT:
-            e = {"the folder does not exist", "create it first, or write to an existing folder",
-                 code};
+            // The folder was opened before anything is created in it.
+            if (stage == Stage::kCreate) {
+                e = {
+                    "its folder takes no new files (a file system such as /proc), so it cannot be "
+                    "replaced",
+                    "write elsewhere", code};
+            } else {
+                e = {"the folder does not exist", "create it first, or write to an existing folder",
+                     code};
+            }
             break;
         case ENOTDIR:
             e = {"a part of the path is not a folder", "give a path through existing folders",
@@ -112,6 +122,28 @@ FileWriteError failure(int code, Stage stage) {
 bool fail(FileWriteError& error, int code, Stage stage) {
     error = failure(code, stage);
     return false;
+}
+
+// A refusal of the target itself: its immutable or append-only attribute said as such, which
+// no chmod and no folder permission lifts.
+bool failOnTarget(FileWriteError& error, int code, Stage stage, const std::string& path) {
+    if (code == EPERM || code == EACCES) {
+        int flags = 0;
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        const bool known = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (fd >= 0) close(fd);
+        if (known && (flags & FS_IMMUTABLE_FL) != 0) {
+            error = {"the file is immutable (chattr +i)",
+                     "lift it with chattr -i (as root), or write elsewhere", code};
+            return false;
+        }
+        if (known && (flags & FS_APPEND_FL) != 0) {
+            error = {"the file is append-only (chattr +a)",
+                     "lift it with chattr -a (as root), or write elsewhere", code};
+            return false;
+        }
+    }
+    return fail(error, code, stage);
 }
 
 // Whether a write gives up when a stop is requested (see interruptSignal).
@@ -357,7 +389,12 @@ class TemporaryFile {
         for (int attempt = 0; attempt < 100; ++attempt) {
             temporaryName(name_);
             // Registered before it exists, so that no interrupt can miss it.
+            const TemporaryFileCreation creation;
             slot_ = registerTemporaryFile(folderFd, name_);
+            if (slot_ < 0) {
+                code = EINTR;  // the process is ending
+                return;
+            }
             fd_ = openat(folderFd, name_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
             if (fd_ >= 0) {
                 created_ = true;
@@ -400,7 +437,7 @@ class TemporaryFile {
   private:
     int folderFd_;
     int fd_ = -1;
-    int slot_ = -1;  // -1 also when every slot was taken: then no interrupt removes it
+    int slot_ = -1;
     bool created_ = false;
     bool renamed_ = false;
     char name_[13] = {};
@@ -467,7 +504,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
         case TargetKind::kRegular:
             // Renaming would get past a write protection that the user set on purpose.
             if (access(target.path.c_str(), W_OK) != 0) {
-                return fail(error, errno, Stage::kOpenTarget);
+                return failOnTarget(error, errno, Stage::kOpenTarget, target.path);
             }
             if (target.st.st_nlink > 1) return writeInPlace(target, data, size, error);
             break;
@@ -502,7 +539,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
     const bool flush = options.durability == Durability::kFlushEach;
     if (flush && fsync(temp.fd()) != 0) return fail(error, errno, Stage::kFinish);
     if (!temp.close(code)) return fail(error, code, Stage::kFinish);
-    if (!temp.renameTo(name, code)) return fail(error, code, Stage::kReplace);
+    if (!temp.renameTo(name, code)) return failOnTarget(error, code, Stage::kReplace, target.path);
     if (flush) fsync(folder.fd());  // the rename itself on disk; a folder open without read cannot
     return true;
 }

@@ -3,8 +3,10 @@
 #include "platform/posix/interrupt_cleanup.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -35,6 +37,10 @@ std::atomic<int> currentMode{static_cast<int>(InterruptMode::kRemoveAndReraise)}
 std::atomic<int> recordedSignal{0};
 std::atomic<int> inPlaceWriters{0};
 std::atomic<int> deferredSignal{0};
+std::atomic<int> creations{0};    // TemporaryFileCreation in progress
+std::atomic<bool> ending{false};  // a handler is removing the files and ending the process
+
+static_assert(sizeof(sigset_t) <= 128, "TemporaryFileCreation keeps a sigset_t");
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
@@ -48,6 +54,13 @@ void removeTemporaryFiles() {
 }
 
 void removeAndReraise(int signal) {
+    // No creation starts from now on, and those under way finish before the files are
+    // removed (they cannot be in this thread: it holds the signals off while it creates).
+    ending.store(true);
+    while (creations.load() > 0) {
+        const timespec pause{0, 100000};
+        nanosleep(&pause, nullptr);
+    }
     removeTemporaryFiles();
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
@@ -108,15 +121,33 @@ int interruptSignal() {
 int registerTemporaryFile(int folderFd, const char* name) {
     const std::size_t length = std::strlen(name);
     if (length >= sizeof(Slot::name)) return -1;
-    for (int i = 0; i < kTemporaryFileSlots; ++i) {
-        int expected = kFree;
-        if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
-        slots[i].folderFd = folderFd;
-        std::memcpy(slots[i].name, name, length + 1);
-        slots[i].state.store(kArmed);
-        return i;
+    // More writers than slots wait: a file that no slot covers would outlive an interrupt.
+    while (!ending.load()) {
+        for (int i = 0; i < kTemporaryFileSlots; ++i) {
+            int expected = kFree;
+            if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
+            slots[i].folderFd = folderFd;
+            std::memcpy(slots[i].name, name, length + 1);
+            slots[i].state.store(kArmed);
+            return i;
+        }
+        sched_yield();
     }
     return -1;
+}
+
+TemporaryFileCreation::TemporaryFileCreation() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kSignals)
+        sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(previousMask_));
+    creations.fetch_add(1);
+}
+
+TemporaryFileCreation::~TemporaryFileCreation() {
+    creations.fetch_sub(1);
+    pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(previousMask_), nullptr);
 }
 
 void forgetTemporaryFile(int slot) {

@@ -29,9 +29,25 @@ constexpr int kTemporaryFileSlots = 64;
 constexpr int kTemporaryNameBytes = 24;
 
 // Registers `name` (at most kTemporaryNameBytes - 1 bytes) in the folder open as `folderFd`
-// before the file is created, so that an interrupt removes it. Returns the slot, or -1 when
-// every slot is taken or the name is too long. The folder must stay open until forgotten.
+// before the file is created, so that an interrupt removes it; while every slot is taken it
+// waits for one. Returns the slot, or -1 when the name is too long or the process is ending.
+// The folder must stay open until forgotten. Call it inside a TemporaryFileCreation.
 int registerTemporaryFile(int folderFd, const char* name);
+
+// Held around the registration and the creation of a temporary file. The signals are held off
+// in this thread meanwhile, and a handler that ends the process in another thread waits until
+// the creation is done before it removes the registered files: no file is created after the
+// removal and left behind.
+class TemporaryFileCreation {
+  public:
+    TemporaryFileCreation();
+    ~TemporaryFileCreation();
+    TemporaryFileCreation(const TemporaryFileCreation&) = delete;
+    TemporaryFileCreation& operator=(const TemporaryFileCreation&) = delete;
+
+  private:
+    unsigned long previousMask_[128 / sizeof(unsigned long)];  // the thread's signal mask
+};
 
 // The file of `slot` is renamed or removed: an interrupt leaves it alone from now on.
 void forgetTemporaryFile(int slot);

@@ -58,15 +58,18 @@ TEST(ShortestPlanRoundTrip, TypedTextsReadBackAsTyped) {
         std::string error;
         ASSERT_TRUE(cli::encodeText(utf8, cli::TextEncoding::kAuto, false, text, error)) << error;
         text.plan = SegmentPlan::shortest;
+        // Auto's Shift_JIS: ECI 20 only where a Byte segment holds Shift_JIS bytes.
+        const bool eciWhereNeeded = text.shiftJisEciWhereNeeded;
         const Result result =
             cli::encodeTextSymbol(*encoder, {.text = {}, .level = Level::M}, text);
         ASSERT_TRUE(result.ok());
         // The same symbol from the encoder's own entry, for the pictures.
-        const StreamOptions stream{text.eci,
-                                   text.encoding == tilemark::TextEncoding::bytes
-                                       ? KanjiPairs::kAsBytes
-                                       : KanjiPairs::kKanjiMode,
-                                   SegmentPlanner::kShortest};
+        const StreamOptions stream{
+            eciWhereNeeded ? kEciShiftJis : text.eci,
+            text.encoding == tilemark::TextEncoding::bytes ? KanjiPairs::kAsBytes
+                                                           : KanjiPairs::kKanjiMode,
+            SegmentPlanner::kShortest,
+            eciWhereNeeded ? EciCondition::kForHighByteData : EciCondition::kAlways};
         ASSERT_EQ(generateSymbol(*state, kLevelM, 0, 1, -1, text.bytes.data(),
                                  static_cast<int>(text.bytes.size()), stream),
                   1);

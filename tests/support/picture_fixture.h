@@ -62,8 +62,8 @@ struct GreyPicture {
     unsigned char at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// Reads any PNG file as 8-bit grey (alpha composed on white would hide gaps, so it is
-// rejected as an error instead: width 0).
+// Reads any PNG file as 8-bit grey, a translucent one composed on white as a page shows it;
+// width 0 when it cannot be read.
 inline GreyPicture readPngAsGrey(const std::string& path) {
     GreyPicture picture;
     png_image image{};

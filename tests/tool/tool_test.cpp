@@ -334,7 +334,7 @@ TEST(Tool, VerifyStopsADamagedSymbol) {
     const Case cases[] = {
         {"swap", {"-o", "@/keep.png"}, "the decoder read 8 bytes that differ from the 11 bytes"},
         {"swap", {"-t", "grid"}, "the decoder read 8 bytes that differ from the 11 bytes"},
-        {"scratch", {"-o", "@/keep.png"}, "the decoder could not read the finished symbol"},
+        {"scratch", {"-o", "@/keep.png"}, "the decoder could not read the picture; nothing"},
         {"scratch", {"-t", "utf8", "-l", "H", "-v", "7"}, "could not read"},
     };
     for (const Case& c : cases) {

@@ -92,6 +92,15 @@ bool BatchReader::next(BatchRecord& record) {
         bool tooLong = false;
         if (!nextLine(line, tooLong)) return false;
         ++lines_;
+        // A spreadsheet's "Unicode text" is UTF-16: read as bytes, every name and text would
+        // be wrong, its NULs in the symbols.
+        if (lines_ == 1 && (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF"))) {
+            error_ =
+                "the records are UTF-16 (they start with its byte-order mark), which tilemark "
+                "does not read; save them as UTF-8 text and run again";
+            ended_ = true;
+            return false;
+        }
         if (lines_ == 1 && !sjis_ && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() && !tooLong) continue;

@@ -2,6 +2,11 @@
 
 #include <cstdio>
 
+#include "text/utf8_codec.h"
+#include "tool/messages/printable_text.h"
+#include "tool/messages/shift_jis.h"
+#include "tool/messages/utf8_text.h"
+
 namespace tilemark::cli {
 
 namespace {
@@ -124,20 +129,52 @@ bool parseBatchPattern(std::string_view pattern, bool tsv, BatchPattern& result,
     return false;
 }
 
-bool sanitiseName(std::string_view name, std::string& safe, std::string& error) {
+namespace {
+
+// Characters that a file name would show otherwise than they are, or not at all.
+bool unsafeInName(char32_t cp) {
+    return cp < 0x20 || cp == 0x7F || cp == '/' || cp == '\\' || isHiddenCharacter(cp);
+}
+
+}  // namespace
+
+bool sanitiseName(std::string_view name, NameEncoding encoding, std::string& safe,
+                  std::string& error) {
     if (name.empty()) {
         error = "the record's name is empty; give every record a name before the TAB";
         return false;
     }
-    if (name.size() > kMaxNameBytes) {
-        error = "the record's name has " + std::to_string(name.size()) + " bytes; at most " +
-                std::to_string(kMaxNameBytes) + " make a file name";
-        return false;
+    std::string utf8;
+    if (encoding == NameEncoding::kShiftJis) {
+        if (!shiftJisToUtf8(name, utf8)) {
+            error =
+                "the record's name is not Shift_JIS text; give the names in Shift_JIS with "
+                "--sjis";
+            return false;
+        }
+    } else {
+        if (!checkUtf8(name, error)) {
+            error = "the record's name is not text: " + error;
+            return false;
+        }
+        utf8.assign(name);
     }
-    safe.assign(name);
-    for (char& c : safe) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) c = '_';
+    safe.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const int n = decodeUtf8Char(utf8, i, cp);
+        if (unsafeInName(cp)) {
+            safe += '_';
+        } else {
+            safe.append(utf8, i, static_cast<std::size_t>(n));
+        }
+        i += static_cast<std::size_t>(n);
+    }
+    if (safe.size() > kMaxNameBytes) {
+        error = "the record's name has " + std::to_string(safe.size()) +
+                " bytes as a UTF-8 file name; at most " + std::to_string(kMaxNameBytes) +
+                " make a file name";
+        return false;
     }
     if (safe.front() == '.') safe.front() = '_';
     return true;

@@ -36,10 +36,18 @@ struct BatchPattern {
 bool parseBatchPattern(std::string_view pattern, bool tsv, BatchPattern& result,
                        std::string& error);
 
-// A record's name made safe as one file name: '/', '\\' and control characters become '_',
-// and so does a leading '.' (no hidden files, no "." or ".."). Returns false with `error` set
-// when the name is empty or longer than a file name may be.
-bool sanitiseName(std::string_view name, std::string& safe, std::string& error);
+// How the bytes of a record's name are to be read: UTF-8, or Shift_JIS with --sjis.
+enum class NameEncoding { kUtf8, kShiftJis };
+
+// A record's name made safe as one UTF-8 file name, character by character in its own
+// encoding: '/', '\\', control characters and the invisible characters that hide or turn
+// text around (those printable() shows as U+XXXX: C1 controls, U+202E, ...) become '_',
+// and so does a leading '.' (no hidden files, no "." or ".."); a Shift_JIS name is converted
+// to UTF-8, so that a trail byte 0x5C stays part of its character. Returns false with `error`
+// set when the name is empty, is not valid UTF-8 (or Shift_JIS), or is longer than a file
+// name may be.
+bool sanitiseName(std::string_view name, NameEncoding encoding, std::string& safe,
+                  std::string& error);
 
 // The file name of one record. `safeName` is sanitiseName's result (unused without {name}).
 std::string expandPattern(const BatchPattern& pattern, long long number, long long line,

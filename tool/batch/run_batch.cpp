@@ -11,12 +11,14 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -45,6 +47,10 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "tilemark: %s\n", printable(message).c_str());
 }
 
+NameEncoding nameEncoding(const Options& o) {
+    return o.sjis ? NameEncoding::kShiftJis : NameEncoding::kUtf8;
+}
+
 std::string recordLabel(const BatchRecord& r) {
     return "record " + std::to_string(r.number) + " (line " + std::to_string(r.line) + ")";
 }
@@ -70,7 +76,7 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
         BatchReader reader(fd, o.tsv, o.sjis);
         BatchRecord r;
         while (reader.next(r)) {
-            if (r.problem.empty() && sanitiseName(r.name, safe, ignored))
+            if (r.problem.empty() && sanitiseName(r.name, nameEncoding(o), safe, ignored))
                 hashes.emplace_back(hashName(expandPattern(pattern, r.number, r.line, safe)),
                                     r.number);
         }
@@ -98,7 +104,7 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
         BatchRecord r;
         while (reader.next(r)) {
             if (std::binary_search(suspects.begin(), suspects.end(), r.number) &&
-                sanitiseName(r.name, safe, ignored))
+                sanitiseName(r.name, nameEncoding(o), safe, ignored))
                 names.emplace_back(expandPattern(pattern, r.number, r.line, safe), r.number);
         }
         std::sort(names.begin(), names.end());
@@ -140,7 +146,12 @@ struct Batch {
     std::atomic<long long> done{0};
     std::atomic<long long> written{0};
     long long failed = 0;
-    std::vector<long long> firstFailures;  // the smallest record numbers that failed
+    // The smallest record numbers that failed; room for one more is kept, so that a failure
+    // is counted even when no memory is left.
+    std::vector<long long> firstFailures;
+    // Set when memory ran out where no record could be blamed: reading the input, or a
+    // worker's own start. The batch then stops as after a signal.
+    std::atomic<bool> memoryRanOut{false};
 
     std::mutex messages;  // one message at a time on stderr, the bar out of its way
 
@@ -154,9 +165,26 @@ struct Batch {
     // Every message is one printable line, whatever the names and texts in it hold.
     void fail(const BatchRecord& r, const std::string& reason) {
         say("tilemark: " + recordLabel(r) + ": " + printable(reason) + "\n");
+        count(r);
+    }
+
+    // For a record that ran out of memory: the message needs none.
+    void failWithoutMemory(const BatchRecord& r) {
+        {
+            std::lock_guard<std::mutex> hold(messages);
+            bar.clear();
+            std::fprintf(stderr,
+                         "tilemark: record %lld (line %lld): not enough memory to make it; run "
+                         "fewer jobs at once (-j) or free some memory\n",
+                         r.number, r.line);
+        }
+        count(r);
+    }
+
+    void count(const BatchRecord& r) {
         std::lock_guard<std::mutex> hold(lock);
         ++failed;
-        firstFailures.push_back(r.number);
+        firstFailures.push_back(r.number);  // never grows past its reserve
         std::sort(firstFailures.begin(), firstFailures.end());
         if (firstFailures.size() > kListedFailures) firstFailures.pop_back();
     }
@@ -172,7 +200,8 @@ void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
     const Options& o = b.options;
     if (!r.problem.empty()) return b.fail(r, r.problem);
     std::string safeName, error;
-    if (b.pattern.hasName && !sanitiseName(r.name, safeName, error)) return b.fail(r, error);
+    if (b.pattern.hasName && !sanitiseName(r.name, nameEncoding(o), safeName, error))
+        return b.fail(r, error);
     const std::string path = expandPattern(b.pattern, r.number, r.line, safeName);
     if (r.text.empty()) return b.fail(r, "the text is empty");
     std::optional<Result> result;
@@ -181,6 +210,8 @@ void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
         return b.fail(r, error);
     std::string picture;
     if (!renderPicture(w.symbol, o, picture, error)) return b.fail(r, error);
+    if (o.verify && !verifyWritten(picture, w.symbol, o, encoded.bytes, error))
+        return b.fail(r, error);
     if (o.info) {
         b.say(recordLabel(r) + ", " + printable(path) + ":\n" +
               symbolReport(w.encoder, result->symbol(), o, encoded));
@@ -195,22 +226,57 @@ void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
     ++b.written;
 }
 
-void work(Batch& b) {
-    auto workspace = std::make_unique<Workspace>();
+// Takes records until the input ends or a stop. Memory that runs out for one record fails
+// that record; memory that runs out for reading, or for the worker's own start, stops the
+// batch: nothing escapes the thread.
+void work(Batch& b) noexcept {
+    std::unique_ptr<Workspace> workspace;
     BatchRecord r;
+    try {
+        workspace = std::make_unique<Workspace>();
+    } catch (const std::bad_alloc&) {
+        // The other workers go on; the batch stops only when none is left to take records.
+        return;
+    }
     for (;;) {
         {
             std::lock_guard<std::mutex> hold(b.readLock);
             // After a stop no record is taken, and the taken ones are finished.
-            if (b.inputEnded || stopAsked() || !b.reader.next(r)) {
+            try {
+                if (b.inputEnded || stopAsked() || b.memoryRanOut || !b.reader.next(r)) {
+                    b.inputEnded = true;
+                    return;
+                }
+            } catch (const std::bad_alloc&) {
+                b.memoryRanOut = true;
                 b.inputEnded = true;
                 return;
             }
             b.taken = r.number;
         }
-        makeRecord(b, *workspace, r);
+        try {
+            makeRecord(b, *workspace, r);
+        } catch (const std::bad_alloc&) {
+            b.failWithoutMemory(r);
+        }
         ++b.done;
     }
+}
+
+// Starts up to `jobs` workers on `b`, as many as the system lets start; `problem` is why the
+// others could not.
+std::vector<std::thread> startWorkers(Batch& b, int jobs, std::string& problem) {
+    std::vector<std::thread> workers;
+    try {
+        workers.reserve(static_cast<std::size_t>(jobs));
+        for (int i = 0; i < jobs; ++i)
+            workers.emplace_back(work, std::ref(b));
+    } catch (const std::system_error& e) {
+        problem = std::strerror(e.code().value());
+    } catch (const std::bad_alloc&) {
+        problem = std::strerror(ENOMEM);
+    }
+    return workers;
 }
 
 int processorCount() {
@@ -220,21 +286,36 @@ int processorCount() {
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-std::string failureList(const Batch& b) {
-    if (b.failed == 0) return "";
-    std::string list =
-        "; " + std::to_string(b.failed) + " failed: record" + (b.failed > 1 ? "s " : " ");
+// The summary is made in a fixed buffer, so that it is said also when memory ran out.
+class SummaryLine {
+  public:
+    __attribute__((format(printf, 2, 3))) void add(const char* format, ...) {
+        const int room = static_cast<int>(sizeof text_) - used_;
+        if (room <= 1) return;
+        std::va_list values;
+        va_start(values, format);
+        const int n = std::vsnprintf(text_ + used_, static_cast<std::size_t>(room), format, values);
+        va_end(values);
+        if (n > 0) used_ += std::min(n, room - 1);
+    }
+    const char* text() const { return text_; }
+
+  private:
+    char text_[512] = {};
+    int used_ = 0;
+};
+
+void addFailureList(SummaryLine& line, const Batch& b) {
+    if (b.failed == 0) return;
+    line.add("; %lld failed: record%s", b.failed, b.failed > 1 ? "s " : " ");
     for (std::size_t i = 0; i < b.firstFailures.size(); ++i)
-        list += (i > 0 ? ", " : "") + std::to_string(b.firstFailures[i]);
+        line.add("%s%lld", i > 0 ? ", " : "", b.firstFailures[i]);
     const long long unnamed = b.failed - static_cast<long long>(b.firstFailures.size());
-    if (unnamed > 0) list += " and " + std::to_string(unnamed) + " more";
-    return list;
+    if (unnamed > 0) line.add(" and %lld more", unnamed);
 }
 
-std::string signalName(int signal) {
-    return signal == SIGINT    ? "Ctrl-C"
-           : signal == SIGTERM ? "SIGTERM"
-                               : "signal " + std::to_string(signal);
+const char* signalName(int signal) {
+    return signal == SIGINT ? "Ctrl-C" : signal == SIGTERM ? "SIGTERM" : "a signal";
 }
 
 // Flushes the written files to disk: the file system of the pattern's folder when fields do
@@ -318,6 +399,7 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     const int jobs = o.jobs > 0 ? o.jobs : processorCount();
     BatchReader reader(fd, o.tsv, o.sjis, stopAsked);
     Batch b(o, pattern, beforeVerify, bar, reader);
+    b.firstFailures.reserve(kListedFailures + 1);
 
     // Only this thread, which waits, takes the stop signals; the reader looks at the request
     // while it waits for input.
@@ -326,24 +408,38 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     for (int signal : {SIGINT, SIGTERM})
         sigaddset(&stops, signal);
     pthread_sigmask(SIG_BLOCK, &stops, &previous);
-    std::vector<std::thread> workers;
-    for (int i = 0; i < jobs; ++i)
-        workers.emplace_back(work, std::ref(b));
+    std::string startProblem;
+    std::vector<std::thread> workers = startWorkers(b, jobs, startProblem);
     std::mutex drawing;
     std::condition_variable finished;
     bool allDone = false;
     std::thread drawer;
     if (bar.enabled()) {
-        drawer = std::thread([&] {
-            std::unique_lock<std::mutex> hold(drawing);
-            do {
-                std::lock_guard<std::mutex> quiet(b.messages);
-                bar.update(b.done.load(), total);
-            } while (
-                !finished.wait_for(hold, std::chrono::milliseconds(100), [&] { return allDone; }));
-        });
+        // Without a thread to draw it, the batch runs without a bar.
+        try {
+            drawer = std::thread([&]() noexcept {
+                std::unique_lock<std::mutex> hold(drawing);
+                do {
+                    std::lock_guard<std::mutex> quiet(b.messages);
+                    try {
+                        bar.update(b.done.load(), total);
+                    } catch (const std::bad_alloc&) {
+                        return;  // the bar stays as it was; the summary still comes
+                    }
+                } while (!finished.wait_for(hold, std::chrono::milliseconds(100),
+                                            [&] { return allDone; }));
+            });
+        } catch (const std::system_error&) {
+        }
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!startProblem.empty()) {
+        std::fprintf(stderr, "tilemark: note: only %zu of %d jobs could be started (%s); %s\n",
+                     workers.size(), jobs, startProblem.c_str(),
+                     workers.empty() ? "the batch runs as one job" : "the batch goes on with them");
+    }
+    // With no thread to spare, this one does the work, and a stop signal reaches it there.
+    if (workers.empty()) work(b);
 
     for (std::thread& w : workers)
         w.join();
@@ -356,25 +452,34 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
         drawer.join();
     }
     bar.clear();
+    // Workers that could not start for want of memory leave the input unfinished.
+    if (!b.inputEnded && !stopAsked()) b.memoryRanOut = true;
     std::string flushError;
-    if (b.written.load() > 0 && !flushFiles(pattern, flushError)) {
-        complain(flushError);
+    try {
+        if (b.written.load() > 0 && !flushFiles(pattern, flushError)) complain(flushError);
+    } catch (const std::bad_alloc&) {
+        sync();  // needs no memory, and flushes every file system
     }
 
     const int signal = interruptSignal();
     const bool readFailed = !reader.error().empty() && signal == 0;
-    if (readFailed) complain(reader.error());
-    std::string summary;
-    if (signal != 0 || readFailed) {
-        summary = "stopped by " + (readFailed ? std::string("a read error") : signalName(signal)) +
-                  " after record " + std::to_string(b.taken) +
-                  (total >= 0 ? " of " + std::to_string(total) : std::string()) + ": ";
+    if (readFailed) std::fprintf(stderr, "tilemark: %s\n", reader.error().c_str());
+    const bool outOfMemory = b.memoryRanOut && signal == 0 && !readFailed;
+    SummaryLine summary;
+    if (signal != 0 || readFailed || outOfMemory) {
+        summary.add("stopped by %s after record %lld",
+                    readFailed    ? "a read error"
+                    : outOfMemory ? "a lack of memory"
+                                  : signalName(signal),
+                    b.taken);
+        if (total >= 0) summary.add(" of %lld", total);
+        summary.add(": ");
     }
-    summary += "wrote " + std::to_string(b.written.load()) + " of " + std::to_string(b.taken) +
-               " files" + failureList(b);
-    std::fprintf(stderr, "%s\n", summary.c_str());
+    summary.add("wrote %lld of %lld file%s", b.written.load(), b.taken, b.taken == 1 ? "" : "s");
+    addFailureList(summary, b);
+    std::fprintf(stderr, "%s\n", summary.text());
     if (signal != 0) return 128 + signal;
-    return b.failed > 0 || readFailed || !flushError.empty() ? 1 : 0;
+    return b.failed > 0 || readFailed || outOfMemory || !flushError.empty() ? 1 : 0;
 }
 
 }  // namespace tilemark::cli

@@ -1,4 +1,5 @@
 #include "tool/info/explain_micro_failure.h"
+#include "tool/messages/printable_text.h"
 
 #include <memory>
 
@@ -17,8 +18,9 @@ std::string microName(int version) {
 
 std::string explainMicroFailure(const Error& e, const Options& o, const std::string& sjis) {
     constexpr const char* kLevels = "LMQ";
-    const std::string tooLong =
-        "the text (" + std::to_string(sjis.size()) + " bytes in Shift_JIS) does not fit ";
+    const std::string tooLong = "the text (" +
+                                counted(static_cast<long long>(sjis.size()), "byte") +
+                                " in Shift_JIS) does not fit ";
     const std::string most =
         "Micro QR holds at most 35 digits, 21 alphanumeric characters, 15 bytes or 9 Kanji "
         "(M4 at level L)";

@@ -1,4 +1,5 @@
 #include "tool/info/micro_symbol_info.h"
+#include "tool/messages/printable_text.h"
 
 #include <memory>
 
@@ -33,7 +34,7 @@ std::string describeMicroSymbol(Encoder& encoder, const Symbol& symbol, bool mas
     for (int i = 0; i < encoder.segmentCount(); ++i) {
         const Segment seg = encoder.segment(i);
         s += "  " + std::to_string(i + 1) + ". " + kModeNames[static_cast<int>(seg.mode)] + ", " +
-             std::to_string(seg.bytes) + " bytes, " + std::to_string(seg.bits) + " bits\n";
+             counted(seg.bytes, "byte") + ", " + counted(seg.bits, "bit") + "\n";
     }
     s += "data bits: " + std::to_string(encoder.dataBits()) + " of " +
          std::to_string(encoder.capacityBits()) + "\n";

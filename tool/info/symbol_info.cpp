@@ -1,4 +1,5 @@
 #include "tool/info/symbol_info.h"
+#include "tool/messages/printable_text.h"
 
 #include <memory>
 
@@ -77,7 +78,7 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
     for (std::size_t i = 0; i < info.segments.size(); ++i) {
         const Segment& seg = info.segments[i];
         s += "  " + std::to_string(i + 1) + ". " + modeName(seg.mode) + ", " +
-             std::to_string(seg.bytes) + " bytes, " + std::to_string(seg.bits) + " bits\n";
+             counted(seg.bytes, "byte") + ", " + counted(seg.bits, "bit") + "\n";
     }
     s += "data bits: " + std::to_string(info.dataBits) + " of " +
          std::to_string(info.capacityBits) + "\n";

@@ -64,4 +64,11 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+std::string counted(long long n, std::string_view unit) {
+    std::string text = std::to_string(n) + " ";
+    text += unit;
+    if (n != 1) text += 's';
+    return text;
+}
+
 }  // namespace tilemark::cli

@@ -15,4 +15,8 @@ std::string printable(std::string_view text);
 // Whether a code point is one that printable() shows as U+XXXX.
 bool isHiddenCharacter(char32_t cp);
 
+// A count with its unit, singular for one: "1 byte", "12 bytes". `unit` is the singular, made
+// plural with an "s".
+std::string counted(long long n, std::string_view unit);
+
 }  // namespace tilemark::cli

@@ -49,4 +49,23 @@ bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error
     return true;
 }
 
+bool shiftJisToUtf8(std::string_view sjis, std::string& utf8) {
+    utf8.clear();
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    // A Shift_JIS character of one or two bytes takes at most three in UTF-8.
+    std::string out(3 * sjis.size() + 1, '\0');
+    char* in = const_cast<char*>(sjis.data());
+    std::size_t inLeft = sjis.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const bool ok = iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+                    iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!ok) return false;
+    out.resize(out.size() - outLeft);
+    utf8 = std::move(out);
+    return true;
+}
+
 }  // namespace tilemark::cli

@@ -12,4 +12,8 @@ namespace tilemark::cli {
 // is empty.
 bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error);
 
+// Converts code page 932 bytes to UTF-8. Returns false when they are not Shift_JIS (a lone
+// lead byte, a pair code page 932 does not define) or the system has no converter.
+bool shiftJisToUtf8(std::string_view sjis, std::string& utf8);
+
 }  // namespace tilemark::cli

@@ -117,6 +117,35 @@ std::string shiftJisReadingDifference(std::string_view utf8) {
     return "";
 }
 
+// The notes for characters that code page 932 writes with the code of another character
+// (U+2014 "—" as 0x815C, which is "―" U+2015), where the code itself has no note of its own.
+std::string writtenAsAnotherNotes(std::string_view utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) return "";
+    Converter toCp932("CP932", "UTF-8");
+    Converter fromCp932("UTF-8", "CP932");
+    if (!toCp932.ok() || !fromCp932.ok()) return "";
+    std::string notes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        const std::size_t n = static_cast<std::size_t>(decodeUtf8Char(utf8, i, cp));
+        const std::string_view ch = utf8.substr(i, n);
+        i += n;
+        if (cp < 0x80) continue;
+        const std::optional<std::string> sjis = toCp932.convert(ch);
+        if (!sjis) continue;
+        const auto* b = reinterpret_cast<const unsigned char*>(sjis->data());
+        const auto code = static_cast<std::uint16_t>(sjis->size() == 1 ? b[0] : b[0] << 8 | b[1]);
+        if (misreadKind(code) != MisreadKind::kNone) continue;
+        const std::optional<std::string> back = fromCp932.convert(*sjis);
+        if (!back || *back == ch) continue;
+        const std::string line = "note: " + hexCode(code) + " is written for " + shownUtf8(ch) +
+                                 ", which code page 932 lacks; readers show " + shownUtf8(*back) +
+                                 "\n";
+        if (notes.find(line) == std::string::npos) notes += line;
+    }
+    return notes;
+}
+
 bool toLatin1(std::string_view utf8, std::string& latin1, std::string& error) {
     latin1.clear();
     for (std::size_t i = 0; i < utf8.size();) {
@@ -178,6 +207,7 @@ bool encodeText(std::string_view utf8, TextEncoding requested, bool eci, Encoded
             }
             setShiftJis(out, eci);
             out.description = why;
+            out.notes = writtenAsAnotherNotes(utf8);
             break;
         case TextEncoding::kUtf8:
             out.bytes = std::string(utf8);
@@ -216,18 +246,57 @@ bool byteSegmentHoldsShiftJis(const Encoder& encoder, std::string_view sjis) {
     return false;
 }
 
+std::string guessedByteSegmentCharacter(const Encoder& encoder, const EncodedText& text) {
+    if (text.eci != kNoEci) return "";
+    const std::string& bytes = text.bytes;
+    const bool shiftJis = text.encoding == tilemark::TextEncoding::shiftJis;
+    std::size_t offset = 0;
+    for (int k = 0; k < encoder.segmentCount(); ++k) {
+        const Segment segment = encoder.segment(k);
+        const std::size_t end =
+            std::min(bytes.size(), offset + static_cast<std::size_t>(segment.bytes));
+        for (std::size_t i = offset; segment.mode == Segment::Mode::byte && i < end; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            const bool pair =
+                shiftJis && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < end;
+            if (b < 0x80) continue;
+            const std::uint16_t code =
+                pair ? static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1]))
+                     : b;
+            std::string shown;
+            if (shiftJis) {
+                Converter fromCp932("UTF-8", "CP932");
+                const std::optional<std::string> ch =
+                    fromCp932.ok()
+                        ? fromCp932.convert(std::string_view(bytes).substr(i, pair ? 2 : 1))
+                        : std::nullopt;
+                if (ch) shown = shownUtf8(*ch) + " ";
+            } else {
+                shown = shownCharacter(b) + " ";
+            }
+            return shown + hexCode(code);
+        }
+        offset += static_cast<std::size_t>(segment.bytes);
+    }
+    return "";
+}
+
 Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
     request.text = text.bytes;
     request.eci = text.eci;
     request.encoding = text.encoding;
     request.plan = text.plan;
+    if (text.shiftJisEciWhereNeeded) {
+        // The encoder decides, and the shortest plan weighs the header's 12 bits.
+        request.eci = kEciShiftJis;
+        request.eciRule = EciRule::forHighBytes;
+    }
     const Result result = encoder.encode(request);
-    if (!result || !text.shiftJisEciWhereNeeded || !byteSegmentHoldsShiftJis(encoder, text.bytes))
-        return result;
-    text.eci = request.eci = kEciShiftJis;
+    if (!result || !text.shiftJisEciWhereNeeded || encoder.eci() != kEciShiftJis) return result;
+    text.eci = kEciShiftJis;
     text.shiftJisEciWhereNeeded = false;
     text.description += "; ECI 20, since a byte segment holds Shift_JIS bytes";
-    return encoder.encode(request);
+    return result;
 }
 
 std::string streamCharsetName(const EncodedText& text) {

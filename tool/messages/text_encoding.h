@@ -29,6 +29,9 @@ struct EncodedText {
     // "UTF-8, ECI 26 (auto: \"é\" U+00E9 has no Shift_JIS form)".
     std::string description;
     bool shiftJisEciWhereNeeded = false;  // auto: ECI 20 once a byte segment holds Shift_JIS
+    // --info: "note:" lines, each ending in '\n', on characters that readers give back as
+    // other characters and that the bytes alone do not show (see describeMisreadCharacters).
+    std::string notes;
 };
 
 // Converts the UTF-8 text for `requested`. `eci` asks for the ECI header where the character
@@ -45,9 +48,14 @@ EncodedText shiftJisBytes(std::string bytes, bool eci);
 // guess wrongly for half-width katakana and many Kanji, so the stream needs ECI 20.
 bool byteSegmentHoldsShiftJis(const Encoder& encoder, std::string_view sjis);
 
+// The first character of `text` in a Byte segment of the encoder's last symbol whose
+// character set readers must guess: a byte 0x80 or above, with no ECI. Shown as "\"ﾃ\" 0xC3",
+// or empty when there is none.
+std::string guessedByteSegmentCharacter(const Encoder& encoder, const EncodedText& text);
+
 // `request` (level, version, mask) for `text` in its character set. Where auto chose
-// Shift_JIS and the plan put Shift_JIS bytes into a Byte segment, the text is encoded again
-// with ECI 20, which `text` then records (eci and description).
+// Shift_JIS, ECI 20 is written when a Byte segment holds Shift_JIS bytes (the shortest plan
+// weighing its bits), which `text` then records (eci and description).
 Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text);
 
 // The name of the character set and ECI that `text` is written with, e.g. "Shift_JIS, ECI 20".

@@ -155,12 +155,22 @@ eight masks, and for each level L, M, Q and H the smallest version that would ho
 and how many data bits would be left there.)"},
     {.id = OptionId::kVerify, .shortName = 0, .longName = "verify", .kind = ValueKind::kNone,
      .subject = nullptr,
-     .help = "read the finished symbol back with zxing-cpp and\n"
-             "compare its bytes with the text; on a mismatch nothing\n"
-             "is written (exit 1)",
-     .manual = R"(Before anything is written, read the finished symbol back with an independent decoder
-(zxing-cpp) and compare its bytes with the text. When the decoder reads other bytes, or
-nothing, the command fails with exit status 1 and writes nothing. A
+     .help = "read the picture back with zxing-cpp before writing it\n"
+             "and compare its bytes with the text: PNG and BMP from\n"
+             "the file's bytes; svg, eps, pdf from a raster of the\n"
+             "same grid, colours, cell and margin; on a mismatch or\n"
+             "no reading nothing is written (exit 1)",
+     .manual = R"(Before anything is written, read the picture back with an independent decoder
+(zxing-cpp) and compare its bytes with the text. A PNG or BMP picture is decoded from the
+bytes of the file about to be written. SVG, EPS and PDF pictures, which the tool cannot
+rasterise, are decoded as a raster of the same grid in the same colours (\fB\-\-fg\fR,
+\fB\-\-bg\fR, \fB\-\-invert\-colours\fR) with the same margin and one pixel for each unit
+of the cell size; the text types as a raster of the grid, black on white, with their margin.
+A translucent colour is seen over white (over black with \fB\-\-invert\-colours\fR). When
+the decoder reads other bytes, or nothing, the command fails with exit status 1, says why
+where the options explain it (an inverted symbol, which zxing-cpp does not read; colours it
+does not tell apart at that cell size; a margin narrower than the quiet zone) and writes
+nothing. A
 .B tilemark
 built without zxing-cpp (Debian package \fIlibzxing-dev\fR) refuses this option with exit
 status 2 and says that it is unavailable.)"},
@@ -196,7 +206,8 @@ found and the parts are filled to it in order, so only the last ones may be smal
 symbol takes the smallest version that holds its part, or the version of \fB\-v\fR. The
 \fB\-o\fR name must contain \fB{i}\fR, the symbol's number from 1 (\fB{i:02}\fR pads it
 with zeros to 2 digits), and may contain \fB{count}\fR; to standard output, text pictures
-follow each other with a blank line between them. With \fB\-\-verify\fR every symbol is
+follow each other with a blank line between them, and the picture files (bmp, png, svg, eps,
+pdf), several documents that no viewer opens as one, are refused. With \fB\-\-verify\fR every symbol is
 read back before any is written. Every symbol carries the text's ECI header, if any, after
 the sequence header; a UTF-8 text is cut only between characters.)"},
     {.id = OptionId::kBatch, .shortName = 0, .longName = "batch", .kind = ValueKind::kText,

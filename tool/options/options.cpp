@@ -390,7 +390,10 @@ struct Parser {
                 "--split writes several files; give -o a name with {i} for the "
                 "symbol's number, e.g. -o part-{i}.png");
         }
-        if (o.output == "-" && isBinary(o.type)) {
+        // Several documents in one stream open in no viewer; text pictures follow each other.
+        const bool document =
+            isBinary(o.type) || o.type == PictureType::kSvg || o.type == PictureType::kEps;
+        if (o.output == "-" && document) {
             return fail(std::string("--split cannot send several ") + pictureTypeName(o.type) +
                         " pictures to standard output; give -o with {i}, e.g. -o part-{i}." +
                         pictureTypeName(o.type));

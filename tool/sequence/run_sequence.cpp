@@ -9,11 +9,11 @@
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/interrupt_cleanup.h"
 #include "tool/info/symbol_info.h"
+#include "tool/make_symbol.h"
 #include "tool/messages/printable_text.h"
 #include "tool/render_picture.h"
 #include "tool/sequence/part_name.h"
 #include "tool/symbol_grid.h"
-#include "tool/verify/verify_symbol.h"
 
 namespace tilemark::cli {
 
@@ -61,9 +61,8 @@ std::string explainNoPlan(Encoder& encoder, const Options& o, const EncodedText&
     const std::string symbols =
         "symbols of version " + std::to_string(maxVersion) + " at level " + kLevels[o.ecLevel];
     if (o.split > 0 && characterCount(text) < o.split) {
-        return "the text has " + std::to_string(characterCount(text)) +
-               " characters, too few for " + std::to_string(o.split) +
-               " symbols; give --split with a smaller number or auto";
+        return "the text has " + counted(characterCount(text), "character") + ", too few for " +
+               std::to_string(o.split) + " symbols; give --split with a smaller number or auto";
     }
     const SequenceResult fewest = encoder.planSequence(requestOf(o, text));
     if (fewest) {
@@ -74,8 +73,10 @@ std::string explainNoPlan(Encoder& encoder, const Options& o, const EncodedText&
     std::string remedies;
     if (o.version != 0 && o.version < 40) remedies += "give a larger -v, ";
     if (o.ecLevel > 0) remedies += "give a lower level, ";
-    return "the text (" + std::to_string(text.bytes.size()) + " bytes in " +
-           streamCharsetName(text) + ") does not fit 16 " + symbols + "; " + remedies +
+    // Said for the count asked for, and for 16, the most a set has.
+    const std::string count = o.split > 0 ? std::to_string(o.split) + " (nor 16)" : "16";
+    return "the text (" + counted(static_cast<long long>(text.bytes.size()), "byte") + " in " +
+           streamCharsetName(text) + ") does not fit " + count + " " + symbols + "; " + remedies +
            (remedies.empty() ? "shorten the text" : "or shorten the text");
 }
 
@@ -84,10 +85,10 @@ std::string explainNoPlan(Encoder& encoder, const Options& o, const EncodedText&
 int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
     const std::string& sjis = text.bytes;
     if (sjis.size() > static_cast<std::size_t>(TILEMARK_MAX_SEQUENCE_TEXT_BYTES)) {
-        return report(kCannotEncode, "the text has " + std::to_string(sjis.size()) + " bytes in " +
-                                         streamCharsetName(text) + "; 16 symbols hold at most " +
-                                         std::to_string(TILEMARK_MAX_SEQUENCE_TEXT_BYTES) +
-                                         "; shorten the text");
+        return report(kCannotEncode,
+                      "the text has " + counted(static_cast<long long>(sjis.size()), "byte") +
+                          " in " + streamCharsetName(text) + "; 16 symbols hold at most " +
+                          std::to_string(TILEMARK_MAX_SEQUENCE_TEXT_BYTES) + "; shorten the text");
     }
     auto encoder = std::make_unique<Encoder>();
     // Auto's Shift_JIS needs ECI 20 in every symbol once any symbol's byte segment holds
@@ -126,19 +127,12 @@ int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
                                              "text and options)");
         }
         copySymbol(result.symbol(), *symbol);
-        if (o.verify) {
-            if (seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
-            const Verification v = verifySymbol(*symbol, part);
-            if (v.outcome != VerifyOutcome::kMatch) {
-                return report(kCannotEncode,
-                              "--verify failed on symbol " + std::to_string(k + 1) + " of " +
-                                  std::to_string(count) + ": " + describeFailure(v, part) +
-                                  "; nothing was written (this is a fault of tilemark: please "
-                                  "report the text and options)");
-            }
-        }
-        if (!renderPicture(*symbol, o, pictures[static_cast<std::size_t>(k)], error)) {
-            return report(kCannotWrite, error);
+        if (o.verify && seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), *symbol);
+        std::string& picture = pictures[static_cast<std::size_t>(k)];
+        if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
+        if (o.verify && !verifyWritten(picture, *symbol, o, part, error)) {
+            return report(kCannotEncode, "symbol " + std::to_string(k + 1) + " of " +
+                                             std::to_string(count) + ": " + error);
         }
         if (o.info) {
             char parity[8];

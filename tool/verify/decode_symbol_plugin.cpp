@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "tool/verify/decode_symbol.h"
@@ -86,6 +87,7 @@ std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, i
         bytes.resize(static_cast<std::size_t>(size));
         size = decode(pixels, width, height, which, bytes.data(), size);
     }
+    if (size == -2) throw std::bad_alloc();
     if (size < 0) return std::nullopt;
     bytes.resize(static_cast<std::size_t>(size));
     return bytes;

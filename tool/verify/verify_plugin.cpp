@@ -8,8 +8,13 @@
 
 extern "C" __attribute__((visibility("default"))) long tilemark_decode_symbol_v2(
     const std::uint8_t* pixels, int width, int height, int micro, char* out, long capacity) {
-    const std::optional<std::string> bytes =
-        tilemark::cli::decodeSymbol(pixels, width, height, micro != 0);
+    // No exception crosses into the tool, whose C++ run-time may be another one.
+    std::optional<std::string> bytes;
+    try {
+        bytes = tilemark::cli::decodeSymbol(pixels, width, height, micro != 0);
+    } catch (...) {
+        return -2;
+    }
     if (!bytes) return -1;
     const long size = static_cast<long>(bytes->size());
     std::copy_n(bytes->data(), std::min(size, capacity), out);

@@ -15,7 +15,7 @@ extern "C" {
 // Decodes the one QR Code symbol (with `micro` non-zero: Micro QR symbol) of an 8-bit
 // greyscale picture (0 black .. 255 white, rows top first). Returns the number of bytes it holds
 // and copies as many of them as fit into `out`; returns -1 when no symbol is found or it cannot be
-// read.
+// read, -2 when the decoder failed (out of memory).
 using TilemarkDecodeSymbolFn = long (*)(const std::uint8_t* pixels, int width, int height,
                                         int micro, char* out, long capacity);
 }

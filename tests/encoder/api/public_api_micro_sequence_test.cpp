@@ -129,8 +129,8 @@ TEST(PublicApiMicro, TheSymbolIsTheEncodersAndSaysWhatItIs) {
     EXPECT_FALSE(encoder->microMaskScores(scores));
 }
 
-// 2.0 knows one request layout; the 1.x one (64 bytes, a `kanji` field where `encoding` now
-// is) is refused rather than read with other meanings.
+// 2.0 knows one request layout (1.x programs cannot load libtilemark.so.2 at all); a request
+// of any other size is refused rather than read in part.
 TEST(PublicApiMicro, ARequestOfAnotherLayoutIsRefused) {
     tilemark_state* state = tilemark_new();
     ASSERT_NE(state, nullptr);
@@ -138,8 +138,8 @@ TEST(PublicApiMicro, ARequestOfAnotherLayoutIsRefused) {
     tilemark_request_init(&request);
     request.text = "HELLO";
     request.length = 5;
-    for (const size_t size :
-         {size_t{0}, size_t{64}, offsetof(tilemark_request, symbology), sizeof request + 1}) {
+    for (const size_t size : {size_t{0}, offsetof(tilemark_request, symbology),
+                              offsetof(tilemark_request, eci_rule), sizeof request + 1}) {
         request.struct_size = size;
         EXPECT_EQ(tilemark_encode(state, &request), TILEMARK_ARGUMENT_OUT_OF_RANGE) << size;
         EXPECT_EQ(tilemark_bad_argument(state), TILEMARK_ARGUMENT_REQUEST) << size;

@@ -368,6 +368,30 @@ TEST(PublicApi, CharacterSetAndPlanFields) {
     EXPECT_EQ(encoder->dataBits(), 66);  // the window's plan takes 68
     EXPECT_EQ(encoder->segmentCount(), 2);
 
+    // ECI 20 where a Byte segment needs it: the shortest plan keeps the Kanji out of the Byte
+    // segments and needs no header (151 bits, version 1-L); half-width katakana needs it.
+    const std::string mixed =
+        "123456a\x8A\xBF\x8E\x9A\x8A\xBF\x8E\x9A\x8A\xBF"
+        "b";
+    r = encoder->encode({.text = mixed,
+                         .encoding = TextEncoding::shiftJis,
+                         .level = Level::L,
+                         .version = 1,
+                         .versionRule = VersionRule::strict,
+                         .eci = 20,
+                         .plan = SegmentPlan::shortest,
+                         .eciRule = EciRule::forHighBytes});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(encoder->eci(), kNoEci);
+    EXPECT_EQ(encoder->dataBits(), 151);
+    r = encoder->encode({.text = "abc\xC3",
+                         .encoding = TextEncoding::shiftJis,
+                         .eci = 20,
+                         .eciRule = EciRule::forHighBytes});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(encoder->eci(), 20);
+    EXPECT_EQ(encoder->dataBits(), 12 + 4 + 8 + 32);
+
     constexpr TextEncoding kBytes = TextEncoding::bytes;
     const std::pair<Request, Argument> refusals[] = {
         {{.text = "x", .encoding = kBytes, .eci = -2}, Argument::eci},
@@ -377,6 +401,10 @@ TEST(PublicApi, CharacterSetAndPlanFields) {
         {{.text = "x", .encoding = static_cast<TextEncoding>(3)}, Argument::encoding},
         {{.text = "x", .encoding = static_cast<TextEncoding>(-1)}, Argument::encoding},
         {{.text = "x", .plan = static_cast<SegmentPlan>(2)}, Argument::plan},
+        {{.text = "x", .encoding = kBytes, .eci = 20, .eciRule = static_cast<EciRule>(2)},
+         Argument::eci},
+        // Nor does UTF-8 take a rule for it.
+        {{.text = "x", .eciRule = EciRule::forHighBytes}, Argument::eci},
     };
     for (const auto& [bad, argument] : refusals) {
         const Result refused = encoder->encode(bad);

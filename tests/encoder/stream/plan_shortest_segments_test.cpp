@@ -59,20 +59,28 @@ std::vector<Piece> piecesOf(const std::string& text, KanjiPairs kanji) {
     return pieces;
 }
 
-// The fewest bits over every choice of mode for every piece, runs of one mode as one segment.
-int bruteForceBits(const std::vector<Piece>& pieces, int group) {
+// The fewest bits over every choice of mode for every piece, runs of one mode as one segment,
+// with `highByteHeaderBits` added where a Byte segment holds a byte 0x80 or above.
+int bruteForceBits(const std::vector<Piece>& pieces, int group, const std::string& text = "",
+                   int highByteHeaderBits = 0) {
     int best = 1 << 30;
     std::vector<SegmentMode> chosen(pieces.size());
     const auto search = [&](auto&& self, std::size_t k) -> void {
         if (k == pieces.size()) {
             int bits = 0, run = 0;
+            bool highByte = false;
             for (std::size_t j = 0; j < pieces.size(); ++j) {
                 run += pieces[j].length;
+                for (int b = 0; chosen[j] == kByte && b < pieces[j].length; ++b)
+                    highByte = highByte ||
+                               static_cast<unsigned char>(
+                                   text[static_cast<std::size_t>(pieces[j].offset + b)]) >= 0x80;
                 if (j + 1 == pieces.size() || chosen[j + 1] != chosen[j]) {
                     bits += segmentBitCost(chosen[j], run, group);
                     run = 0;
                 }
             }
+            if (highByte) bits += highByteHeaderBits;
             if (bits < best) best = bits;
             return;
         }
@@ -131,20 +139,79 @@ std::string randomText(Lcg& random, int pieces) {
     return text;
 }
 
+bool byteSegmentHoldsHighByte(const SegmentList& list, const std::string& text) {
+    int offset = 0;
+    for (int k = 0; k < list.count; ++k) {
+        for (int i = offset; list.modes[k] == kByte && i < offset + list.lengths[k]; ++i) {
+            if (static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) >= 0x80) return true;
+        }
+        offset += list.lengths[k];
+    }
+    return false;
+}
+
 TEST(PlanShortestSegments, FindsTheFewestBitsOfAllSegmentations) {
     constexpr std::uint64_t kSeed = 20261220;
     Lcg random{kSeed};
     auto state = test::freshState();
-    for (int i = 0; i < 600; ++i) {
+    int withHeader = 0;
+    for (int i = 0; i < 1200; ++i) {
         const std::string text = randomText(random, 1 + random.below(9));
         const int group = random.below(3);
         const KanjiPairs kanji = random.below(2) ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
+        // Half the cases with a header that Byte data of bytes 0x80 and up needs (ECI 20 for
+        // auto's Shift_JIS), of a designator of 1 to 3 bytes: the plan and the header together
+        // are then the fewest bits.
+        const int header = random.below(2) ? 0 : 4 + 8 * (1 + random.below(3));
         SCOPED_TRACE("seed " + std::to_string(kSeed) + " case " + std::to_string(i) + ", group " +
-                     std::to_string(group) + ": " + hexOf(text));
+                     std::to_string(group) + ", header " + std::to_string(header) + ": " +
+                     hexOf(text));
         planShortestSegments(state->segments, text.data(), static_cast<int>(text.size()), group,
-                             kanji, state->shortestPlan);
+                             kanji, state->shortestPlan, header);
         ASSERT_TRUE(validPlan(state->segments, text, kanji));
-        EXPECT_EQ(planBits(state->segments, group), bruteForceBits(piecesOf(text, kanji), group));
+        const bool needed = header > 0 && byteSegmentHoldsHighByte(state->segments, text);
+        withHeader += needed;
+        EXPECT_EQ(planBits(state->segments, group) + (needed ? header : 0),
+                  bruteForceBits(piecesOf(text, kanji), group, text, header));
+    }
+    std::printf("%d of 1200 plans with the header\n", withHeader);
+}
+
+// The case that put the decision outside the search: one Byte segment after the digits is
+// 142 bits, but needs ECI 20 (12 bits more); Numeric, Byte, Kanji, Byte is 151 without it, and
+// fits version 1-L (152 bits). Half-width katakana only a Byte segment takes needs the header.
+TEST(EncodeSegments, WritesEci20OnlyWhereAByteSegmentNeedsIt) {
+    constexpr StreamOptions kWhereNeeded{kEciShiftJis, KanjiPairs::kKanjiMode,
+                                         SegmentPlanner::kShortest, EciCondition::kForHighByteData};
+    constexpr StreamOptions kGreedyWhereNeeded{kEciShiftJis, KanjiPairs::kKanjiMode,
+                                               SegmentPlanner::kGreedy,
+                                               EciCondition::kForHighByteData};
+    const struct {
+        std::string text;  // Shift_JIS
+        StreamOptions stream;
+        int eci;
+        int bits;
+    } cases[] = {
+        // 123456a漢字漢字漢b
+        {"123456a\x8A\xBF\x8E\x9A\x8A\xBF\x8E\x9A\x8A\xBF"
+         "b",
+         kWhereNeeded, kNoEciHeader, 151},
+        // abcﾃ: the katakana byte goes in a Byte segment
+        {"abc\xC3", kWhereNeeded, kEciShiftJis, 12 + 4 + 8 + 32},
+        {"HELLO", kWhereNeeded, kNoEciHeader, 4 + 9 + 2 * 11 + 6},
+        {"abc\xC3", kGreedyWhereNeeded, kEciShiftJis, 12 + 4 + 8 + 32},
+        {"\x8A\xBF\x8E\x9A", kGreedyWhereNeeded, kNoEciHeader, 4 + 8 + 26},
+    };
+    auto state = test::freshState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hexOf(c.text));
+        ASSERT_EQ(
+            encodeSegments(*state, c.text.data(), static_cast<int>(c.text.size()), 0, c.stream), 1);
+        EXPECT_EQ(state->eci, c.eci);
+        EXPECT_EQ(state->dataBits.bitCount, c.bits);
+        // The stream starts with the ECI header exactly when it is counted.
+        EXPECT_EQ(state->dataBits.bytes[0] >> 4 == 0x7, c.eci != kNoEciHeader)
+            << "ECI mode indicator";
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -211,15 +213,20 @@ TEST(InterruptCleanup, WaitsForAnInPlaceWrite) {
 
 // The registry is fixed: a full one or a long name is refused, and a slot is free again once
 // forgotten.
-TEST(InterruptCleanup, RegistryHasFixedSlots) {
+TEST(InterruptCleanup, RegistryHasFixedSlotsAndWaitsForOne) {
     std::vector<int> slots;
     for (int i = 0; i < kTemporaryFileSlots; ++i) {
         slots.push_back(registerTemporaryFile(-1, ".tmkaaaaaaaa"));
         EXPECT_GE(slots.back(), 0);
     }
-    EXPECT_EQ(registerTemporaryFile(-1, ".tmkaaaaaaaa"), -1);
+    // One writer more waits for a slot instead of going on unregistered.
+    std::atomic<int> waited{-2};
+    std::thread writer([&] { waited = registerTemporaryFile(-1, ".tmkbbbbbbbb"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(waited.load(), -2) << "registered with every slot taken";
     forgetTemporaryFile(slots[5]);
-    EXPECT_EQ(registerTemporaryFile(-1, ".tmkbbbbbbbb"), slots[5]);
+    writer.join();
+    EXPECT_EQ(waited.load(), slots[5]);
     for (int slot : slots)
         forgetTemporaryFile(slot);
     EXPECT_EQ(registerTemporaryFile(-1, std::string(kTemporaryNameBytes, 'n').c_str()), -1);

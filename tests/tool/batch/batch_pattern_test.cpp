@@ -86,15 +86,50 @@ TEST(BatchPattern, NamesStayInsideTheFolder) {
         {"品番", "品番"},
         {"", nullptr},
         {std::string(201, 'x'), nullptr},
+        // What is not text is refused as a text is; what turns text around or is not seen
+        // becomes '_'.
+        {"caf\xE9", nullptr},
+        {"\xC0\xAF", nullptr},
+        {"a\xC2\x80"
+         "b\xC2\x9B"
+         "c",
+         "a_b_c"},
+        {"abc\xE2\x80\xAEgpj.exe", "abc_gpj.exe"},
+        {"\xE2\x81\xA6x\xE2\x80\x8F", "_x_"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string safe, error;
-        EXPECT_EQ(sanitiseName(c.name, safe, error), c.safe != nullptr) << error;
+        EXPECT_EQ(sanitiseName(c.name, NameEncoding::kUtf8, safe, error), c.safe != nullptr)
+            << error;
         if (c.safe != nullptr) {
             EXPECT_EQ(safe, c.safe);
         } else {
             EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+// A Shift_JIS name is made safe character by character: a trail byte 0x5C is no '\\', and the
+// file name is UTF-8.
+TEST(BatchPattern, ShiftJisNamesAreSafeByCharacter) {
+    const struct {
+        std::string name;  // Shift_JIS
+        const char* safe;  // UTF-8; nullptr when refused
+    } cases[] = {
+        {"\x95\x5C", "表"},
+        {"\x94\x5C\x97\xCD", "能力"},
+        {"\x83\x5C\x83\x74\x83\x67/\\x", "ソフト__x"},
+        {"\xB1\xB2", "ｱｲ"},
+        {"A\x81", nullptr},  // a lone lead byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.safe != nullptr ? c.safe : "refused");
+        std::string safe, error;
+        EXPECT_EQ(sanitiseName(c.name, NameEncoding::kShiftJis, safe, error), c.safe != nullptr)
+            << error;
+        if (c.safe != nullptr) {
+            EXPECT_EQ(safe, c.safe);
         }
     }
 }

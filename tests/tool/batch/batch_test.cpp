@@ -362,3 +362,64 @@ TEST(Batch, InterruptLeavesOnlyWholeFiles) {
 
 }  // namespace
 }  // namespace tilemark
+
+namespace tilemark {
+namespace {
+
+// A replacing batch on 15 jobs ended by a signal that removes the temporary files (SIGHUP,
+// SIGPIPE, a second Ctrl-C) leaves none, however the signal meets the jobs creating theirs.
+// The moments are drawn from a fixed seed.
+TEST(Batch, EndingSignalsLeaveNoTemporaryFiles) {
+    constexpr unsigned kSeed = 20261220;
+    constexpr int kRecords = 3000;
+    constexpr int kRunsEach = 6;
+    test::ScratchFolder folder;
+    std::string input;
+    for (int i = 1; i <= kRecords; ++i)
+        input += "R" + std::to_string(i) + "\n";
+    const std::string records = folder.file("records.txt");
+    test::writeFile(records, input);
+    const std::string out = folder.file("out");
+    fs::create_directory(out);
+    const std::string old = "old";
+    for (int i = 1; i <= kRecords; ++i)
+        test::writeFile(out + "/" + std::to_string(i) + ".bmp", old);
+    std::srand(kSeed);
+    const struct {
+        const char* what;
+        std::vector<int> signals;
+    } cases[] = {{"SIGHUP", {SIGHUP}}, {"SIGPIPE", {SIGPIPE}}, {"two Ctrl-C", {SIGINT, SIGINT}}};
+    for (const auto& c : cases) {
+        for (int run = 0; run < kRunsEach; ++run) {
+            const int delayMs = 20 + std::rand() % 150;
+            SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(kSeed) + ", after " +
+                         std::to_string(delayMs) + " ms");
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, STDERR_FILENO);
+                execl(TILEMARK_TOOL, TILEMARK_TOOL, "--batch", records.c_str(), "-j", "15", "-t",
+                      "bmp", "-o", (out + "/{n}.bmp").c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            ASSERT_GT(pid, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            for (int signal : c.signals) {
+                kill(pid, signal);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            for (const auto& e : fs::directory_iterator(out)) {
+                const std::string name = e.path().filename().string();
+                ASSERT_EQ(name.find(".tmk"), std::string::npos) << "left behind: " << name;
+                const std::string bytes = test::readFile(e.path().string());
+                ASSERT_TRUE(bytes == old || (bytes.size() > 2 && bytes.compare(0, 2, "BM") == 0))
+                    << name << " is neither as it was nor whole";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tilemark

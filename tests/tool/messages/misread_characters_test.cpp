@@ -93,7 +93,7 @@ TEST(MisreadCharacters, InfoNotesEachCodeOnce) {
     EXPECT_NE(r.err.find("note: 0x8160 is \"～\" U+FF5E in code page 932 but \"〜\" U+301C"),
               std::string::npos)
         << r.err;
-    EXPECT_EQ(r.err.find("0x8740"), r.err.rfind("0x8740"));
+    EXPECT_EQ(r.err.find("0x8740 \"①\" is a vendor"), r.err.rfind("0x8740 \"①\" is a vendor"));
     const test::ProcessResult plain =
         test::runProcess({TILEMARK_TOOL, "--info", "-t", "grid", "x"});
     EXPECT_EQ(plain.err.find("note:"), std::string::npos) << plain.err;

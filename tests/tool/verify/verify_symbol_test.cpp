@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/picture_fixture.h"
+#include "tool/render_picture.h"
 #include "tool/verify/decode_symbol.h"
 
 namespace tilemark::cli {
@@ -21,6 +22,15 @@ std::unique_ptr<SymbolGrid> encodeGrid(const std::string& sjis, int level, int v
     auto grid = std::make_unique<SymbolGrid>();
     copySymbol(r.symbol(), *grid);
     return grid;
+}
+
+// --verify of the symbol's default PNG picture.
+Verification verifyPng(const SymbolGrid& s, const std::string& stored) {
+    Options o;
+    o.type = PictureType::kPng;
+    std::string picture, error;
+    EXPECT_TRUE(renderPicture(s, o, picture, error)) << error;
+    return verifyPicture(picture, s, o, stored);
 }
 
 struct Case {
@@ -48,7 +58,7 @@ TEST(VerifySymbol, FinishedSymbolsMatchTheirText) {
         SCOPED_TRACE(c.sjis.substr(0, 20));
         const auto s = encodeGrid(c.sjis, c.level, c.version, c.mask);
         ASSERT_NE(s, nullptr);
-        const Verification v = verifySymbol(*s, c.sjis);
+        const Verification v = verifyPng(*s, c.sjis);
         EXPECT_EQ(v.outcome, VerifyOutcome::kMatch) << describeFailure(v, c.sjis);
     }
 }
@@ -59,14 +69,14 @@ TEST(VerifySymbol, OtherBytesAreAMismatch) {
     ASSERT_NE(s, nullptr);
     for (const std::string other : {"HELLO WORLd", "HELLO WORLD ", "HELLO"}) {
         SCOPED_TRACE(other);
-        const Verification v = verifySymbol(*s, other);
+        const Verification v = verifyPng(*s, other);
         EXPECT_EQ(v.outcome, VerifyOutcome::kMismatch);
         EXPECT_EQ(v.decoded, "HELLO WORLD");
     }
     EXPECT_EQ(
-        describeFailure(verifySymbol(*s, "HELLO WORLd"), "HELLO WORLd"),
+        describeFailure(verifyPng(*s, "HELLO WORLd"), "HELLO WORLd"),
         "the decoder read 11 bytes that differ from the 11 bytes of the text from byte 11 on");
-    EXPECT_EQ(describeFailure(verifySymbol(*s, "HELLO"), "HELLO"),
+    EXPECT_EQ(describeFailure(verifyPng(*s, "HELLO"), "HELLO"),
               "the decoder read 11 bytes that differ from the 5 bytes of the text from byte 6 on");
 }
 
@@ -79,9 +89,36 @@ TEST(VerifySymbol, DamagedSymbolIsUnreadable) {
         for (int y = 9; y < s->size; ++y)
             s->at(x, y) ^= 1;
     }
-    const Verification v = verifySymbol(*s, "HELLO WORLD");
+    const Verification v = verifyPng(*s, "HELLO WORLD");
     EXPECT_EQ(v.outcome, VerifyOutcome::kUnreadable);
-    EXPECT_EQ(describeFailure(v, "HELLO WORLD"), "the decoder could not read the finished symbol");
+    EXPECT_EQ(describeFailure(v, "HELLO WORLD"), "the decoder could not read the picture");
+}
+
+// What is decoded is the file's own bytes: the same symbol reads from its PNG and BMP, and
+// the same files cut short or with pixels of another picture do not read as the symbol.
+TEST(VerifySymbol, DecodesTheBytesOfTheFile) {
+    if (!decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    const auto s = encodeGrid("HELLO WORLD", kLevelM, 1);
+    const auto other = encodeGrid("OTHER TEXT", kLevelM, 1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (const PictureType type : {PictureType::kPng, PictureType::kBmp}) {
+        SCOPED_TRACE(pictureTypeName(type));
+        Options o;
+        o.type = type;
+        std::string picture, otherPicture, error;
+        ASSERT_TRUE(renderPicture(*s, o, picture, error)) << error;
+        ASSERT_TRUE(renderPicture(*other, o, otherPicture, error)) << error;
+        EXPECT_EQ(verifyPicture(picture, *s, o, "HELLO WORLD").outcome, VerifyOutcome::kMatch);
+        // The grid given is not what is read: the file is.
+        const Verification swapped = verifyPicture(otherPicture, *s, o, "HELLO WORLD");
+        EXPECT_EQ(swapped.outcome, VerifyOutcome::kMismatch);
+        EXPECT_EQ(swapped.decoded, "OTHER TEXT");
+        const Verification cut =
+            verifyPicture(picture.substr(0, picture.size() / 2), *s, o, "HELLO WORLD");
+        EXPECT_EQ(cut.outcome, VerifyOutcome::kUnreadable);
+        EXPECT_NE(cut.why.find("cannot be read back"), std::string::npos) << cut.why;
+    }
 }
 
 }  // namespace
