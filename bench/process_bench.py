@@ -1,14 +1,24 @@
 #!/usr/bin/python3
 """Whole-process benchmarks of the tool against qrencode, zint and segno, side by side in one run.
 
-Usage: process_bench.py TILEMARK WORK_FOLDER
+Usage: process_bench.py TILEMARK WORK_FOLDER [--baseline TILEMARK] [--static TILEMARK]
 
-1. One symbol per process: CPU time (user + system, from wait4) of ROUNDS paired runs in
-   turns, the file size, and callgrind's instructions with the dynamic loader's share.
-2. 100,000 short URLs to PNG files: tilemark --batch on all processors and with -j 1,
-   zint --batch, and a shell loop of qrencode over the first 2,000 (scaled up): files per
-   second, ratios and peak memory; tilemark's two runs again on tmpfs (/dev/shm).
-3. A million records streamed through tilemark --batch: peak memory.
+--baseline adds another build of the tool (an older one, say) to every table; --static adds a
+statically linked one to the one-process table.
+
+1. Instructions per PNG (callgrind over batches of two sizes, the difference per record): the
+   whole record, the PNG writer and the encoder, at 5 px a module (the default) and at 2.
+2. File sizes for the same symbols: version 2, level L, mask 2, a 4-module quiet zone, 2 and 5
+   px a module, from tilemark, zint and segno.
+3. One symbol per process: CPU time (user + system, from wait4) of ROUNDS paired runs in turns,
+   the ratio to qrencode, callgrind's instructions with the dynamic loader's share.
+4. RECORDS short URLs to PNG files in a folder on disk and on tmpfs (/dev/shm): the floor (a
+   bare create-write-close loop, bench/file_floor.c) with 1 and all threads, tilemark --batch
+   with -j 1 and all, zint --batch; without a flush and with one at the end: files a second,
+   the fraction of the floor of the same threads and flush, and the ratio to zint. The floor
+   also makes its files as tilemark does (nameless, then linked, so that no reader sees a part),
+   which shows what that guarantee costs.
+5. A million records streamed through tilemark --batch: peak memory.
 """
 import os
 import shutil
@@ -19,17 +29,20 @@ import time
 
 URL = "https://example.jp/"
 ROUNDS = int(os.environ.get("BENCH_ROUNDS", "40"))
-RECORDS = int(os.environ.get("BENCH_RECORDS", "100000"))
-LOOP_RECORDS = 2000
+RECORDS = int(os.environ.get("BENCH_RECORDS", "20000"))
+REPEATS = int(os.environ.get("BENCH_REPEATS", "3"))
 MILLION = int(os.environ.get("BENCH_MILLION", "1000000"))
+SIZE_RECORDS = 100
 # callgrind counts a "rep stos" byte by byte; the vector loops are counted as they run.
 TUNABLES = "glibc.cpu.x86_rep_stosb_threshold=0x7fffffff:glibc.cpu.x86_rep_movsb_threshold=0x7fffffff"
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def run(argv, stdin=None, stdout=subprocess.DEVNULL, peak_file=None):
-    """Runs argv; returns (wall seconds, cpu seconds, peak KiB). With `peak_file` it runs under
-    GNU time, whose small process is what forks: the kernel counts the memory of a process
-    before its exec in the child's peak, and this Python's would swamp the tool's."""
+    """Runs argv; returns (wall seconds, cpu seconds, peak KiB, standard output). With
+    `peak_file` it runs under GNU time, whose small process is what forks: the kernel counts
+    the memory of a process before its exec in the child's peak, and this Python's would swamp
+    the tool's."""
     if peak_file:
         argv = ["/usr/bin/time", "-f", "%M", "-o", peak_file] + argv
     start = time.monotonic()
@@ -48,16 +61,17 @@ def run(argv, stdin=None, stdout=subprocess.DEVNULL, peak_file=None):
     return wall, usage.ru_utime + usage.ru_stime, peak
 
 
-def callgrind(argv, work):
-    """Instructions of one run, and the share of them spent in the dynamic loader."""
+def callgrind(argv, work, inclusive):
+    """Runs argv under callgrind; returns callgrind_annotate's (count, line) pairs, inclusive or
+    self cost, and the program's total."""
     out = os.path.join(work, "callgrind.out")
     env = dict(os.environ, GLIBC_TUNABLES=TUNABLES)
     with open(os.path.join(work, "callgrind.stdout"), "wb") as sink:
         subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + argv,
                        env=env, stdout=sink, stderr=subprocess.DEVNULL, check=True)
-    text = subprocess.run(["callgrind_annotate", "--threshold=100", out],
-                          capture_output=True, text=True).stdout
-    total = loader = 0
+    text = subprocess.run(["callgrind_annotate", f"--inclusive={'yes' if inclusive else 'no'}",
+                           "--threshold=100", out], capture_output=True, text=True).stdout
+    lines, total = [], 0
     for line in text.splitlines():
         fields = line.split()
         if not fields or not fields[0].replace(",", "").isdigit():
@@ -65,63 +79,22 @@ def callgrind(argv, work):
         count = int(fields[0].replace(",", ""))
         if "PROGRAM TOTALS" in line:
             total = count
-        elif "ld-linux" in line:
-            loader += count
+        else:
+            lines.append((count, line))
+    return lines, total
+
+
+def loader_share(argv, work):
+    """Instructions of one run, and the share of them spent in the dynamic loader."""
+    lines, total = callgrind(argv, work, inclusive=False)
+    loader = sum(count for count, line in lines if "ld-linux" in line)
     return total, (loader / total if total else 0)
 
 
-def single(tilemark, work):
-    picture = os.path.join(work, "one.png")
-    tools = {
-        "tilemark": [tilemark, "-o", picture, URL],
-        # Replacing a file that exists: a temporary file, flushed to disk, renamed over it.
-        "tilemark=": [tilemark, "-o", picture, URL],
-        # The same picture through standard output: no temporary file, rename or flush.
-        "tilemark>": [tilemark, "-t", "png", URL],
-        "qrencode": ["qrencode", "-o", picture, URL],
-        "zint": ["zint", "-b", "58", "--filetype=png", "-o", picture, "-d", URL],
-        "segno": ["/usr/bin/python3", "-m", "segno.cli", "-o", picture, URL],
-        # The floor: a process that starts and ends.
-        "true": ["/bin/true"],
-    }
-    def prepare(name):
-        # Each tool makes a new file, but for the row that replaces one.
-        if name.endswith("="):
-            open(picture, "ab").close()
-        elif os.path.exists(picture):
-            os.unlink(picture)
-
-    def once(name, argv):
-        prepare(name)
-        if not name.endswith(">"):
-            return run(argv)
-        with open(picture, "wb") as f:
-            return run(argv, stdout=f)
-
-    cpu = {name: [] for name in tools}
-    for _ in range(ROUNDS):
-        for name, argv in tools.items():
-            cpu[name].append(once(name, argv)[1])
-    sizes = {}
-    for name, argv in tools.items():
-        once(name, argv)
-        sizes[name] = os.path.getsize(picture) if os.path.exists(picture) else 0
-    print(f"One short URL ({URL}) to PNG, one process each: median CPU time (user + system) of "
-          f"{ROUNDS} runs in turns, and callgrind")
-    print(f"{'tool':10} {'CPU µs':>8} {'× qrencode':>11} {'instructions':>13} {'loader':>7} "
-          f"{'PNG bytes':>10}")
-    base = statistics.median(cpu["qrencode"])
-    for name, argv in tools.items():
-        median = statistics.median(cpu[name])
-        prepare(name)
-        instructions, loader = callgrind(argv, work)
-        print(f"{name:10} {median * 1e6:8.0f} {median / base:11.2f} {instructions:13,} "
-              f"{loader * 100:6.1f}% {sizes[name]:10}")
-    print("(every tool writes a new file; tilemark= replaces an existing one, flushed to disk "
-          "first; tilemark> is tilemark -t png URL > FILE)")
-    print("(default picture sizes differ: tilemark 5 px a module with a 4-module margin, "
-          "qrencode 3 px, zint 2 px without margin, segno 1 px with a 4-module border)")
-    print()
+def write_urls(path, count):
+    with open(path, "w") as f:
+        for i in range(1, count + 1):
+            f.write(f"https://example.jp/item/{i}\n")
 
 
 def clean(folder):
@@ -129,80 +102,197 @@ def clean(folder):
     os.makedirs(folder)
 
 
-def average_size(folder):
-    names = os.listdir(folder)
-    return sum(os.path.getsize(os.path.join(folder, n)) for n in names) / max(len(names), 1)
-
-
-def batch(tilemark, work):
-    urls = os.path.join(work, "urls.txt")
-    with open(urls, "w") as f:
-        for i in range(1, RECORDS + 1):
-            f.write(f"https://example.jp/item/{i}\n")
-    first = os.path.join(work, "first.txt")
-    with open(urls) as f, open(first, "w") as g:
-        for _ in range(LOOP_RECORDS):
-            g.write(f.readline())
+def instructions(tools, work):
+    low, high = 100, 600
+    lists = {}
+    for n in (low, high):
+        lists[n] = os.path.join(work, f"urls{n}.txt")
+        write_urls(lists[n], n)
     out = os.path.join(work, "out")
-    cores = os.cpu_count()
-    # The same symbols everywhere: level L, 2 px a module, a 4-module quiet zone (66 x 66 px).
-    loop = ('n=0; while IFS= read -r url; do n=$((n+1)); '
-            f'qrencode -l L -s 2 -m 4 -o "{out}/$n.png" "$url"; done < "{first}"')
-    runs = [
-        (f"tilemark --batch (-j {cores})", [tilemark, "--batch", urls, "-s", "2", "-o",
-                                            out + "/{n}.png"], RECORDS, 1),
-        ("tilemark --batch -j 1", [tilemark, "--batch", urls, "-j", "1", "-s", "2", "-o",
-                                   out + "/{n}.png"], RECORDS, 1),
-        ("zint --batch", ["zint", "-b", "58", "--secure=1", "--quietzones", "--filetype=png",
-                          "--batch", "-i", urls, "-o", out + "/~~~~~~.png"], RECORDS, 1),
-        (f"qrencode loop (first {LOOP_RECORDS}, scaled)", ["bash", "-c", loop], LOOP_RECORDS,
-         RECORDS / LOOP_RECORDS),
-    ]
-    print(f"{RECORDS:,} short URLs to PNG files (level L, 2 px a module, 4-module quiet zone), "
-          f"{cores} processors")
-    print(f"{'run':34} {'wall s':>8} {'files/s':>9} {'× zint':>7} {'CPU s':>8} {'peak MB':>8} "
-          f"{'PNG bytes':>10}")
-    rates = {}
-    results = []
-    for name, argv, files, scale in runs:
+    print(f"Instructions per PNG of a short URL (callgrind: a --batch -j 1 of {high} records less "
+          f"one of {low}, per record)")
+    print(f"{'tool':18} {'px':>3} {'record':>10} {'PNG writer':>11} {'encoder':>9} "
+          f"{'writer ÷ encoder':>17}")
+    for name, tool in tools:
+        for cell in (5, 2):
+            parts = {}
+            for n in (low, high):
+                clean(out)
+                lines, total = callgrind([tool, "--batch", lists[n], "-j", "1", "-s", str(cell),
+                                          "-o", out + "/{n}.png"], work, inclusive=True)
+                writer = max((c for c, l in lines if "tilemark::buildPng(" in l), default=0)
+                encoder = max((c for c, l in lines if "tilemark_encode" in l), default=0)
+                parts[n] = (total, writer, encoder)
+            per = [(parts[high][i] - parts[low][i]) / (high - low) for i in range(3)]
+            ratio = per[1] / per[2] if per[2] else 0
+            print(f"{name:18} {cell:3} {per[0]:10,.0f} {per[1]:11,.0f} {per[2]:9,.0f} "
+                  f"{ratio:17.2f}")
+    print()
+
+
+def sizes(tools, work):
+    urls = os.path.join(work, "size-urls.txt")
+    write_urls(urls, SIZE_RECORDS)
+    out = os.path.join(work, "out")
+    print(f"PNG bytes of the same {SIZE_RECORDS} symbols (https://example.jp/item/1 ..): version 2, "
+          f"level L, mask 2, 4-module quiet zone; the total")
+    columns = [name for name, _ in tools] + ["zint", "segno"]
+    print(f"{'px a module':12}" + "".join(f"{c:>18}" for c in columns) + f"{'tilemark ÷ best peer':>22}")
+    for cell in (2, 5):
+        totals = []
+        for name, tool in tools:
+            clean(out)
+            run([tool, "--batch", urls, "-j", "1", "-v", "2", "-m", "2", "-l", "L", "--margin",
+                 "4", "-s", str(cell), "-o", out + "/{n}.png"])
+            totals.append(sum(os.path.getsize(os.path.join(out, f)) for f in os.listdir(out)))
         clean(out)
-        wall, cpu, peak = run(argv, peak_file=os.path.join(work, "peak"))
-        made = len(os.listdir(out))
-        if made != files:
-            sys.exit(f"bench: {name} made {made} files, not {files}")
-        rates[name] = files / wall
-        results.append((name, wall * scale, files / wall, cpu * scale, peak / 1024,
-                        average_size(out)))
-    # The same two runs on tmpfs, where no disk is behind the folder.
-    shm = "/dev/shm"
-    if os.path.isdir(shm) and os.access(shm, os.W_OK):
-        memory = os.path.join(shm, f"tilemark-bench-{os.getpid()}")
-        for name, argv, files, scale in runs[:2]:
-            clean(memory)
-            argv = argv[:-1] + [memory + "/{n}.png"]
-            wall, cpu, peak = run(argv, peak_file=os.path.join(work, "peak"))
-            rates[name + " tmpfs"] = files / wall
-            results.append((name + " tmpfs", wall, files / wall, cpu, peak / 1024,
-                            average_size(memory)))
-        shutil.rmtree(memory, ignore_errors=True)
-    zint = rates["zint --batch"]
-    for name, wall, rate, cpu, peak, size in results:
-        print(f"{name:34} {wall:8.2f} {rate:9.0f} {rate / zint:7.2f} {cpu:8.2f} {peak:8.1f} "
-              f"{size:10.0f}")
-    parallel = rates[f"tilemark --batch (-j {cores})"] / rates["tilemark --batch -j 1"]
-    print(f"goals: -j 1 against zint --batch {rates['tilemark --batch -j 1'] / zint:.2f}x "
-          f"(goal 5x); all processors against -j 1 {parallel:.2f}x = {parallel / cores:.2f} of "
-          f"{cores} processors (goal 0.7)")
-    if "tilemark --batch -j 1 tmpfs" in rates:
-        parallel = (rates[f"tilemark --batch (-j {cores}) tmpfs"] /
-                    rates["tilemark --batch -j 1 tmpfs"])
-        print(f"on tmpfs: all processors against -j 1 {parallel:.2f}x = {parallel / cores:.2f} "
-              f"of {cores} processors")
+        # zint's X-dimension is 2 px at scale 1.
+        run(["zint", "-b", "58", "--secure=1", "--vers=2", "--mask=2", "--quietzones",
+             f"--scale={cell / 2}", "--filetype=png", "--batch", "-i", urls, "-o",
+             out + "/~~~~~~.png"])
+        totals.append(sum(os.path.getsize(os.path.join(out, f)) for f in os.listdir(out)))
+        clean(out)
+        # segno's own numbering of the masks and its segments give other data modules than
+        # tilemark's and zint's (which are the same); the size, level and structure are these.
+        script = ("import segno, sys\n"
+                  f"for i, line in enumerate(open({urls!r}), 1):\n"
+                  "    segno.make_qr(line.rstrip('\\n'), error='L', version=2, mask=2,"
+                  " boost_error=False).save(f'" + out + "/{i}.png', scale=" + str(cell) +
+                  ", border=4)\n")
+        run(["/usr/bin/python3", "-c", script])
+        totals.append(sum(os.path.getsize(os.path.join(out, f)) for f in os.listdir(out)))
+        best_peer = min(totals[-2:])
+        print(f"{cell:<12}" + "".join(f"{t:18,}" for t in totals) +
+              f"{totals[0] / best_peer:22.3f}")
+    print("(segno's data modules differ from tilemark's and zint's, which are pixel for pixel "
+          "the same)")
     clean(out)
     print()
 
 
-def million(tilemark, work):
+def single(tools, work, static):
+    picture = os.path.join(work, "one.png")
+    rows = {}
+    if static:
+        rows["tilemark static"] = [static, "-o", picture, URL]
+    for name, tool in tools:
+        rows[name] = [tool, "-o", picture, URL]
+    rows.update({
+        "qrencode": ["qrencode", "-o", picture, URL],
+        "zint": ["zint", "-b", "58", "--filetype=png", "-o", picture, "-d", URL],
+        "segno": ["/usr/bin/python3", "-m", "segno.cli", "-o", picture, URL],
+        # The floor: a process that starts and ends.
+        "true": ["/bin/true"],
+    })
+
+    def once(argv):
+        if os.path.exists(picture):
+            os.unlink(picture)
+        return run(argv)
+
+    cpu = {name: [] for name in rows}
+    for _ in range(ROUNDS):
+        for name, argv in rows.items():
+            cpu[name].append(once(argv)[1])
+    sizes = {}
+    for name, argv in rows.items():
+        once(argv)
+        sizes[name] = os.path.getsize(picture) if os.path.exists(picture) else 0
+    print(f"One short URL ({URL}) to a new PNG file, one process each: median CPU time "
+          f"(user + system) of {ROUNDS} runs in turns, and callgrind")
+    print(f"{'process':18} {'CPU µs':>8} {'× qrencode':>11} {'instructions':>13} {'loader':>7} "
+          f"{'PNG bytes':>10}")
+    base = statistics.median(cpu["qrencode"])
+    for name, argv in rows.items():
+        median = statistics.median(cpu[name])
+        if os.path.exists(picture):
+            os.unlink(picture)
+        count, loader = loader_share(argv, work)
+        print(f"{name:18} {median * 1e6:8.0f} {median / base:11.2f} {count:13,} "
+              f"{loader * 100:6.1f}% {sizes[name]:10}")
+    print("(default picture sizes differ: tilemark 5 px a module with a 4-module margin, "
+          "qrencode 3 px, zint 2 px without margin, segno 1 px with a 4-module border)")
+    print()
+
+
+def batch(tools, work):
+    urls = os.path.join(work, "urls.txt")
+    write_urls(urls, RECORDS)
+    floor = os.path.join(work, "file_floor")
+    subprocess.run(["cc", "-O2", "-pthread", "-o", floor, os.path.join(HERE, "file_floor.c")],
+                   check=True)
+    cores = os.cpu_count()
+    folders = [("disk", os.path.join(work, "out"))]
+    shm = "/dev/shm"
+    if os.path.isdir(shm) and os.access(shm, os.W_OK):
+        folders.append(("tmpfs", os.path.join(shm, f"tilemark-bench-{os.getpid()}")))
+    # The floor writes a file as large as tilemark's for a record (level L, 2 px a module, a
+    # 4-module quiet zone: 66 x 66 px).
+    sample = os.path.join(work, "sample.png")
+    run([tools[0][1], "-s", "2", "-o", sample, "https://example.jp/item/12345"])
+    print(f"{RECORDS:,} short URLs to new PNG files in one folder (level L, 2 px a module, "
+          f"4-module quiet zone), the median of {REPEATS} runs; {cores} processors")
+    print(f"{'folder':6} {'flush':6} {'run':30} {'files/s':>9} {'× floor':>8} {'× zint':>7} "
+          f"{'CPU s':>7} {'peak MB':>8}")
+    table = []
+    for kind, folder in folders:
+        for sync in (False, True):
+            flag = "--sync" if sync else "--no-sync"
+            runs = []
+            for jobs in (1, cores):
+                threads = f"{jobs} thread{'s' if jobs > 1 else ''}"
+                runs.append((f"floor {threads}", jobs, True,
+                             [floor, folder, str(RECORDS), sample, str(jobs)] +
+                             (["sync"] if sync else [])))
+                # The same with each file made as tilemark makes it: nameless, then linked.
+                runs.append((f"floor nameless {threads}", jobs, False,
+                             [floor, folder, str(RECORDS), sample, str(jobs), "nameless"] +
+                             (["sync"] if sync else [])))
+                for name, tool in tools:
+                    # An older build may not know --no-sync; it always flushes.
+                    argv = [tool, "--batch", urls, "-j", str(jobs), "-s", "2", "-o",
+                            folder + "/{n}.png"]
+                    if name == tools[0][0]:
+                        argv.insert(1, flag)
+                    elif not sync:
+                        continue
+                    runs.append((f"{name} -j {jobs}", jobs, False, argv))
+            if not sync:
+                runs.append(("zint --batch", 1, False,
+                             ["zint", "-b", "58", "--secure=1", "--quietzones", "--filetype=png",
+                              "--batch", "-i", urls, "-o", folder + "/~~~~~~.png"]))
+            for name, jobs, is_floor, argv in runs:
+                results = []
+                for _ in range(REPEATS):
+                    clean(folder)
+                    wall, cpu, peak = run(argv, peak_file=os.path.join(work, "peak"))
+                    made = len(os.listdir(folder))
+                    if made != RECORDS:
+                        sys.exit(f"bench: {name} made {made} files, not {RECORDS}")
+                    results.append((wall, cpu, peak))
+                table.append((kind, sync, name, jobs, is_floor,
+                              RECORDS / statistics.median(r[0] for r in results),
+                              statistics.median(r[1] for r in results),
+                              max(r[2] for r in results)))
+        shutil.rmtree(folder, ignore_errors=True)
+    goals = []
+    for kind, sync, name, jobs, is_floor, rate, cpu, peak in table:
+        floor_rate = next(r[5] for r in table
+                          if r[0] == kind and r[1] == sync and r[4] and r[3] == jobs)
+        zint = next(r[5] for r in table if r[0] == kind and r[2] == "zint --batch")
+        print(f"{kind:6} {'sync' if sync else 'none':6} {name:30} {rate:9.0f} "
+              f"{rate / floor_rate:8.2f} {rate / zint:7.2f} {cpu:7.2f} {peak / 1024:8.1f}")
+        if name.startswith(tools[0][0] + " -j"):
+            goals.append((kind, sync, jobs, rate / floor_rate, rate / zint))
+    print("goals: -j 1 without flush on disk >= 0.8 of the floor and >= 5x zint; -j N on tmpfs "
+          ">= 0.7 of the floor of N threads; with the flush >= 0.8 of the flushed floor")
+    for kind, sync, jobs, fraction, zint in goals:
+        print(f"  {kind:6} {'sync' if sync else 'none':6} -j {jobs:<3} {fraction:.2f} of the floor, "
+              f"{zint:.2f}x zint")
+    print()
+
+
+def million(tool, work):
     if MILLION <= 0:
         return
     out = os.path.join(work, "out")
@@ -211,7 +301,7 @@ def million(tilemark, work):
         ["/usr/bin/python3", "-c",
          f"import sys\nfor i in range(1, {MILLION} + 1): sys.stdout.write(f'https://example.jp/item/{{i}}\\n')"],
         stdout=subprocess.PIPE)
-    wall, cpu, peak = run([tilemark, "--batch", "-", "-s", "2", "-o", out + "/{n}.png"],
+    wall, cpu, peak = run([tool, "--batch", "-", "--no-sync", "-s", "2", "-o", out + "/{n}.png"],
                           stdin=feeder.stdout, peak_file=os.path.join(work, "peak"))
     feeder.stdout.close()
     feeder.wait()
@@ -221,9 +311,26 @@ def million(tilemark, work):
 
 
 def main():
-    tilemark, work = sys.argv[1], sys.argv[2]
-    single(tilemark, work)
-    batch(tilemark, work)
+    args = sys.argv[1:]
+    baseline = static = None
+    if "--baseline" in args:
+        i = args.index("--baseline")
+        baseline = args[i + 1]
+        del args[i:i + 2]
+    if "--static" in args:
+        i = args.index("--static")
+        static = args[i + 1]
+        del args[i:i + 2]
+    if len(args) != 2:
+        sys.exit(__doc__)
+    tilemark, work = args
+    tools = [("tilemark", tilemark)]
+    if baseline:
+        tools.append(("tilemark baseline", baseline))
+    instructions(tools, work)
+    sizes(tools, work)
+    single(tools, work, static)
+    batch(tools, work)
     million(tilemark, work)
 
 

@@ -1,62 +1,80 @@
 #include "render/terminal_writer.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tilemark {
 
 namespace {
 
-// Whether a character draws module (x, y) of the picture with its margin; positions outside
-// the picture are never drawn.
-struct Ink {
-    GridView grid;
-    int size;
-    int margin;
-    TerminalColours colours;
+constexpr int kMaxMargin = 0xFFFF;
 
-    bool at(int px, int py) const {
-        const int side = size + 2 * margin;
-        if (px < 0 || py < 0 || px >= side || py >= side) return false;
-        const int x = px - margin;
-        const int y = py - margin;
-        const bool dark = x >= 0 && y >= 0 && x < size && y < size && grid.dark(x, y);
-        return colours == TerminalColours::kDarkOnLight ? dark : !dark;
+// Whether each character of picture row py (margin included) draws its module: side bytes,
+// 1 = drawn. A row outside the picture draws nothing.
+void inkRow(GridView grid, int margin, TerminalColours colours, int py, std::uint8_t* out) {
+    const int size = grid.size();
+    const int side = size + 2 * margin;
+    const std::uint8_t drawnDark = colours == TerminalColours::kDarkOnLight ? 1 : 0;
+    if (py >= side) {
+        std::memset(out, 0, static_cast<std::size_t>(side));
+        return;
     }
-};
+    const int y = py - margin;
+    if (y < 0 || y >= size) {
+        std::memset(out, drawnDark ^ 1, static_cast<std::size_t>(side));
+        return;
+    }
+    std::memset(out, drawnDark ^ 1, static_cast<std::size_t>(margin));
+    grid.row(y, out + margin);
+    for (int x = 0; x < size; ++x)
+        out[margin + x] ^= drawnDark ^ 1;
+    std::memset(out + margin + size, drawnDark ^ 1, static_cast<std::size_t>(margin));
+}
 
 }  // namespace
 
 std::string buildUtf8Picture(GridView grid, int margin, TerminalColours colours) {
-    const int size = grid.size();
-    const Ink ink{grid, size, margin, colours};
-    const int side = size + 2 * margin;
+    if (margin < 0 || margin > kMaxMargin) margin = 0;
+    const int side = grid.size() + 2 * margin;
+    std::string upper(static_cast<std::size_t>(side), '\0'), lower = upper;
+    std::string line(3 * static_cast<std::size_t>(side) + 1, '\0');
     std::string text;
     for (int py = 0; py < side; py += 2) {
+        inkRow(grid, margin, colours, py, reinterpret_cast<std::uint8_t*>(upper.data()));
+        inkRow(grid, margin, colours, py + 1, reinterpret_cast<std::uint8_t*>(lower.data()));
+        char* p = line.data();
         for (int px = 0; px < side; ++px) {
-            const bool upper = ink.at(px, py);
-            const bool lower = ink.at(px, py + 1);
-            if (upper && lower) {
-                text += "\u2588";
-            } else if (upper) {
-                text += "\u2580";
-            } else if (lower) {
-                text += "\u2584";
-            } else {
-                text += ' ';
+            // Full block U+2588, upper half U+2580, lower half U+2584, or a space.
+            const int both =
+                upper[static_cast<std::size_t>(px)] << 1 | lower[static_cast<std::size_t>(px)];
+            if (both == 0) {
+                *p++ = ' ';
+                continue;
             }
+            *p++ = '\xE2';
+            *p++ = '\x96';
+            *p++ = both == 3 ? '\x88' : both == 2 ? '\x80' : '\x84';
         }
-        text += '\n';
+        *p++ = '\n';
+        text.append(line.data(), static_cast<std::size_t>(p - line.data()));
     }
     return text;
 }
 
 std::string buildAsciiPicture(GridView grid, int margin, TerminalColours colours) {
-    const int size = grid.size();
-    const Ink ink{grid, size, margin, colours};
-    const int side = size + 2 * margin;
-    std::string text;
+    if (margin < 0 || margin > kMaxMargin) margin = 0;
+    const int side = grid.size() + 2 * margin;
+    const std::size_t line = 2 * static_cast<std::size_t>(side) + 1;
+    std::string text(line * static_cast<std::size_t>(side), '\n');
+    std::string ink(static_cast<std::size_t>(side), '\0');
     for (int py = 0; py < side; ++py) {
-        for (int px = 0; px < side; ++px)
-            text += ink.at(px, py) ? "##" : "  ";
-        text += '\n';
+        inkRow(grid, margin, colours, py, reinterpret_cast<std::uint8_t*>(ink.data()));
+        char* p = text.data() + static_cast<std::size_t>(py) * line;
+        for (int px = 0; px < side; ++px) {
+            const char c = ink[static_cast<std::size_t>(px)] != 0 ? '#' : ' ';
+            p[2 * px] = c;
+            p[2 * px + 1] = c;
+        }
     }
     return text;
 }

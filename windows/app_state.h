@@ -15,6 +15,8 @@ struct AppState {
     Settings settings;
     EncoderState encoder;  // the one encoder state; every drawing overwrites it
     ImageRect drawn;       // square of the last successful drawing
+    bool shown = false;    // the last painting drew the symbol of `settings` from `encoder`
+    HWND focus = nullptr;  // the control that had the focus when the window was deactivated
     int notifiedDpi = 0;   // DPI of the last WM_DPICHANGED; 0 until one comes
     // The current directory at start-up; empty when it did not fit.
     wchar_t startDirectory[MAX_PATH] = {};

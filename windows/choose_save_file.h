@@ -14,8 +14,9 @@ enum class SaveChoice {
 };
 
 // Shows the save dialog owned by `owner`, offering `startDirectory` + "\無題.bmp" (only
-// "無題.bmp" when that would pass 255 bytes in Shift_JIS). Neither asks before replacing a
-// file nor adds an extension. `path` is written only for kChosen.
+// "無題.bmp" when that would pass 255 bytes in Shift_JIS). It adds .bmp to a name without an
+// extension, asks before replacing a file and refuses, with a message, a name that would make
+// a path of kSavePathCapacity characters or more. `path` is written only for kChosen.
 SaveChoice chooseSaveFile(HWND owner, const wchar_t* startDirectory,
                           wchar_t (&path)[kSavePathCapacity]);
 

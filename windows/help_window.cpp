@@ -18,7 +18,11 @@ INT_PTR CALLBACK helpDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             EndDialog(window, 1);
             break;
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDC_HELP_CLOSE) EndDialog(window, 1);
+            // Esc arrives as IDCANCEL; Enter on the button, not a default one, as IDOK.
+            if (LOWORD(wParam) == IDC_HELP_CLOSE || LOWORD(wParam) == IDOK ||
+                LOWORD(wParam) == IDCANCEL) {
+                EndDialog(window, 1);
+            }
             break;
         default:
             break;

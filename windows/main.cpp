@@ -1,5 +1,6 @@
 // Entry point of the Windows program: records the start-up directory, opens the main window
-// centred for a 560 x 560 window and runs the message loop until the window is destroyed.
+// centred for a 560 x 560 window, kept inside the work area, and runs the message loop until
+// the window is destroyed.
 #include <windows.h>
 
 #include <memory>
@@ -7,20 +8,31 @@
 #include "windows/app_state.h"
 #include "windows/main_window.h"
 #include "windows/resources/resource.h"
+#include "windows/window_place.h"
 
 namespace {
-
-// The window is placed as if it were this size, whatever its real size is.
-constexpr int kPlacementSide = 560;
 
 void placeWindow(HWND window) {
     const HDC screen = GetDC(nullptr);
     const int width = GetDeviceCaps(screen, HORZRES);
     const int height = GetDeviceCaps(screen, VERTRES);
     ReleaseDC(nullptr, screen);
-    // Signed division truncates towards zero, also for screens smaller than the window.
-    SetWindowPos(window, HWND_TOP, (width - kPlacementSide) / 2, (height - kPlacementSide) / 2, 0,
-                 0, SWP_NOSIZE);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int frameWidth = frame.right - frame.left;
+    const int frameHeight = frame.bottom - frame.top;
+    int left = tilemark::centredEdge(width);
+    int top = tilemark::centredEdge(height);
+    // A scaled window can be far larger than 560 pixels: its buttons must stay reachable.
+    const RECT centred{left, top, left + frameWidth, top + frameHeight};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&centred, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        left = tilemark::keepInside(left, frameWidth, work.left, work.right);
+        top = tilemark::keepInside(top, frameHeight, work.top, work.bottom);
+    }
+    SetWindowPos(window, HWND_TOP, left, top, 0, 0, SWP_NOSIZE);
 }
 
 }  // namespace
@@ -39,6 +51,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The dialog manager's keys: Tab and Shift+Tab between the controls, Enter, Esc.
+        if (IsDialogMessageW(window, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -452,24 +452,57 @@ enum class NewFile { kWritten, kNotNew };
 // to disk: no earlier content depends on it. Anything else (a link, an existing file, a file
 // system without nameless files, any error) is left to the general way, which also says what
 // went wrong.
-bool writeNewFile(const std::string& path, const char* data, std::size_t size) {
+// Whether linkat can name a descriptor itself (AT_EMPTY_PATH), which needs the capability to
+// search any folder; else it names the descriptor's entry in /proc, which costs a look-up.
+thread_local bool linkByDescriptor = true;
+
+bool writeNewFile(const std::string& path, const char* data, std::size_t size, OpenFolder* kept) {
 #ifdef O_TMPFILE
-    const int fd = open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const std::string name = nameOf(path);
+    if (name.empty() || name == "." || name == "..") return false;
+    OpenFolder own;
+    const int folderFd = (kept != nullptr ? *kept : own).open(folderOf(path));
+    if (folderFd < 0) return false;
+    const int fd = openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     int code = 0;
-    char self[32];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    const bool written = writeAll(fd, data, size, Stop::kOnRequest, code) &&
-                         linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    bool written = writeAll(fd, data, size, Stop::kOnRequest, code);
+    if (written) {
+        bool linked = false;
+        if (linkByDescriptor) {
+            linked = linkat(fd, "", folderFd, name.c_str(), AT_EMPTY_PATH) == 0;
+            if (!linked && (errno == EPERM || errno == ENOENT || errno == EINVAL))
+                linkByDescriptor = false;
+        }
+        if (!linked && !linkByDescriptor) {
+            char self[32];
+            std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+            linked = linkat(AT_FDCWD, self, folderFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        }
+        written = linked;
+    }
     close(fd);
     return written;
 #else
-    (void)path, (void)data, (void)size;
+    (void)path, (void)data, (void)size, (void)kept;
     return false;
 #endif
 }
 
 }  // namespace
+
+OpenFolder::~OpenFolder() {
+    if (fd_ >= 0) close(fd_);
+}
+
+int OpenFolder::open(const std::string& folder) {
+    if (fd_ >= 0 && path_ == folder) return fd_;
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    path_ = folder;
+    fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd_;
+}
 
 bool writeFile(const std::string& path, const void* data, std::size_t size, FileWriteError& error,
                const FileWriteOptions& options) {
@@ -488,7 +521,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
             struct stat existing {};
             isNew = lstat(path.c_str(), &existing) != 0 && errno == ENOENT;
         }
-        if (isNew && writeNewFile(path, static_cast<const char*>(data), size)) {
+        if (isNew && writeNewFile(path, static_cast<const char*>(data), size, options.folder)) {
             lastNameTaken = false;
             return true;
         }

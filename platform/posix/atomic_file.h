@@ -30,10 +30,30 @@ namespace tilemark {
 // (kCallerFlushes). Either way a reader never sees a part of a file.
 enum class Durability { kFlushEach, kCallerFlushes };
 
+// The folder of a caller's last new file, kept open from one write to the next: a batch writes
+// thousands of files to one folder, and each look-up of its path locks every folder on the way.
+// One a thread; it closes the folder when it goes.
+class OpenFolder {
+  public:
+    OpenFolder() = default;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder();
+
+    // A descriptor of `folder` (O_PATH), or -1 with errno set.
+    int open(const std::string& folder);
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 struct FileWriteOptions {
     // Binary pictures: a terminal is refused instead of written.
     bool refuseTerminal = false;
     Durability durability = Durability::kFlushEach;
+    // Where new files are made, kept open between writes; null opens their folder each time.
+    OpenFolder* folder = nullptr;
 };
 
 struct FileWriteError {

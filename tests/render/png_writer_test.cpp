@@ -9,6 +9,8 @@ namespace tilemark {
 namespace {
 
 // The PNG holds the same pixels as the BMP: module colours, pure black and white, with margin.
+// Large and small cells, no margin and odd widths put runs across the writer's 64-pixel words
+// and module rows of one and many pixel rows; pngcheck finds the chunks sound, zbar reads it.
 TEST(PngWriter, PixelsShowTheGrid) {
     struct Case {
         const char* text;
@@ -17,9 +19,11 @@ TEST(PngWriter, PixelsShowTheGrid) {
         int margin;
     };
     test::ScratchFolder folder;
+    const std::string large(1200, 'x');  // version 27, 125 modules a side
     for (const Case& c : {Case{"01234567", kLevelM, 5, 2}, Case{"HELLO WORLD", kLevelQ, 1, 0},
                           Case{"0123456789012345678901234567890123456789", kLevelH, 7, 4},
-                          Case{"odd width", kLevelL, 3, 3}}) {
+                          Case{"odd width", kLevelL, 3, 3}, Case{large.c_str(), kLevelL, 9, 1},
+                          Case{"https://example.jp/item/1", kLevelL, 2, 4}}) {
         SCOPED_TRACE(c.text);
         const auto s = test::encodeSymbol(c.text, c.level);
         ASSERT_NE(s, nullptr);
@@ -39,6 +43,12 @@ TEST(PngWriter, PixelsShowTheGrid) {
             }
         }
         EXPECT_EQ(wrong, 0);
+        const test::ProcessResult check = test::runProcess({"pngcheck", "-q", path});
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+        // zbar needs some quiet zone to find a symbol.
+        if (c.margin > 0) {
+            EXPECT_EQ(test::zbarDecodeText(path), c.text);
+        }
         // One bit per pixel, greyscale: IHDR bit depth 1, colour type 0.
         EXPECT_EQ(png[24], 1);
         EXPECT_EQ(png[25], 0);

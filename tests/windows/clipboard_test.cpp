@@ -26,23 +26,40 @@ TEST_F(ClipboardTest, CopiesTheShownSquareAndRepaintsTheSame) {
     EXPECT_EQ(waitForSymbol(symbol, "clipboard-after"), 0);
 }
 
-TEST_F(ClipboardTest, ChangedCellSizeCopiesThePreviousPictureThenRepaints) {
-    const ExpectedSymbol before = expectSymbol("A", 0, 5, 0, 0);
-    encode("A", before, "clipboard-cell-before");
-    typeInBox(110, "10");
-    EXPECT_EQ(pictureMismatches(copyAndRead(), before), 0) << "not the picture at cell size 5";
-    EXPECT_EQ(waitForSymbol(expectSymbol("A", 0, 10, 0, 0), "clipboard-cell-after"), 0);
+// What the button read is what it copies: the symbol the window shows next to it.
+struct ChangeCase {
+    const char* name;
+    const char* text;  // UTF-8, pasted in place of A; nullptr keeps A
+    const char* cell;  // typed into box 110; nullptr keeps 05×05
+    int cellSize;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(ClipboardTest, ChangedTextCopiesThePreviousSymbolThenRepaints) {
-    const ExpectedSymbol before = expectSymbol("A", 0, 5, 0, 0);
-    encode("A", before, "clipboard-text-before");
-    driver({"set-text", "117", ""});
-    pasteText("漢字");
-    EXPECT_EQ(pictureMismatches(copyAndRead(), before), 0) << "not the symbol of the old text";
-    EXPECT_EQ(waitForSymbol(expectSymbol(toShiftJis("漢字"), 0, 5, 0, 0), "clipboard-text-after"),
-              0);
+class ClipboardChangeTest : public ClipboardTest,
+                            public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ClipboardChangeTest, ChangedSettingsAreCopiedAsTheWindowThenShowsThem) {
+    const ChangeCase& c = GetParam();
+    encode("A", expectSymbol("A", 0, 5, 0, 0), std::string("clipboard-") + c.name + "-before");
+    const std::string text = c.text != nullptr ? c.text : "A";
+    if (c.text != nullptr) {
+        driver({"set-text", "117", ""});
+        pasteText(c.text);
+    }
+    if (c.cell != nullptr) typeInBox(110, c.cell);
+    const ExpectedSymbol now = expectSymbol(toShiftJis(text), 0, c.cellSize, 0, 0);
+    EXPECT_EQ(pictureMismatches(copyAndRead(), now), 0) << "not the symbol of what was read";
+    EXPECT_EQ(waitForSymbol(now, std::string("clipboard-") + c.name + "-after"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, ClipboardChangeTest,
+                         ::testing::Values(ChangeCase{"cell_size", nullptr, "10", 10},
+                                           ChangeCase{"text", "漢字", nullptr, 5},
+                                           ChangeCase{"text_and_cell_size", "BBB222", "3", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClipboardTest, SymbolLargerThanTheWindowIsCopiedWhole) {
     pasteText("Tilemark");
@@ -56,13 +73,25 @@ TEST_F(ClipboardTest, SymbolLargerThanTheWindowIsCopiedWhole) {
     EXPECT_EQ(pictureMismatches(picture, symbol), 0);
 }
 
-TEST_F(ClipboardTest, BeforeTheFirstDrawingNothingIsCopiedButTheTextIsDrawn) {
+TEST_F(ClipboardTest, BeforeTheFirstDrawingTheTextIsCopiedAndDrawn) {
     pasteText("A");
+    setClipboardText("replaced by the symbol");
+    const ExpectedSymbol symbol = expectSymbol("A", 0, 5, 0, 0);
+    EXPECT_EQ(pictureMismatches(copyAndRead(), symbol), 0);
+    EXPECT_EQ(waitForSymbol(symbol, "clipboard-first"), 0);
+}
+
+// A refused text gives nothing to paste elsewhere, and leaves no old symbol to be taken for it.
+TEST_F(ClipboardTest, RefusedTextCopiesNothingAndClearsTheSquare) {
+    encode("A", expectSymbol("A", 0, 5, 0, 0), "clipboard-refused-before");
+    driver({"set-text", "117", ""});
+    pasteText("café");
     setClipboardText("kept on the clipboard");
     clickControl(120);
-    // The repaint shows that the command ran; the clipboard must still hold the old text.
-    EXPECT_EQ(waitForSymbol(expectSymbol("A", 0, 5, 0, 0), "clipboard-first"), 0);
+    EXPECT_EQ(waitForMessage("操作ミス"), "Shift_JISで表せない文字があります");
+    answerMessage("操作ミス");
     EXPECT_EQ(clipboardContent("UTF8_STRING"), "kept on the clipboard");
+    EXPECT_EQ(symbolPixels(screenshot("clipboard-refused"), program_->place()), 0);
 }
 
 TEST_F(ClipboardTest, EmptyTextIsRefused) {

@@ -19,16 +19,7 @@ namespace fs = std::filesystem;
 
 class DpiTest : public MainWindowTest, public ::testing::WithParamInterface<int> {
   protected:
-    void SetUp() override {
-        dpi_ = GetParam();
-        session();  // its environment first: the prefix to change
-        ASSERT_EQ(runCommand({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v",
-                              "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi_), "/f"},
-                             120)
-                      .status,
-                  0);
-        MainWindowTest::SetUp();
-    }
+    void SetUp() override { setUpAtDpi(GetParam()); }
 
     std::string shotName(const std::string& what) const {
         return "dpi-" + std::to_string(dpi_) + "-" + what;

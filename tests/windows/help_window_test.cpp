@@ -59,5 +59,24 @@ TEST_F(MainWindowTest, HelpOpensModalShowsItsLinesAndClosesAnyNumberOfTimes) {
     EXPECT_EQ(controlText(110), "05×05");
 }
 
+// The help window from the keyboard: Esc, or Enter on 閉じる, where the focus starts.
+class HelpKeyTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HelpKeyTest, ClosesTheHelpWindowAndKeepsTheText) {
+    typeAscii("A");
+    ASSERT_TRUE(waitFor([&] { return controlText(117) == "A"; }, kPatience));
+    clickControl(116);
+    int status = 0;
+    driver({"wait-dialog", kHelpTitle, kPatienceMs}, &status);
+    ASSERT_EQ(status, 0) << "the help window did not open";
+    pressKeys(GetParam());
+    EXPECT_TRUE(waitFor([&] { return !dialogOpen(kHelpTitle); }, kPatience)) << "still open";
+    EXPECT_TRUE(program_->running());
+    EXPECT_EQ(controlText(117), "A");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HelpKeyTest, ::testing::Values("Escape", "Return"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace tilemark::wine

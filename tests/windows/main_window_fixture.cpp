@@ -105,6 +105,17 @@ void MainWindowTest::SetUp() {
     ASSERT_TRUE(program_->waitForWindow()) << "the main window did not appear";
 }
 
+void MainWindowTest::setUpAtDpi(int dpi) {
+    dpi_ = dpi;
+    session();  // its environment first: the prefix to change
+    ASSERT_EQ(runCommand({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
+                          "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+                         120)
+                  .status,
+              0);
+    MainWindowTest::SetUp();
+}
+
 std::map<int, Control> MainWindowTest::controls() {
     std::map<int, Control> found;
     for (const Row& row : driver({"main"})) {
@@ -179,6 +190,30 @@ bool MainWindowTest::dialogOpen(const std::string& title) {
         if (row.size() >= 2 && row[0] == "dialog" && row[1] == title) return true;
     }
     return false;
+}
+
+int MainWindowTest::focusedControl() {
+    const auto rows = driver({"focus"});
+    const Row* row = findRow(rows, "focus");
+    return row == nullptr || row->size() < 2 ? -1 : std::stoi((*row)[1]);
+}
+
+std::vector<Row> MainWindowTest::waitForSaveDialogQuestion(const std::string& title,
+                                                           const char* timeoutMs) {
+    int status = 0;
+    auto rows = driver({"wait-dialog", title, timeoutMs, kSaveTitle}, &status);
+    return status == 0 ? rows : std::vector<Row>{};
+}
+
+void MainWindowTest::clickButtonOf(const std::vector<Row>& rows, int id) {
+    for (const Row& row : rows) {
+        if (row.size() >= 11 && row[0] == "control" && row[1] == std::to_string(id)) {
+            click(std::stoi(row[8]) + std::stoi(row[6]) / 2,
+                  std::stoi(row[9]) + std::stoi(row[7]) / 2);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << id;
 }
 
 std::vector<Row> MainWindowTest::openSaveDialog() {

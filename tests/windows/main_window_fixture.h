@@ -61,6 +61,9 @@ class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
 
+    // SetUp at another DPI: the prefix's display DPI set to `dpi` before the program starts.
+    void setUpAtDpi(int dpi);
+
     std::map<int, Control> controls();
     std::string controlText(int id);
     void clickControl(int id);
@@ -75,6 +78,16 @@ class MainWindowTest : public ::testing::Test {
     // Presses the OK button of that message box and waits until it is gone.
     void answerMessage(const std::string& caption);
     bool dialogOpen(const std::string& title);
+
+    // The control with the keyboard focus: its number, 0 for none or the window itself, -1
+    // when the driver could not tell.
+    int focusedControl();
+    // Waits up to timeoutMs for a dialog `title` owned by the save dialog (its question or
+    // message): its rows, empty if none came. "0" looks once.
+    std::vector<Row> waitForSaveDialogQuestion(const std::string& title,
+                                               const char* timeoutMs = kPatienceMs);
+    // Clicks button `id` of those rows, as a user does.
+    void clickButtonOf(const std::vector<Row>& rows, int id);
 
     // Presses the save button; the rows of the save dialog's entries (empty if it never came).
     std::vector<Row> openSaveDialog();

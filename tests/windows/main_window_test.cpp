@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, ChangedBoxesWithoutAButtonChangeNothingAcrossRepaints) {
     EXPECT_EQ(controlText(114), maskLabel);
 }
 
-TEST_F(MainWindowTest, EmptyTextIsRefusedWithoutRepaint) {
+TEST_F(MainWindowTest, EmptyTextIsRefusedAndClearsTheSquare) {
     pressEncode();
     EXPECT_EQ(waitForMessage(kInputMistake), "文字の入れて下さい");
     answerMessage(kInputMistake);
@@ -206,12 +206,10 @@ TEST_F(MainWindowTest, EmptyTextIsRefusedWithoutRepaint) {
     pressEncode();
     EXPECT_EQ(waitForMessage(kInputMistake), "文字の入れて下さい");
     answerMessage(kInputMistake);
-    // The old picture stays until something repaints the window, which then draws none.
-    EXPECT_EQ(symbolMismatches(screenshot("empty-kept"), program_->place(), symbol), 0);
+    // The old symbol would pass for the field's text: it goes at once, and stays gone.
+    EXPECT_EQ(symbolPixels(screenshot("empty-cleared"), program_->place()), 0);
     driver({"invalidate"});
-    EXPECT_TRUE(
-        waitFor([&] { return symbolPixels(screenshot("empty-repainted"), program_->place()) == 0; },
-                kPatience));
+    EXPECT_EQ(symbolPixels(screenshot("empty-repainted"), program_->place()), 0);
 }
 
 struct RefusalCase {
@@ -243,11 +241,11 @@ TEST_P(RefusalTest, TextIsRefusedWithAMessage) {
     pressEncode();
     EXPECT_EQ(waitForMessage(kInputMistake), c.message);
     answerMessage(kInputMistake);
-    // Refused, not encoded in part or with stand-ins: nothing new is drawn.
-    EXPECT_EQ(
-        symbolMismatches(screenshot(std::string("refusal-") + c.name), program_->place(), previous),
-        0);
+    // Refused, not encoded in part or with stand-ins, and the previous symbol is not left
+    // beside the new text; the labels still tell of the last symbol made.
+    EXPECT_EQ(symbolPixels(screenshot(std::string("refusal-") + c.name), program_->place()), 0);
     EXPECT_EQ(controlText(109), "実ｻｲｽﾞ=1");
+    EXPECT_EQ(controlText(114), "実ﾊﾟﾀｰﾝ=" + std::to_string(previous.state->mask + 1));
 }
 
 const std::string k128Kanji = repeat("漢", 128);              // 256 bytes in Shift_JIS
@@ -281,6 +279,51 @@ TEST_F(MainWindowTest, TextOf255BytesIsEncodedWhole) {
     const auto decoded = decodeSymbols(session().shots / "text-255-bytes.png");
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded[0], shiftJis);
+}
+
+// The save draws the text just read over what the window showed before: a smaller symbol
+// must leave no edge of the larger one around it.
+TEST_F(MainWindowTest, SavingAShorterTextLeavesNoEdgeOfTheLargerSymbol) {
+    pasteText(kUrl200);
+    pressEncode();
+    ASSERT_EQ(waitForSymbol(expectSymbol(kUrl200, 0, 5, 0, 0), "shorter-before"), 0);
+    driver({"set-text", "117", ""});
+    pasteText("A");
+    ASSERT_EQ(saveAs(windowsPath(folder_ / "a.bmp")), kSaved);
+    const ExpectedSymbol symbol = expectSymbol("A", 0, 5, 0, 0);
+    const Image shot = screenshot("shorter-after-save");
+    EXPECT_EQ(symbolMismatches(shot, program_->place(), symbol), 0);
+    const int side = 5 * (symbol.state->size + 4);
+    EXPECT_EQ(symbolPixels(shot, program_->place()), side * side) << "pixels of the old symbol";
+}
+
+// The window's own icon, as Wine hands it to X for the title bar and the taskbar: a black
+// symbol on white, not Wine's stand-in.
+TEST_F(MainWindowTest, CarriesTheProgramIconForTheTitleBar) {
+    const CommandResult found =
+        runCommand({"xdotool", "search", "--onlyvisible", "--name", "^Tilemark Ver1\\.01$"});
+    ASSERT_EQ(found.status, 0) << "no X window of the main window";
+    const std::string window = found.output.substr(0, found.output.find('\n'));
+    const CommandResult property =
+        runCommand({"xprop", "-id", window, "-notype", "32x", "_NET_WM_ICON"});
+    // "_NET_WM_ICON = width, height, ARGB..." for each icon in turn.
+    std::vector<unsigned long> values;
+    const std::string& text = property.output;
+    for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2))
+        values.push_back(std::stoul(text.substr(at), nullptr, 16));
+    ASSERT_GE(values.size(), 2u) << text;
+    ASSERT_EQ(values[0], 32u);
+    ASSERT_EQ(values[1], 32u);
+    ASSERT_GE(values.size(), 2u + 32 * 32);
+    int black = 0, white = 0, other = 0;
+    for (std::size_t i = 2; i < 2 + 32 * 32; ++i) {
+        black += values[i] == 0xFF000000;
+        white += values[i] == 0xFFFFFFFF;
+        other += values[i] != 0xFF000000 && values[i] != 0xFFFFFFFF;
+    }
+    EXPECT_GT(black, 0);
+    EXPECT_GT(white, black) << "a symbol on a white ground";
+    EXPECT_EQ(other, 0) << "pixels neither black nor white";
 }
 
 struct ExitCase {

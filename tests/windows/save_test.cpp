@@ -24,8 +24,9 @@ struct SaveCase {
     std::vector<std::pair<int, std::string>> boxes;  // typed before saving, never encoded
     const char* fileName;
     int cell, version;
-    std::size_t expectedBytes;  // 0: not checked beyond the tool's file
-    bool decodable = true;      // zbarimg needs more than one pixel per module
+    std::size_t expectedBytes;        // 0: not checked beyond the tool's file
+    bool decodable = true;            // zbarimg needs more than one pixel per module
+    const char* savedName = nullptr;  // the file the dialog makes of fileName; nullptr: the same
 };
 
 void PrintTo(const SaveCase& c, std::ostream* out) {
@@ -39,8 +40,8 @@ TEST_P(SaveFileTest, WritesTheToolsBmpOfTheCurrentSettings) {
     pasteText(c.text);
     for (const auto& [box, typed] : c.boxes)
         typeInBox(box, typed);
-    const fs::path target = folder_ / fs::path(c.fileName);
-    EXPECT_EQ(saveAs(windowsPath(target)), kSaved);
+    EXPECT_EQ(saveAs(windowsPath(folder_ / fs::path(c.fileName))), kSaved);
+    const fs::path target = folder_ / fs::path(c.savedName != nullptr ? c.savedName : c.fileName);
 
     const std::string saved = readFile(target);
     ASSERT_FALSE(saved.empty()) << "no file at " << target;
@@ -55,7 +56,7 @@ TEST_P(SaveFileTest, WritesTheToolsBmpOfTheCurrentSettings) {
         ASSERT_EQ(decoded.size(), 1u) << "zbarimg found no symbol in the file";
         EXPECT_EQ(decoded[0], toShiftJis(c.text));
     }
-    // Only the chosen name: no extension added, no temporary file left behind.
+    // Only the chosen name, .bmp added where it had no extension; no temporary file left.
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder_)) {
         if (entry.path().filename() != "wine.log") files.push_back(entry.path().filename());
@@ -73,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"cell4", "A", {{110, "4"}}, "c4.bmp", 4, 0, 30054},
         SaveCase{"cell1", "A", {{110, "1"}}, "c1.bmp", 1, 0, 1954, false},
         SaveCase{"kanji_name", "漢字の試験", {}, "保存テスト.bmp", 5, 0, 0},
-        SaveCase{"no_extension", "Tilemark", {}, "noext", 5, 0, 0},
+        // The dialog's own *.bmp filter must show the file.
+        SaveCase{"no_extension", "Tilemark", {}, "noext", 5, 0, 0, true, "noext.bmp"},
+        SaveCase{"other_extension", "Tilemark", {}, "picture.dat", 5, 0, 0},
         // 1010 pixels square: far larger than the client area, saved whole all the same.
         SaveCase{
             "version20_cell10", "Tilemark", {{104, "20"}, {110, "10"}}, "large.bmp", 10, 20, 0}),
@@ -133,13 +136,95 @@ TEST_F(SaveTest, EmptyTextIsRefusedBeforeTheDialog) {
     EXPECT_FALSE(dialogOpen(kSaveTitle));
 }
 
-TEST_F(SaveTest, ReplacesAnExistingFile) {
+constexpr char kYes = 6, kNo = 7;  // the buttons of the dialog's question
+
+TEST_F(SaveTest, AsksBeforeReplacingAnExistingFile) {
     const fs::path target = folder_ / "old.bmp";
     std::ofstream(target) << "an older file";
     pasteText("A");
-    EXPECT_EQ(saveAs(windowsPath(target)), kSaved);
+    ASSERT_FALSE(openSaveDialog().empty());
+    // Typed without its extension: the question is about the file the name stands for.
+    driver({"save-dialog", kSaveTitle, windowsPath(folder_ / "old")});
+    std::vector<Row> question = waitForSaveDialogQuestion(kSaveTitle);
+    ASSERT_FALSE(question.empty()) << "replaced without a question";
+    screenshot("save-overwrite-question");
+    clickButtonOf(question, kNo);
+    EXPECT_TRUE(
+        waitFor([&] { return waitForSaveDialogQuestion(kSaveTitle, "0").empty(); }, kPatience));
+    EXPECT_TRUE(dialogOpen(kSaveTitle)) << "no: the dialog stays for another name";
+    EXPECT_FALSE(dialogOpen(kFileSave));
+    EXPECT_EQ(readFile(target), "an older file");
+
+    driver({"save-dialog", kSaveTitle, windowsPath(target)});
+    question = waitForSaveDialogQuestion(kSaveTitle);
+    ASSERT_FALSE(question.empty());
+    pressKeys("Return");  // yes is the question's default
+    EXPECT_EQ(waitForMessage(kFileSave), kSaved);
+    answerMessage(kFileSave);
     EXPECT_TRUE(readFile(target) == toolBmp("A", 5, 0));
 }
+
+// Wine's dialog dies on a path of MAX_PATH characters or more and takes the window with it;
+// the program refuses such a name and keeps the dialog open.
+struct LongNameCase {
+    const char* name;
+    bool absolute;          // false: typed as a name in the dialog's folder, the start directory
+    int length;             // of the path the name makes, ".bmp" included
+    const char* extension;  // typed; "" leaves the dialog to add .bmp
+    bool refused;
+};
+
+void PrintTo(const LongNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LongNameTest : public SaveTest, public ::testing::WithParamInterface<LongNameCase> {};
+
+TEST_P(LongNameTest, IsRefusedFromMaxPathOnAndTheWindowLives) {
+    const LongNameCase& c = GetParam();
+    const std::string folder = windowsPath(folder_) + "\\";
+    const std::size_t stem = static_cast<std::size_t>(c.length) - folder.size() - 4;
+    const std::string file = std::string(stem, 'n') + c.extension;
+    const std::string typed = c.absolute ? folder + file : file;
+    pasteText("A");
+    ASSERT_FALSE(openSaveDialog().empty());
+    driver({"save-dialog", kSaveTitle, typed});
+    if (!c.refused) {
+        EXPECT_EQ(waitForMessage(kFileSave), kSaved);
+        answerMessage(kFileSave);
+        EXPECT_TRUE(readFile(folder_ / (std::string(stem, 'n') + ".bmp")) == toolBmp("A", 5, 0));
+        return;
+    }
+    const std::vector<Row> message = waitForSaveDialogQuestion("操作ミス");
+    ASSERT_FALSE(message.empty()) << "no message; the program runs: " << program_->running();
+    const Row* text = nullptr;
+    for (const Row& row : message) {
+        if (row.size() >= 11 && row[0] == "control" && row[2] == "Static" && !row[10].empty())
+            text = &row;
+    }
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ((*text)[10], "ファイル名が長すぎます");
+    screenshot(std::string("save-long-name-") + c.name);
+    pressKeys("Return");
+    EXPECT_TRUE(
+        waitFor([&] { return waitForSaveDialogQuestion("操作ミス", "0").empty(); }, kPatience));
+    ASSERT_TRUE(dialogOpen(kSaveTitle)) << "the dialog closed";
+    answerSaveDialog("");
+    EXPECT_TRUE(program_->running());
+    EXPECT_EQ(controlText(117), "A") << "the window lost its text";
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        EXPECT_EQ(entry.path().filename(), "wine.log") << "written: " << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LongNameTest,
+    ::testing::Values(LongNameCase{"path_259", true, 259, ".bmp", false},
+                      LongNameCase{"path_260", true, 260, ".bmp", true},
+                      LongNameCase{"path_300", true, 300, ".bmp", true},
+                      LongNameCase{"in_the_folder_260", false, 260, ".bmp", true},
+                      LongNameCase{"extension_added_to_260", true, 260, "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -161,7 +246,15 @@ TEST_P(SaveFailureTest, IsReportedAndLeavesTheOldFile) {
         ASSERT_EQ(chmod(target.c_str(), 0444), 0);
     }
     pasteText("A");
-    EXPECT_EQ(saveAs(windowsPath(target)), kSaveFailed);
+    ASSERT_FALSE(openSaveDialog().empty());
+    driver({"save-dialog", kSaveTitle, windowsPath(target)});
+    if (c.readOnlyTarget) {
+        // The file exists: the dialog asks first, and the user means to replace it.
+        ASSERT_FALSE(waitForSaveDialogQuestion(kSaveTitle).empty()) << "no question";
+        pressKeys("Return");
+    }
+    EXPECT_EQ(waitForMessage(kFileSave), kSaveFailed);
+    answerMessage(kFileSave);
     if (c.readOnlyTarget) {
         EXPECT_EQ(readFile(target), "kept");
         std::vector<std::string> files;

@@ -137,10 +137,11 @@ struct Batch {
     BeforeVerify beforeVerify;
     ProgressBar& bar;
 
-    std::mutex readLock;  // guards reader, inputEnded and taken
+    std::mutex readLock;  // guards reader, inputEnded, taken and handed
     BatchReader& reader;
     bool inputEnded = false;
-    long long taken = 0;  // records handed to a worker: always records 1..taken
+    long long taken = 0;   // the last record handed to a worker: all of the shard's up to it
+    long long handed = 0;  // records handed to a worker
 
     std::mutex lock;  // guards failed and firstFailures
     std::atomic<long long> done{0};
@@ -194,6 +195,7 @@ struct Batch {
 struct Workspace {
     Encoder encoder;
     SymbolGrid symbol;
+    OpenFolder folder;  // of the files it writes
 };
 
 void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
@@ -218,9 +220,10 @@ void makeRecord(Batch& b, Workspace& w, const BatchRecord& r) {
     }
     // One flush of the file system at the end costs far less than one a file.
     FileWriteError failure;
-    if (!writeFile(
-            path, picture.data(), picture.size(), failure,
-            {.refuseTerminal = isBinary(o.type), .durability = Durability::kCallerFlushes})) {
+    if (!writeFile(path, picture.data(), picture.size(), failure,
+                   {.refuseTerminal = isBinary(o.type),
+                    .durability = Durability::kCallerFlushes,
+                    .folder = &w.folder})) {
         return b.fail(r, "cannot write '" + path + "': " + failure.reason + "; " + failure.hint);
     }
     ++b.written;
@@ -242,8 +245,13 @@ void work(Batch& b) noexcept {
         {
             std::lock_guard<std::mutex> hold(b.readLock);
             // After a stop no record is taken, and the taken ones are finished.
+            // Another shard's records are passed over, keeping their numbers for the others.
             try {
-                if (b.inputEnded || stopAsked() || b.memoryRanOut || !b.reader.next(r)) {
+                bool read;
+                do {
+                    read = !b.inputEnded && !stopAsked() && !b.memoryRanOut && b.reader.next(r);
+                } while (read && (r.number - b.options.shardIndex) % b.options.shardCount != 0);
+                if (!read) {
                     b.inputEnded = true;
                     return;
                 }
@@ -253,6 +261,7 @@ void work(Batch& b) noexcept {
                 return;
             }
             b.taken = r.number;
+            ++b.handed;
         }
         try {
             makeRecord(b, *workspace, r);
@@ -378,9 +387,13 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
             if (owned) close(fd);
         }
     } closer{fd, !fromStdin};
-    const long long total = countRecords(fd);
+    const long long all = countRecords(fd);
+    // The shard's share of the records, for the progress line and the summary.
+    const long long total = all < 0              ? all
+                            : all < o.shardIndex ? 0
+                                                 : (all - o.shardIndex) / o.shardCount + 1;
     if (pattern.names == PatternNames::kCheckedByName) {
-        if (total < 0) {
+        if (all < 0) {
             std::fputs(
                 "tilemark: the file names of the -o pattern depend on {name}, so they are "
                 "checked before anything is written, which needs --batch to be a file; give a "
@@ -456,9 +469,10 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     if (!b.inputEnded && !stopAsked()) b.memoryRanOut = true;
     std::string flushError;
     try {
-        if (b.written.load() > 0 && !flushFiles(pattern, flushError)) complain(flushError);
+        if (o.sync && b.written.load() > 0 && !flushFiles(pattern, flushError))
+            complain(flushError);
     } catch (const std::bad_alloc&) {
-        sync();  // needs no memory, and flushes every file system
+        if (o.sync) sync();  // needs no memory, and flushes every file system
     }
 
     const int signal = interruptSignal();
@@ -472,10 +486,10 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
                     : outOfMemory ? "a lack of memory"
                                   : signalName(signal),
                     b.taken);
-        if (total >= 0) summary.add(" of %lld", total);
+        if (all >= 0) summary.add(" of %lld", all);
         summary.add(": ");
     }
-    summary.add("wrote %lld of %lld file%s", b.written.load(), b.taken, b.taken == 1 ? "" : "s");
+    summary.add("wrote %lld of %lld file%s", b.written.load(), b.handed, b.handed == 1 ? "" : "s");
     addFailureList(summary, b);
     std::fprintf(stderr, "%s\n", summary.text());
     if (signal != 0) return 128 + signal;

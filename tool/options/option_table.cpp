@@ -229,6 +229,26 @@ the text, and the name can be used in the file name as \fB{name}\fR.)"},
      .help = "with --batch: records made at once, 1..1024;\ndefault: one per processor",
      .manual = R"(With \fB\-\-batch\fR, make \fIN\fR pictures at once, {range}. The default is one per
 processor the tool may run on.)"},
+    {.id = OptionId::kShard, .shortName = 0, .longName = "shard", .kind = ValueKind::kText,
+     .subject = "shard", .valueName = "K/N",
+     .hint = "K/N with 1 <= K <= N <= 1000000, for example 2/8",
+     .help = "with --batch: only records K, K+N, K+2N, ..., with their\n"
+             "numbers and names unchanged (one of N machines' share)",
+     .manual = R"(With \fB\-\-batch\fR, make only records \fIK\fR, \fIK\fR+\fIN\fR, \fIK\fR+2\fIN\fR, \&...
+(1 \(<= \fIK\fR \(<= \fIN\fR), with their record numbers, lines and names as in a run over
+all of them, so that \fIN\fR runs, one for each \fIK\fR, write together the files of one run.
+The file names are checked for clashes over all records, as in that one run.)"},
+    {.id = OptionId::kSync, .shortName = 0, .longName = "sync", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "with --batch: flush the files to disk before the summary\n(the default)",
+     .manual = R"(With \fB\-\-batch\fR, flush the written files to disk once, after the last, before
+the summary: a summary that says they were written then also means that they survive a
+power cut. This is the default; it costs one flush of the file system a batch.)"},
+    {.id = OptionId::kNoSync, .shortName = 0, .longName = "no-sync", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "with --batch: leave the flush to the system, as cp does",
+     .manual = R"(With \fB\-\-batch\fR, do not flush the files: the system writes them to disk in its own
+time, as for \fBcp\fR. Each file is still whole or absent.)"},
     {.id = OptionId::kHelp, .shortName = 'h', .longName = "help", .kind = ValueKind::kNone,
      .subject = nullptr, .help = "this text", .manual = "Show the usage text and exit."},
     {.id = OptionId::kShowVersion, .shortName = 'V', .longName = "version",

@@ -36,6 +36,9 @@ enum class OptionId {
     kBatch,
     kBatchFormat,
     kJobs,
+    kShard,
+    kSync,
+    kNoSync,
     kHelp,
     kShowVersion,
 };

@@ -38,6 +38,18 @@ bool parseNumber(std::string_view s, int low, int high, int& value) {
     return true;
 }
 
+// "K/N" with 1 <= K <= N <= 1000000.
+bool parseShard(std::string_view s, long long& index, long long& count) {
+    const std::size_t slash = s.find('/');
+    int k = 0, n = 0;
+    if (slash == std::string_view::npos || !parseNumber(s.substr(0, slash), 1, 1000000, k) ||
+        !parseNumber(s.substr(slash + 1), 1, 1000000, n) || k > n)
+        return false;
+    index = k;
+    count = n;
+    return true;
+}
+
 // The index of `word` among an option's choices, in either case, or -1.
 int choiceIndex(const OptionSpec& option, std::string_view word) {
     for (std::size_t i = 0; i < option.choices.size(); ++i) {
@@ -88,6 +100,8 @@ struct Parser {
     bool marginGiven = false;
     bool microVersionGiven = false;  // -v M1..M4
     bool batchFormatSeen = false;
+    bool shardSeen = false;
+    bool syncSeen = false;
 
     bool fail(std::string message) {
         result.action = Action::kUsageError;
@@ -220,6 +234,21 @@ struct Parser {
             case OptionId::kJobs:
                 o.jobs = number;
                 return true;
+            case OptionId::kShard:
+                if (!parseShard(text, o.shardIndex, o.shardCount)) {
+                    return fail("shard " + quoted(text) + " is not allowed; use " +
+                                findLongOption("shard")->hint);
+                }
+                shardSeen = true;
+                return true;
+            case OptionId::kSync:
+            case OptionId::kNoSync:
+                if (syncSeen && o.sync != (id == OptionId::kSync)) {
+                    return fail("--sync and --no-sync contradict each other; give one of them");
+                }
+                o.sync = id == OptionId::kSync;
+                syncSeen = true;
+                return true;
             case OptionId::kForeground:
             case OptionId::kBackground:
                 return true;  // kept as `foreground` and `background` until the type is known
@@ -286,9 +315,13 @@ struct Parser {
                     "--batch needs -o PATTERN, the name of each record's file (for example -o "
                     "'label-{n:05}.png')");
             }
-        } else if (batchFormatSeen || o.jobs != 0) {
-            return fail(std::string(batchFormatSeen ? "--batch-format" : "-j") +
-                        " applies to --batch only");
+        } else if (batchFormatSeen || o.jobs != 0 || shardSeen || syncSeen) {
+            const char* name = batchFormatSeen ? "--batch-format"
+                               : o.jobs != 0   ? "-j"
+                               : shardSeen     ? "--shard"
+                               : o.sync        ? "--sync"
+                                               : "--no-sync";
+            return fail(std::string(name) + " applies to --batch only");
         }
         if (o.inputFile && o.text) {
             return fail("both -r " + quoted(*o.inputFile) + " and the TEXT " + quoted(*o.text) +

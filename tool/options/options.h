@@ -38,6 +38,10 @@ struct Options {
     std::optional<std::string> batch;
     bool tsv = false;  // the lines are name<TAB>text
     int jobs = 0;      // records encoded at once; 0 = one per processor
+    // --shard K/N: only the records whose number is K modulo N (1 <= K <= N); 1/1 takes all.
+    long long shardIndex = 1;
+    long long shardCount = 1;
+    bool sync = true;  // flush the batch's files to disk before the summary
     // bmp, png, svg, eps, pdf: --fg, --bg (or the defaults of the form) and --dpi.
     PictureStyle style;
     bool invertColours = false;  // a reversed symbol: dark modules lighter than light ones

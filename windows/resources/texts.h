@@ -9,6 +9,8 @@ inline constexpr wchar_t kEmptyText[] = L"文字の入れて下さい";
 inline constexpr wchar_t kNotShiftJis[] = L"Shift_JISで表せない文字があります";
 inline constexpr wchar_t kTooLong[] = L"文字が長すぎます（255バイトまで）";
 inline constexpr wchar_t kInputMistake[] = L"操作ミス";
+inline constexpr wchar_t kNameTooLong[] = L"ファイル名が長すぎます";
+inline constexpr wchar_t kMultiLinePaste[] = L"改行を含む文字列は貼り付けられません";
 
 inline constexpr wchar_t kGenerationFailed[] = L"QR-Codeを表示不可！";
 inline constexpr wchar_t kSettingsMistake[] = L"設定ミス";

@@ -60,6 +60,56 @@ TEST(Batch, NamesFilesByThePattern) {
               test::gridPicture(*test::encodeSymbol("\x93\xFA\x96\x7B\x8C\xEA", kLevelH)));
 }
 
+// The shards of a list write together exactly the files of one run over all of it, with the
+// record numbers, lines and names of that run, and each reports its own records' failures.
+TEST(Batch, ShardsTogetherMakeOneRun) {
+    test::ScratchFolder folder;
+    const std::string records = folder.file("records.tsv");
+    std::string list;
+    for (int i = 1; i <= 23; ++i)  // record 8 has no name
+        list += (i == 8 ? "" : "n" + std::to_string(i)) + "\ttext " + std::to_string(i) + "\n";
+    list += "last\tHELLO";
+    test::writeFile(records, list);
+    const std::string pattern = "{n:02}-{line}-{name}.png";
+    fs::create_directories(folder.file("all"));
+    const test::ProcessResult one =
+        tool({"--batch", records, "--batch-format", "tsv", "-o", folder.file("all/" + pattern)});
+    EXPECT_EQ(one.exitCode, 1) << one.err;
+    EXPECT_NE(one.err.find("wrote 23 of 24 files; 1 failed: record 8"), std::string::npos)
+        << one.err;
+    const struct {
+        const char* shard;
+        const char* summary;
+    } shards[] = {
+        {"1/2", "wrote 12 of 12 files"},
+        {"2/2", "wrote 11 of 12 files; 1 failed: record 8"},
+    };
+    std::vector<std::string> union_;
+    for (const auto& shard : shards) {
+        SCOPED_TRACE(shard.shard);
+        const std::string sub = folder.file(std::string("shard") + shard.shard[0]);
+        fs::create_directories(sub);
+        const test::ProcessResult r =
+            tool({"--batch", records, "--batch-format", "tsv", "--shard", shard.shard, "--no-sync",
+                  "-j", "3", "-o", sub + "/" + pattern});
+        EXPECT_NE(r.err.find(shard.summary), std::string::npos) << r.err;
+        for (const auto& e : fs::directory_iterator(sub)) {
+            const std::string name = e.path().filename().string();
+            union_.push_back(name);
+            EXPECT_EQ(test::readFile(e.path().string()), test::readFile(folder.file("all/" + name)))
+                << name;
+        }
+    }
+    std::sort(union_.begin(), union_.end());
+    std::vector<std::string> whole;
+    for (const auto& e : fs::directory_iterator(folder.file("all")))
+        whole.push_back(e.path().filename().string());
+    std::sort(whole.begin(), whole.end());
+    EXPECT_EQ(union_, whole);
+    EXPECT_EQ(whole.size(), 23u);
+    EXPECT_EQ(whole.back(), "24-24-last.png");
+}
+
 // A pattern that could write two records to one file is refused before anything is written.
 TEST(Batch, RefusesCollidingNamesBeforeWriting) {
     test::ScratchFolder folder;

@@ -68,8 +68,9 @@ std::string readmeValues(const OptionSpec& option) {
             return words;
         }
         case ValueKind::kText:
-            // A file name may be "-"; --split's value is a count or auto.
+            // A file name may be "-"; --split's value is a count or auto, --shard's K/N.
             if (option.id == OptionId::kSplit) return barsAsOr(option.valueName);
+            if (option.id == OptionId::kShard) return option.valueName;
             return std::string(option.valueName) + " or `-`";
         case ValueKind::kColour:
             return std::string("`") + option.valueName + "`";

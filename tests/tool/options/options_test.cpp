@@ -115,6 +115,17 @@ TEST(ParseOptions, FlagsAndActions) {
     EXPECT_TRUE(r.options.tsv);
     EXPECT_EQ(r.options.jobs, 8);
     EXPECT_EQ(r.options.type, PictureType::kSvg);
+    EXPECT_TRUE(r.options.sync);
+    EXPECT_EQ(r.options.shardIndex, 1);
+    EXPECT_EQ(r.options.shardCount, 1);
+    r = parseOptions({"--batch", "-", "--no-sync", "--shard", "3/8", "-o", "{n}.png"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_FALSE(r.options.sync);
+    EXPECT_EQ(r.options.shardIndex, 3);
+    EXPECT_EQ(r.options.shardCount, 8);
+    r = parseOptions({"--batch", "-", "--sync", "--sync", "--shard=1/1", "-o", "{n}.png"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_TRUE(r.options.sync);
     EXPECT_EQ(parseOptions({"-h"}).action, Action::kHelp);
     EXPECT_EQ(parseOptions({"x", "--help", "-l", "M"}).action, Action::kHelp);
     EXPECT_EQ(parseOptions({"-V"}).action, Action::kVersion);
@@ -218,6 +229,18 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"--batch", "", "-o", "{n}.png"}, "the batch file name is empty"},
         {{"-j", "4", "x"}, "-j applies to --batch only"},
         {{"--batch-format", "tsv", "x"}, "--batch-format applies to --batch only"},
+        {{"--shard", "1/2", "x"}, "--shard applies to --batch only"},
+        {{"--no-sync", "x"}, "--no-sync applies to --batch only"},
+        {{"--sync", "x"}, "--sync applies to --batch only"},
+        {{"--batch", "r", "-o", "{n}.png", "--sync", "--no-sync"},
+         "--sync and --no-sync contradict each other"},
+        {{"--batch", "r", "-o", "{n}.png", "--shard", "3/2"},
+         "shard '3/2' is not allowed; use K/N with 1 <= K <= N"},
+        {{"--batch", "r", "-o", "{n}.png", "--shard", "0/2"}, "shard '0/2' is not allowed"},
+        {{"--batch", "r", "-o", "{n}.png", "--shard", "2"}, "shard '2' is not allowed"},
+        {{"--batch", "r", "-o", "{n}.png", "--shard", "1/-2"}, "shard '1/-2' is not allowed"},
+        {{"--batch", "r", "-o", "{n}.png", "--shard", "1/1000001"},
+         "shard '1/1000001' is not allowed"},
         {{"--batch", "r", "-o", "{n}.png", "-j", "0"},
          "number of jobs '0' is not allowed; use 1..1024"},
         {{"--batch", "r", "-o", "{n}.png", "--batch-format", "csv"},

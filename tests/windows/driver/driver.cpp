@@ -409,6 +409,25 @@ int wmain(int argc, wchar_t** argv) {
         SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
         return 0;
     }
+    // focus: the main window's control with the keyboard focus (0: none, or the window
+    // itself), whether the main window is the active one and whether it is minimised.
+    if (command == L"focus") {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info);
+        HWND focus = info.hwndFocus;
+        // A box's text part is a window of its own inside the box.
+        while (focus != nullptr && focus != main && GetParent(focus) != main)
+            focus = GetParent(focus);
+        write(L"focus\t" + num(focus != nullptr && focus != main ? GetDlgCtrlID(focus) : 0) +
+              L"\t" + num(info.hwndActive == main ? 1 : 0) + L"\t" + num(IsIconic(main) ? 1 : 0));
+        return 0;
+    }
+    // minimise, restore: what the taskbar button asks of the main window.
+    if (command == L"minimise" || command == L"restore") {
+        PostMessageW(main, WM_SYSCOMMAND, command == L"minimise" ? SC_MINIMIZE : SC_RESTORE, 0);
+        return 0;
+    }
     // invalidate: asks the main window to repaint everything, as uncovering it would.
     if (command == L"invalidate") {
         RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -424,9 +443,12 @@ int wmain(int argc, wchar_t** argv) {
         EnumWindows(listDialog, reinterpret_cast<LPARAM>(main));
         return 0;
     }
-    // wait-dialog TITLE TIMEOUT_MS: a dialog owned by the main window; its window and controls.
-    if (command == L"wait-dialog" && argc == 4) {
-        const HWND dialog = waitDialog(argv[2], number(3), main);
+    // wait-dialog TITLE TIMEOUT_MS [OWNER_TITLE]: a dialog owned by the main window, or by
+    // its dialog OWNER_TITLE (as the save dialog's question); its window and controls.
+    if (command == L"wait-dialog" && (argc == 4 || argc == 5)) {
+        const HWND owner = argc == 5 ? findDialog(argv[4], main) : main;
+        if (owner == nullptr) return 1;
+        const HWND dialog = waitDialog(argv[2], number(3), owner);
         if (dialog == nullptr) return 1;
         describeWindow(dialog);
         describeControls(dialog);
