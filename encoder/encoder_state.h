@@ -66,9 +66,11 @@ struct EncoderState {
     int ecLevel;  // level of the latest request, 0..3
     int version;  // version of the latest successful request, 1..40 (0 before the first)
     int mask;     // -1 = choose automatically; after a build, the mask applied, 0..7
-    int size;     // modules per side, 4 * version + 17 (Micro QR: 2 * version + 9)
+    int size;     // modules per side, 4 * version + 17 (Micro QR: 2 * version + 9; rMQR: width)
     int micro;    // 1 when the latest successful request made a Micro QR symbol (version 1..4
                   // is then M1..M4 and mask 0..3)
+    int rmqr;     // 1 when it made an rMQR symbol: version 1..32 (R7x43 .. R17x139), size the
+                  // width, the rows rmqrHeight(version), mask 0
     // 0, or the 20 bits of a Structured Append header that the data stream starts with
     std::uint32_t sequenceHeader;
     // The ECI designator that the latest data stream starts with, or kNoEciHeader (-1)

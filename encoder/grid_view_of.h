@@ -4,6 +4,7 @@
 
 #include "encoder/encoder_limits.h"
 #include "encoder/encoder_state.h"
+#include "encoder/rmqr/rmqr_tables.h"
 #include "tilemark/grid_view.hpp"
 
 namespace tilemark {
@@ -15,8 +16,12 @@ inline GridView gridViewOf(const ModuleGrid& grid, int size) {
     return GridView(grid.cells, size, kMaxModules, 1);
 }
 
-// The latest successful symbol of `state`.
+// The latest successful symbol of `state`; an rMQR symbol is size (its width) x its rows.
 inline GridView gridViewOf(const EncoderState& state) {
+    if (state.rmqr != 0) {
+        return GridView(state.grid.cells, state.size, rmqrVersionTable[state.version - 1].height,
+                        kMaxModules, 1);
+    }
     return gridViewOf(state.grid, state.size);
 }
 

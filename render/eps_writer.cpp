@@ -18,18 +18,18 @@ void appendColour(std::string& eps, Colour c) {
 }  // namespace
 
 std::string buildEps(GridView grid, int cell, int margin, const PictureStyle& style) {
-    const int size = grid.size();
-    const int modules = size + 2 * margin;
-    const Length sideLength =
-        pixelLength(static_cast<long long>(modules) * cell, style.dotsPerInch, kPointsPerInch);
-    const std::string side = lengthText(sideLength);
-    const std::string box = std::to_string(wholeUnitsAbove(sideLength));
+    const int columns = grid.width() + 2 * margin, rows = grid.height() + 2 * margin;
+    const Length widthLength =
+        pixelLength(static_cast<long long>(columns) * cell, style.dotsPerInch, kPointsPerInch);
+    const Length heightLength =
+        pixelLength(static_cast<long long>(rows) * cell, style.dotsPerInch, kPointsPerInch);
+    const std::string width = lengthText(widthLength), side = lengthText(heightLength);
     const std::string unit = lengthText(pixelLength(cell, style.dotsPerInch, kPointsPerInch));
-    const std::string count = std::to_string(modules);
     std::string eps;
-    appendText(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: tilemark\n%%BoundingBox: 0 0 ", box, " ",
-               box, "\n%%HiResBoundingBox: 0 0 ", side, " ", side,
-               "\n%%LanguageLevel: 2\n%%Pages: 1\n%%EndComments\nsave\n4 dict begin\n");
+    appendText(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: tilemark\n%%BoundingBox: 0 0 ",
+               std::to_string(wholeUnitsAbove(widthLength)), " ",
+               std::to_string(wholeUnitsAbove(heightLength)), "\n%%HiResBoundingBox: 0 0 ", width,
+               " ", side, "\n%%LanguageLevel: 2\n%%Pages: 1\n%%EndComments\nsave\n4 dict begin\n");
     // The outline's pieces: a loop's first corner, the lengths of its sides in turn across
     // and down, and its end.
     eps +=
@@ -39,7 +39,7 @@ std::string buildEps(GridView grid, int cell, int margin, const PictureStyle& st
     appendText(eps, "0 ", side, " translate\n", unit, " -", unit, " scale\n");
     if (style.light.alpha != 0) {
         appendColour(eps, style.light);
-        appendText(eps, "0 0 ", count, " ", count, " rectfill\n");
+        appendText(eps, "0 0 ", std::to_string(columns), " ", std::to_string(rows), " rectfill\n");
     }
     // Over an opaque light colour a translucent dark one is a colour of its own.
     appendColour(eps, paintOver(style.dark, style.light));

@@ -12,7 +12,7 @@
 
 namespace tilemark {
 
-// The EPS file (DSC 3.0, LanguageLevel 2) of grid's size x size square (cells non-zero =
+// The EPS file (DSC 3.0, LanguageLevel 2) of grid's width x height modules (cells non-zero =
 // dark) with `margin` light modules on every side. A module is `cell` points, or with
 // style.dotsPerInch the length of `cell` pixels at that resolution. %%HiResBoundingBox holds
 // the exact side; %%BoundingBox the same raised to whole points.

@@ -13,19 +13,19 @@ constexpr int kDy[4] = {0, 1, 0, -1};
 }  // namespace
 
 std::vector<std::vector<OutlineCorner>> darkModuleOutline(GridView grid) {
-    const int size = grid.size();
-    const int side = size + 1;  // corners per row
+    const int width = grid.width(), height = grid.height();
+    const int side = width + 1;  // corners per row
     const auto dark = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < size && y < size && grid.dark(x, y);
+        return x >= 0 && y >= 0 && x < width && y < height && grid.dark(x, y);
     };
     // The directions of the unit edges that leave each corner, one bit per direction. Each
     // dark module adds its sides that border a light module, going clockwise around it.
-    std::vector<std::uint8_t> leaving(static_cast<std::size_t>(side) * side, 0);
+    std::vector<std::uint8_t> leaving(static_cast<std::size_t>(side) * (height + 1), 0);
     const auto at = [&](int x, int y) -> std::uint8_t& {
         return leaving[static_cast<std::size_t>(y) * side + x];
     };
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             if (!dark(x, y)) continue;
             if (!dark(x, y - 1)) at(x, y) |= 1 << 0;
             if (!dark(x + 1, y)) at(x + 1, y) |= 1 << 1;
@@ -35,7 +35,7 @@ std::vector<std::vector<OutlineCorner>> darkModuleOutline(GridView grid) {
     }
 
     std::vector<std::vector<OutlineCorner>> loops;
-    for (int startY = 0; startY < side; ++startY) {
+    for (int startY = 0; startY <= height; ++startY) {
         for (int startX = 0; startX < side; ++startX) {
             while (at(startX, startY) != 0) {
                 // The first corner in reading order with an edge left is a turn of its loop.

@@ -9,13 +9,13 @@
 
 namespace tilemark {
 
-// A corner between modules: x counted from the left, y from the top, both 0..size.
+// A corner between modules: x counted from the left, 0..width, y from the top, 0..height.
 struct OutlineCorner {
     int x;
     int y;
 };
 
-// The loops of the dark modules (cells non-zero) of grid's size x size square, each as its
+// The loops of the dark modules (cells non-zero) of grid's width x height modules, each as its
 // corners in order, the first not repeated at the end; consecutive corners differ in x or in
 // y alone, in turn. Every loop runs clockwise around dark modules as seen with y downwards
 // (so around a light hole the other way), and filled by the nonzero rule the loops cover

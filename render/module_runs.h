@@ -7,11 +7,11 @@
 namespace tilemark {
 
 // Calls run(x, y, length) for each maximal run of dark modules (cells non-zero) in row y of
-// grid's size x size square, rows top to bottom, runs left to right.
+// grid's width x height modules, rows top to bottom, runs left to right.
 template <class RunVisitor>
 void forEachDarkRun(GridView grid, RunVisitor&& run) {
-    const int size = grid.size();
-    for (int y = 0; y < size; ++y) {
+    const int size = grid.width();
+    for (int y = 0; y < grid.height(); ++y) {
         int x = 0;
         while (x < size) {
             if (!grid.dark(x, y)) {

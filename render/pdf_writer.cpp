@@ -23,18 +23,17 @@ bool hasOpacity(const PictureStyle& style) {
 }
 
 // The content stream, in module units with y downwards after its one transformation.
-std::string pageContent(GridView grid, int size, int margin, const PictureStyle& style,
-                        const std::string& unit, const std::string& side) {
-    const int modules = size + 2 * margin;
+std::string pageContent(GridView grid, int margin, const PictureStyle& style,
+                        const std::string& unit, const std::string& pageHeight) {
     std::string content;
-    appendText(content, unit, " 0 0 -", unit, " 0 ", side, " cm\n");
+    appendText(content, unit, " 0 0 -", unit, " 0 ", pageHeight, " cm\n");
     // Each fill sets its opacity when either is translucent: a graphics state lasts.
     const bool translucent = hasOpacity(style);
     if (style.light.alpha != 0) {
         if (translucent) content += "/Light gs\n";
         appendColour(content, style.light);
-        const std::string count = std::to_string(modules);
-        appendText(content, "0 0 ", count, " ", count, " re f\n");
+        appendText(content, "0 0 ", std::to_string(grid.width() + 2 * margin), " ",
+                   std::to_string(grid.height() + 2 * margin), " re f\n");
     }
     if (translucent) content += "/Dark gs\n";
     appendColour(content, style.dark);
@@ -102,24 +101,29 @@ class PdfFile {
 
 bool buildPdf(GridView grid, int cell, int margin, std::string& out, std::string& error,
               const PictureStyle& style) {
-    const int size = grid.size();
-    const Length sideLength = pixelLength(static_cast<long long>(size + 2 * margin) * cell,
-                                          style.dotsPerInch, kPointsPerInch);
+    const auto sideLength = [&](int modules) {
+        return pixelLength(static_cast<long long>(modules + 2 * margin) * cell, style.dotsPerInch,
+                           kPointsPerInch);
+    };
+    const Length widthLength = sideLength(grid.width()), heightLength = sideLength(grid.height());
     // Readers refuse or clamp a page outside PDF's limits instead of showing it as it is.
-    const double points =
-        static_cast<double>(sideLength.numerator) / static_cast<double>(sideLength.denominator);
-    if (points < kMinPdfPagePoints || points > kMaxPdfPagePoints) {
-        out.clear();
-        error = "the page would be " + decimalText(points, 4) + " pt a side, and PDF pages are " +
-                std::to_string(kMinPdfPagePoints) + " to 14,400 pt: give " +
-                (points < kMinPdfPagePoints ? "a larger -s or a smaller -d"
-                                            : "a smaller -s or a larger -d");
-        return false;
+    for (const Length& length : {widthLength, heightLength}) {
+        const double points =
+            static_cast<double>(length.numerator) / static_cast<double>(length.denominator);
+        if (points < kMinPdfPagePoints || points > kMaxPdfPagePoints) {
+            out.clear();
+            error = "the page would be " + decimalText(points, 4) +
+                    " pt a side, and PDF pages are " + std::to_string(kMinPdfPagePoints) +
+                    " to 14,400 pt: give " +
+                    (points < kMinPdfPagePoints ? "a larger -s or a smaller -d"
+                                                : "a smaller -s or a larger -d");
+            return false;
+        }
     }
     const std::string unit = lengthText(pixelLength(cell, style.dotsPerInch, kPointsPerInch));
-    const std::string side = lengthText(sideLength);
+    const std::string width = lengthText(widthLength), height = lengthText(heightLength);
     std::string stream;
-    if (!deflate(pageContent(grid, size, margin, style, unit, side), stream)) {
+    if (!deflate(pageContent(grid, margin, style, unit, height), stream)) {
         out.clear();
         error = "zlib could not compress the page";
         return false;
@@ -129,7 +133,7 @@ bool buildPdf(GridView grid, int cell, int margin, std::string& out, std::string
     PdfFile pdf(out);
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ", side, " ", side,
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ", width, " ", height,
             "] /Resources << /ExtGState <<", states, " >> >> /Contents 4 0 R >>");
     pdf.add("<< /Length ", std::to_string(stream.size()), " /Filter /FlateDecode >>\nstream\n",
             stream, "\nendstream");

@@ -15,9 +15,9 @@ namespace tilemark {
 inline constexpr int kMinPdfPagePoints = 3;
 inline constexpr int kMaxPdfPagePoints = 14400;
 
-// Replaces `out` with the PDF file of grid's size x size square (cells non-zero = dark) with
+// Replaces `out` with the PDF file of grid's width x height modules (cells non-zero = dark) with
 // `margin` light modules on every side. A module is `cell` points, or with style.dotsPerInch
-// the length of `cell` pixels at that resolution; the MediaBox is exactly the square. The
+// the length of `cell` pixels at that resolution; the MediaBox is exactly the picture. The
 // page's content is compressed with zlib. Returns false with `error` set when the page
 // would be outside PDF's limits (kMinPdfPagePoints to kMaxPdfPagePoints a side) or zlib
 // fails; `out` is then empty. The same arguments always give the same bytes (no dates, no ids).

@@ -14,10 +14,11 @@ namespace {
 
 constexpr int kMaxSize = GridView::kMaxSize;
 
-// A square symbol's modules as rows of bits: module (x, y) is bit 7 - x % 8 of byte x / 8 of
-// row y, 1 = dark; rows start `stride` bytes apart. Bits past `size` are ignored.
+// A symbol's modules as rows of bits: module (x, y) is bit 7 - x % 8 of byte x / 8 of row y,
+// 1 = dark; rows start `stride` bytes apart. Bits past `width` are ignored.
 struct ModuleBitRows {
-    int size = 0;  // modules per side
+    int width = 0;  // modules per row
+    int height = 0;
     const std::uint8_t* bits = nullptr;
     std::size_t stride = 0;
 
@@ -224,10 +225,10 @@ void drawRows(const ModuleBitRows& symbol, int cell, int margin, std::size_t str
     std::memset(rows + 1, 0xFF, stride - 1);
     runCount = 0;
     if (marginRows > 0) runs[runCount++] = {0, marginRows};
-    for (int y = 0; y < symbol.size; ++y) {
+    for (int y = 0; y < symbol.height; ++y) {
         std::uint8_t* row = rows + static_cast<std::size_t>(y + 1) * stride;
         row[0] = 0;
-        drawModuleRow(symbol.row(y), symbol.size, cell, marginRows, row + 1);
+        drawModuleRow(symbol.row(y), symbol.width, cell, marginRows, row + 1);
         runs[runCount++] = {y + 1, cell};
     }
     if (marginRows > 0) runs[runCount++] = {0, marginRows};
@@ -238,11 +239,10 @@ void drawRows(const ModuleBitRows& symbol, int cell, int margin, std::size_t str
 // bit 56, and no two products meet.
 void packRows(GridView grid, std::uint8_t* packed, std::size_t stride) {
     std::uint8_t row[kMaxSize + 8] = {};
-    const int size = grid.size();
-    for (int y = 0; y < size; ++y) {
+    for (int y = 0; y < grid.height(); ++y) {
         grid.row(y, row);
         std::uint8_t* out = packed + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < size; x += 8) {
+        for (int x = 0; x < grid.width(); x += 8) {
             *out++ =
                 static_cast<std::uint8_t>((loadLittleEndian(row + x) * 0x8040201008040201u) >> 56);
         }
@@ -252,22 +252,22 @@ void packRows(GridView grid, std::uint8_t* packed, std::size_t stride) {
 bool writePng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std::uint8_t>& out,
               std::string& error, const PictureStyle& style) {
     out.clear();
-    const int size = symbol.size;
-    if (size < 11 || size > kMaxSize || cell < 1 || cell > 0xFFFF || margin < 0 ||
-        margin > 0xFFFF) {
+    if (symbol.width < 11 || symbol.width > kMaxSize || symbol.height < 7 ||
+        symbol.height > kMaxSize || cell < 1 || cell > 0xFFFF || margin < 0 || margin > 0xFFFF) {
         error = "picture size out of range";
         return false;
     }
-    const long long side = pictureSide(size, cell, margin);
-    const long long rawBytes = side * ((side + 7) / 8 + 1);
+    const long long side = pictureSide(symbol.width, cell, margin);
+    const long long pictureHeight = pictureSide(symbol.height, cell, margin);
+    const long long rawBytes = pictureHeight * ((side + 7) / 8 + 1);
     if (rawBytes > kMaxRawBytes) {
-        error = "picture of " + std::to_string(side) + " x " + std::to_string(side) +
+        error = "picture of " + std::to_string(side) + " x " + std::to_string(pictureHeight) +
                 " pixels is larger than the PNG writer's 1 GiB";
         return false;
     }
     try {
         const std::size_t stride = static_cast<std::size_t>((side + 7) / 8) + 1;
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(size + 1) * stride);
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(symbol.height + 1) * stride);
         RowRun runs[kMaxSize + 2];
         int runCount = 0;
         drawRows(symbol, cell, margin, stride, rows.data(), runs, runCount);
@@ -283,7 +283,7 @@ bool writePng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std
         // method 0, no interlace.
         std::uint8_t header[13] = {};
         putU32(header, static_cast<std::uint32_t>(side));
-        putU32(header + 4, static_cast<std::uint32_t>(side));
+        putU32(header + 4, static_cast<std::uint32_t>(pictureHeight));
         header[8] = 1;
         header[9] = grey ? 0 : 3;
         appendChunk(out, "IHDR", header, sizeof header);
@@ -323,11 +323,13 @@ bool writePng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std
 
 bool buildPng(GridView grid, int cell, int margin, std::vector<std::uint8_t>& out,
               std::string& error, const PictureStyle& style) {
-    const int size = grid.size() >= 0 && grid.size() <= kMaxSize ? grid.size() : 0;
+    const bool inRange = grid.width() > 0 && grid.width() <= kMaxSize && grid.height() > 0 &&
+                         grid.height() <= kMaxSize;
+    const int width = inRange ? grid.width() : 0, height = inRange ? grid.height() : 0;
     constexpr std::size_t stride = moduleRowBytes(kMaxSize);
     std::uint8_t packed[kMaxSize * stride];
-    if (size > 0) packRows(grid, packed, stride);
-    return writePng(ModuleBitRows{size, packed, stride}, cell, margin, out, error, style);
+    if (inRange) packRows(grid, packed, stride);
+    return writePng(ModuleBitRows{width, height, packed, stride}, cell, margin, out, error, style);
 }
 
 }  // namespace tilemark

@@ -14,12 +14,13 @@
 
 namespace tilemark {
 
-// Replaces `out` with the PNG file of the grid, `cell` pixels per module and `margin` light
-// modules on every side, in style's colours (the dark modules painted over the light colour) and
-// with a pHYs chunk of style.dotsPerInch when it is not 0. Returns false with `error` set when
-// the size, cell or margin is out of range (11..177: Micro QR M1 to version 40; 1..65535;
-// 0..65535), the picture would pass 1 GiB before compression, or memory runs out; `out` is then
-// empty. Safe to call from several threads at once.
+// Replaces `out` with the PNG file of grid's width x height modules, `cell` pixels per module
+// and `margin` light modules on every side, in style's colours (the dark modules painted over
+// the light colour) and with a pHYs chunk of style.dotsPerInch when it is not 0. Returns false
+// with `error` set when the width, height, cell or margin is out of range (11..177 and 7..177:
+// rMQR R7x43, Micro QR M1 to version 40; 1..65535; 0..65535), the picture would pass 1 GiB
+// before compression, or memory runs out; `out` is then empty. Safe to call from several
+// threads at once.
 bool buildPng(GridView grid, int cell, int margin, std::vector<std::uint8_t>& out,
               std::string& error, const PictureStyle& style = {});
 

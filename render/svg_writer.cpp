@@ -32,32 +32,33 @@ void appendFill(std::string& svg, Colour c) {
 }  // namespace
 
 std::string buildSvg(GridView grid, int cell, int margin, const PictureStyle& style) {
-    const int size = grid.size();
-    const std::string modules = std::to_string(size + 2 * margin);
+    const std::string columns = std::to_string(grid.width() + 2 * margin);
+    const std::string rows = std::to_string(grid.height() + 2 * margin);
     // Printed sizes in points, whose decimals end for the common resolutions (1/300 inch is
     // 0.24 points).
-    const long long pixels = static_cast<long long>(size + 2 * margin) * cell;
-    std::string side = std::to_string(pixels);
-    if (style.dotsPerInch != 0) {
-        side = lengthText(pixelLength(pixels, style.dotsPerInch, kPointsPerInch));
-        side += "pt";
-    }
+    const auto printed = [&](int modules) {
+        const long long pixels = static_cast<long long>(modules + 2 * margin) * cell;
+        if (style.dotsPerInch == 0) return std::to_string(pixels);
+        std::string length = lengthText(pixelLength(pixels, style.dotsPerInch, kPointsPerInch));
+        length += "pt";
+        return length;
+    };
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
-    svg += side;
+    svg += printed(grid.width());
     svg += "\" height=\"";
-    svg += side;
+    svg += printed(grid.height());
     svg += "\" viewBox=\"0 0 ";
-    svg += modules;
+    svg += columns;
     svg += ' ';
-    svg += modules;
+    svg += rows;
     svg += "\">\n";
     if (style.light.alpha != 0) {
         svg += "<rect width=\"";
-        svg += modules;
+        svg += columns;
         svg += "\" height=\"";
-        svg += modules;
+        svg += rows;
         svg += '"';
         appendFill(svg, style.light);
         svg += "/>\n";

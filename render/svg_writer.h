@@ -9,7 +9,7 @@
 
 namespace tilemark {
 
-// The SVG document of grid's size x size square (cells non-zero = dark) with `margin` light
+// The SVG document of grid's width x height modules (cells non-zero = dark) with `margin` light
 // modules on every side. The viewBox counts modules; width and height are `cell` user units
 // (CSS pixels) per module, or with style.dotsPerInch the points that `cell` pixels per module
 // make at that resolution. Rows of dark modules become one rectangle per run. A fully

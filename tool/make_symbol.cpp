@@ -3,6 +3,7 @@
 
 #include "tool/info/explain_micro_failure.h"
 #include "tool/info/micro_symbol_info.h"
+#include "tool/info/rmqr_symbol_info.h"
 #include "tool/info/symbol_info.h"
 #include "tool/messages/misread_characters.h"
 #include "tool/verify/verify_symbol.h"
@@ -88,11 +89,16 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
          .version = o.version,
          .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
          .mask = o.mask,
-         .symbology = o.micro ? Symbology::microQr : Symbology::qrCode},
+         .symbology = o.micro  ? Symbology::microQr
+                      : o.rmqr ? Symbology::rmqr
+                               : Symbology::qrCode,
+         .rmqrHeight = o.rmqrHeight},
         encoded);
     if (!*result) {
-        error = o.micro ? explainMicroFailure(result->error(), o, text)
-                        : explainFailure(result->error(), o, encoded);
+        error = o.micro  ? explainMicroFailure(result->error(), o, text)
+                : o.rmqr ? explainRmqrFailure(result->error(), o, encoded)
+                         : std::string();
+        if (error.empty()) error = explainFailure(result->error(), o, encoded);
         return 1;
     }
     // Auto promises that readers show the text as typed; without an ECI for a byte segment of
@@ -140,6 +146,12 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
                          const EncodedText& encoded) {
     // Taken first: the report encodes other levels, which replaces the encoder's segments.
     const std::string guessed = guessedByteSegmentNote(encoder, encoded, o.micro);
+    if (o.rmqr) {
+        std::string report = describeRmqrSymbol(encoder, symbol, o, encoded);
+        if (encoded.encoding == tilemark::TextEncoding::shiftJis)
+            report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
+        return report + guessed;
+    }
     if (o.micro) {
         return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
                describeMisreadCharacters(encoded.bytes) + encoded.notes + guessed;

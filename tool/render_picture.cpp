@@ -17,8 +17,8 @@ namespace tilemark::cli {
 namespace {
 
 bool renderBmp(const SymbolGrid& symbol, const Options& o, std::string& bytes) {
-    const long long side = pictureSide(symbol.size, o.cell, o.margin);
-    bytes.resize(static_cast<std::size_t>(bmpFileBytes(side)));
+    bytes.resize(static_cast<std::size_t>(bmpFileBytes(
+        pictureSide(symbol.size, o.cell, o.margin), pictureSide(symbol.height, o.cell, o.margin))));
     return buildBmp(symbol.view(), o.cell, o.margin, reinterpret_cast<std::uint8_t*>(bytes.data()),
                     bytes.size(), o.style) == bytes.size();
 }
@@ -65,9 +65,10 @@ bool renderPicture(const SymbolGrid& symbol, const Options& o, std::string& byte
                 return true;
         }
     } catch (const std::bad_alloc&) {
-        const long long side = pictureSide(symbol.size, o.cell, o.margin);
-        error = "not enough memory for a picture of " + std::to_string(side) + " x " +
-                std::to_string(side) + " pixels; choose a smaller cell size (-s)";
+        error = "not enough memory for a picture of " +
+                std::to_string(pictureSide(symbol.size, o.cell, o.margin)) + " x " +
+                std::to_string(pictureSide(symbol.height, o.cell, o.margin)) +
+                " pixels; choose a smaller cell size (-s)";
         return false;
     }
     error = "unknown picture type";

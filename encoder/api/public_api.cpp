@@ -12,6 +12,8 @@
 #include "encoder/qr/build_grid.h"
 #include "encoder/qr/generate_symbol.h"
 #include "encoder/qr/version_table.h"
+#include "encoder/rmqr/rmqr_symbol.h"
+#include "encoder/rmqr/rmqr_tables.h"
 #include "encoder/sequence/structured_append.h"
 #include "encoder/stream/eci_header.h"
 #include "encoder/stream/encode_segments.h"
@@ -86,6 +88,18 @@ int highestFittingLevel(const EncoderState& state, int level) {
     return -1;
 }
 
+// rmqr_height: 0, or with rMQR the rows of some symbol, and of the requested version if
+// there is one.
+bool rmqrHeightFits(const tilemark_request& r) {
+    if (r.rmqr_height == 0) return true;
+    if (r.symbology != TILEMARK_RMQR) return false;
+    if (r.version != 0) return r.version <= kRmqrVersions && rmqrHeight(r.version) == r.rmqr_height;
+    for (int v = 1; v <= kRmqrVersions; ++v) {
+        if (rmqrHeight(v) == r.rmqr_height) return true;
+    }
+    return false;
+}
+
 // The checks every request passes, whatever is done with it; TILEMARK_OK when it may go on,
 // with `r` a copy of the caller's request.
 tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
@@ -97,24 +111,34 @@ tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
     if (request == nullptr || request->struct_size != sizeof(tilemark_request))
         return refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
     r = *request;
-    if (r.symbology != TILEMARK_QR_CODE && r.symbology != TILEMARK_MICRO_QR)
+    if (r.symbology != TILEMARK_QR_CODE && r.symbology != TILEMARK_MICRO_QR &&
+        r.symbology != TILEMARK_RMQR) {
         return refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
+    }
     const bool micro = r.symbology == TILEMARK_MICRO_QR;
+    const bool rmqr = r.symbology == TILEMARK_RMQR;
     if (r.text == nullptr && r.length != 0) return refuseArgument(s, TILEMARK_ARGUMENT_TEXT);
     // Micro QR's planner knows Shift_JIS only.
     if ((r.encoding != TILEMARK_TEXT_UTF8 && r.encoding != TILEMARK_TEXT_SHIFT_JIS &&
          r.encoding != TILEMARK_TEXT_BYTES) ||
         (micro && r.encoding == TILEMARK_TEXT_BYTES))
         return refuseArgument(s, TILEMARK_ARGUMENT_ENCODING);
-    if (r.level < TILEMARK_LEVEL_L || r.level > (micro ? TILEMARK_LEVEL_Q : TILEMARK_LEVEL_H))
+    if (r.level < TILEMARK_LEVEL_L || r.level > (micro ? TILEMARK_LEVEL_Q : TILEMARK_LEVEL_H) ||
+        (rmqr && r.level != TILEMARK_LEVEL_M && r.level != TILEMARK_LEVEL_H)) {
         return refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
-    if (r.version < 0 || r.version > (micro ? kMaxMicroVersion : kMaxVersion))
+    }
+    if (r.version < 0 || r.version > (micro  ? kMaxMicroVersion
+                                      : rmqr ? kRmqrVersions
+                                             : kMaxVersion))
         return refuseArgument(s, TILEMARK_ARGUMENT_VERSION);
+    if (!rmqrHeightFits(r)) return refuseArgument(s, TILEMARK_ARGUMENT_RMQR_HEIGHT);
     if (micro && r.version != 0 && microSymbolNumber(r.version, r.level) < 0)
         return refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
     if (r.strict_version != 0 && r.strict_version != 1)
         return refuseArgument(s, TILEMARK_ARGUMENT_STRICT);
-    if (r.mask < -1 || r.mask > (micro ? 3 : 7)) return refuseArgument(s, TILEMARK_ARGUMENT_MASK);
+    // rMQR has one mask, 0.
+    if (r.mask < -1 || r.mask > (micro ? 3 : rmqr ? 0 : 7))
+        return refuseArgument(s, TILEMARK_ARGUMENT_MASK);
     // Micro QR has no ECI mode; for UTF-8 text the library writes the ECI.
     if (r.eci < -1 || r.eci > kMaxEciDesignator ||
         (r.eci_rule != TILEMARK_ECI_ALWAYS && r.eci_rule != TILEMARK_ECI_FOR_HIGH_BYTES) ||
@@ -194,7 +218,7 @@ tilemark_status carryText(LibraryState& s, const tilemark_request& r, std::size_
     out.length = j;
     out.encoding = TILEMARK_TEXT_SHIFT_JIS;
     out.converted = true;
-    out.eciWhereNeeded = r.symbology == TILEMARK_QR_CODE;
+    out.eciWhereNeeded = r.symbology != TILEMARK_MICRO_QR;
     out.stream.kanji = KanjiPairs::kKanjiMode;
     return TILEMARK_OK;
 }
@@ -310,8 +334,53 @@ bool isMicro(const LibraryState& s) {
     return s.encoder.micro != 0;
 }
 
+bool isRmqr(const LibraryState& s) {
+    return s.encoder.rmqr != 0;
+}
+
+// A checked rMQR request; a refusal as too long at H says whether M holds the text in a
+// symbol of the height asked for (the requested version's, or rmqr_height).
+tilemark_status encodeRmqr(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
+    const int length = static_cast<int>(text.length);
+    StreamOptions stream = streamOf(r, text);
+    // As for QR Code: ECI 20 only where a byte segment holds Shift_JIS bytes.
+    if (text.eciWhereNeeded) {
+        stream.eci = kEciShiftJis;
+        stream.eciCondition = EciCondition::kForHighByteData;
+    }
+    RmqrRequest request{r.level, r.version, r.rmqr_height, r.strict_version == 0};
+    const EncodeOutcome outcome =
+        generateRmqrSymbol(s.encoder, request, text.bytes, length, stream);
+    switch (outcome.refusal) {
+        case Refusal::kNone:
+            return succeed(s, text, s.encoder.eci);
+        case Refusal::kVersionTooSmall:
+            s.neededVersion = outcome.version;
+            return fail(s, TILEMARK_VERSION_TOO_SMALL);
+        case Refusal::kEmptyText:
+            return fail(s, TILEMARK_EMPTY_TEXT);
+        case Refusal::kTooLong:
+            break;
+    }
+    if (r.level == TILEMARK_LEVEL_H) {
+        const int height = r.version != 0 ? rmqrHeight(r.version) : r.rmqr_height;
+        request = {TILEMARK_LEVEL_M, 0, height, true};
+        if (generateRmqrSymbol(s.encoder, request, text.bytes, length, stream).refusal ==
+            Refusal::kNone) {
+            s.fittingLevel = TILEMARK_LEVEL_M;
+        }
+    }
+    return fail(s, TILEMARK_TEXT_TOO_LONG);
+}
+
+// The symbol's rows: its size but for rMQR.
+int rowsOf(const LibraryState& s) {
+    return isRmqr(s) ? rmqrHeight(s.encoder.version) : s.encoder.size;
+}
+
 int segmentBits(const LibraryState& s, int i) {
     const SegmentList& list = s.encoder.segments;
+    if (isRmqr(s)) return rmqrSegmentBitCost(list.modes[i], list.lengths[i], s.encoder.version);
     return isMicro(s)
                ? microSegmentBitCost(list.modes[i], list.lengths[i], s.encoder.version)
                : segmentBitCost(list.modes[i], list.lengths[i], versionGroup(s.encoder.version));
@@ -369,15 +438,17 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
     // The encoder reads a length of 0 as a zero-terminated text.
     if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
     const bool micro = r.symbology == TILEMARK_MICRO_QR;
+    const bool rmqr = r.symbology == TILEMARK_RMQR;
+    const int capacity = micro  ? tilemark::kMaxMicroTextBytes
+                         : rmqr ? tilemark::kMaxRmqrTextBytes
+                                : tilemark::kMaxTextBytes;
     tilemark::CarriedText text;
     if (const tilemark_status carried =
-            tilemark::carryText(s, r,
-                                static_cast<std::size_t>(micro ? tilemark::kMaxMicroTextBytes
-                                                               : tilemark::kMaxTextBytes),
-                                text);
+            tilemark::carryText(s, r, static_cast<std::size_t>(capacity), text);
         carried != TILEMARK_OK)
         return carried;
-    return micro ? tilemark::encodeMicro(s, r, text) : tilemark::encodeQr(s, r, text);
+    if (micro) return tilemark::encodeMicro(s, r, text);
+    return rmqr ? tilemark::encodeRmqr(s, r, text) : tilemark::encodeQr(s, r, text);
 }
 
 tilemark_status tilemark_last_status(const tilemark_state* state) {
@@ -426,6 +497,8 @@ const char* tilemark_bad_argument_name(const tilemark_state* state) {
             return "sequence";
         case TILEMARK_ARGUMENT_STATE:
             return "state";
+        case TILEMARK_ARGUMENT_RMQR_HEIGHT:
+            return "rmqr_height";
     }
     return "";
 }
@@ -477,14 +550,32 @@ int tilemark_symbol_mask(const tilemark_state* state) {
 
 int tilemark_symbol_symbology(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
-    return s != nullptr && tilemark::isMicro(*s) ? TILEMARK_MICRO_QR : TILEMARK_QR_CODE;
+    if (s == nullptr) return TILEMARK_QR_CODE;
+    if (tilemark::isRmqr(*s)) return TILEMARK_RMQR;
+    return tilemark::isMicro(*s) ? TILEMARK_MICRO_QR : TILEMARK_QR_CODE;
+}
+
+int tilemark_rmqr_dimensions(int version, int* height, int* width) {
+    if (version < 1 || version > tilemark::kRmqrVersions || height == nullptr || width == nullptr)
+        return 0;
+    *height = tilemark::rmqrVersionTable[version - 1].height;
+    *width = tilemark::rmqrVersionTable[version - 1].width;
+    return 1;
+}
+
+int tilemark_symbol_width(const tilemark_state* state) {
+    return tilemark_symbol_size(state);
+}
+
+int tilemark_symbol_height(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? tilemark::rowsOf(*s) : 0;
 }
 
 int tilemark_symbol_module(const tilemark_state* state, int x, int y) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
-    const int n = s->encoder.size;
-    if (x < 0 || x >= n || y < 0 || y >= n) return 0;
+    if (x < 0 || x >= s->encoder.size || y < 0 || y >= tilemark::rowsOf(*s)) return 0;
     return s->encoder.grid.at(x, y) != 0 ? 1 : 0;
 }
 
@@ -492,7 +583,7 @@ int tilemark_symbol_row(const tilemark_state* state, int y, unsigned char* out, 
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr || out == nullptr) return 0;
     const int n = s->encoder.size;
-    if (y < 0 || y >= n || count < static_cast<size_t>(n)) return 0;
+    if (y < 0 || y >= tilemark::rowsOf(*s) || count < static_cast<size_t>(n)) return 0;
     for (int x = 0; x < n; ++x)
         out[x] = s->encoder.grid.at(x, y) != 0 ? 1 : 0;
     return 1;
@@ -501,10 +592,10 @@ int tilemark_symbol_row(const tilemark_state* state, int y, unsigned char* out, 
 int tilemark_symbol_column(const tilemark_state* state, int x, unsigned char* out, size_t count) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr || out == nullptr) return 0;
-    const int n = s->encoder.size;
-    if (x < 0 || x >= n || count < static_cast<size_t>(n)) return 0;
+    const int rows = tilemark::rowsOf(*s);
+    if (x < 0 || x >= s->encoder.size || count < static_cast<size_t>(rows)) return 0;
     // A finished grid holds 1 and 0 only.
-    std::memcpy(out, &s->encoder.grid.cells[x * tilemark::kMaxModules], static_cast<size_t>(n));
+    std::memcpy(out, &s->encoder.grid.cells[x * tilemark::kMaxModules], static_cast<size_t>(rows));
     return 1;
 }
 
@@ -513,15 +604,16 @@ int tilemark_symbol_bits(const tilemark_state* state, unsigned char* out, size_t
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr || out == nullptr) return 0;
     const int n = s->encoder.size;
-    const auto rows = static_cast<size_t>(n);
-    if (stride < TILEMARK_ROW_BYTES(rows) || count / stride < rows) return 0;
+    const int height = tilemark::rowsOf(*s);
+    const auto rows = static_cast<size_t>(height);
+    if (stride < TILEMARK_ROW_BYTES(static_cast<size_t>(n)) || count / stride < rows) return 0;
     std::memset(out, 0, stride * rows);
     // Column by column, as the grid lies in memory.
     for (int x = 0; x < n; ++x) {
         const std::uint8_t* column = &s->encoder.grid.cells[x * tilemark::kMaxModules];
         const auto bit = static_cast<unsigned char>(0x80u >> (x % 8));
         unsigned char* byte = out + x / 8;
-        for (int y = 0; y < n; ++y, byte += stride) {
+        for (int y = 0; y < height; ++y, byte += stride) {
             if (column[y] != 0) *byte |= bit;
         }
     }
@@ -556,7 +648,8 @@ int tilemark_symbol_encoding(const tilemark_state* state) {
 int tilemark_symbol_data_bits(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
-    int bits = tilemark::eciHeaderBits(s->eci);
+    int bits = tilemark::isRmqr(*s) ? tilemark::rmqrEciHeaderBits(s->eci)
+                                    : tilemark::eciHeaderBits(s->eci);
     for (int i = 0; i < s->encoder.segments.count; ++i)
         bits += tilemark::segmentBits(*s, i);
     return bits;
@@ -565,6 +658,8 @@ int tilemark_symbol_data_bits(const tilemark_state* state) {
 int tilemark_symbol_capacity_bits(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
+    if (tilemark::isRmqr(*s))
+        return tilemark::rmqrCapacityBits(s->encoder.version, s->encoder.ecLevel);
     if (tilemark::isMicro(*s)) {
         const int number = tilemark::microSymbolNumber(s->encoder.version, s->encoder.ecLevel);
         return tilemark::microSymbolTable[number].dataBits;
@@ -574,7 +669,7 @@ int tilemark_symbol_capacity_bits(const tilemark_state* state) {
 
 int tilemark_symbol_mask_scores(tilemark_state* state, tilemark_mask_score* out) {
     const LibraryState* s = tilemark::withSymbol(state);
-    if (s == nullptr || tilemark::isMicro(*s) || out == nullptr) return 0;
+    if (s == nullptr || tilemark::isMicro(*s) || tilemark::isRmqr(*s) || out == nullptr) return 0;
     tilemark::MaskScore scores[8];
     tilemark::scoreCandidates(tilemark::library(state)->encoder, scores);
     for (int m = 0; m < 8; ++m) {

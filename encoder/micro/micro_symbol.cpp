@@ -262,6 +262,7 @@ int generateMicroSymbol(EncoderState& state, int ecLevel, int requestedVersion, 
     state.size = n;
     state.mask = mask;
     state.micro = 1;
+    state.rmqr = 0;
     return 1;
 }
 

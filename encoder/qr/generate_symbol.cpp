@@ -111,6 +111,7 @@ EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion
     }
     state.version = version;
     state.micro = 0;
+    state.rmqr = 0;
 
     addTerminatorAndPadding(state);
     assembleCodewords(state);

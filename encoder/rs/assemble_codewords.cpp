@@ -9,16 +9,21 @@ void assembleCodewords(EncoderState& state) {
     const VersionRecord& record = versionTable[state.version];
     const BlockGroup& g1 = record.group1[state.ecLevel];
     const BlockGroup& g2 = record.group2[state.ecLevel];
-    const int b1 = g1.blocks, d1 = g1.dataPerBlock, e1 = g1.codewordsPerBlock - g1.dataPerBlock;
-    const int b2 = g2.blocks, d2 = g2.dataPerBlock, e2 = g2.codewordsPerBlock - g2.dataPerBlock;
+    const BlockStructure blocks = {g1.blocks, g1.dataPerBlock, g2.blocks,
+                                   g1.codewordsPerBlock - g1.dataPerBlock};
+    state.totalCodewords =
+        interleaveBlocks(state.dataBits.bytes, blocks, state.rsProducts, state.codewords);
+}
+
+int interleaveBlocks(const std::uint8_t* data, const BlockStructure& blocks,
+                     RsProductTable& products, std::uint8_t* out) {
+    const int b1 = blocks.shortBlocks, d1 = blocks.shortData, e1 = blocks.ecPerBlock;
+    const int b2 = blocks.longBlocks, d2 = d1 + 1, e2 = e1;
     const int B = b1 + b2;
-    const int D = record.dataCodewords[state.ecLevel];
-    const int T = record.totalCodewords;
-    const std::uint8_t* data = state.dataBits.bytes;
-    std::uint8_t* out = state.codewords;
+    const int D = b1 * d1 + b2 * d2;
+    const int T = D + B * e1;
 
     // Every position below is written exactly once, so nothing needs clearing first.
-    state.totalCodewords = T;
 
     // Data column by column over the blocks; the extra codeword of each long block last.
     for (int b = 0; b < b1; ++b) {
@@ -35,7 +40,7 @@ void assembleCodewords(EncoderState& state) {
     // One table of products serves every block (both groups have the same eccCount); it
     // pays for itself once data codewords times error-correction codewords pass a few hundred.
     const bool withTable = D * e1 > 640;
-    if (withTable) makeRsProducts(state.rsProducts, e1);
+    if (withTable) makeRsProducts(products, e1);
     std::uint8_t ecc[kMaxShiftRegisterEcc], eccNext[kMaxShiftRegisterEcc];
     auto blockStart = [&](int b) { return b < b1 ? b * d1 : b1 * d1 + (b - b1) * d2; };
     auto store = [&](int b, const std::uint8_t* codes, int e) {
@@ -48,17 +53,18 @@ void assembleCodewords(EncoderState& state) {
         const int e = longBlock ? e2 : e1;
         // Two blocks of one group at a time where there is a table and a partner.
         if (withTable && b + 1 < (longBlock ? B : b1)) {
-            rsRemainderPair(data + blockStart(b), data + blockStart(b + 1), d, e, state.rsProducts,
-                            ecc, eccNext);
+            rsRemainderPair(data + blockStart(b), data + blockStart(b + 1), d, e, products, ecc,
+                            eccNext);
             store(b, ecc, e);
             store(b + 1, eccNext, e);
             b += 2;
         } else {
-            rsRemainder(data + blockStart(b), d, e, withTable ? &state.rsProducts : nullptr, ecc);
+            rsRemainder(data + blockStart(b), d, e, withTable ? &products : nullptr, ecc);
             store(b, ecc, e);
             b += 1;
         }
     }
+    return T;
 }
 
 }  // namespace tilemark

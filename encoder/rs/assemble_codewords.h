@@ -9,4 +9,18 @@ namespace tilemark {
 // state.totalCodewords and state.codewords in the interleaved order of ISO/IEC 18004.
 void assembleCodewords(EncoderState& state);
 
+// The blocks of one version and level: `shortBlocks` blocks of `shortData` data codewords,
+// then `longBlocks` with one more, each with `ecPerBlock` error correction codewords.
+struct BlockStructure {
+    int shortBlocks;
+    int shortData;
+    int longBlocks;
+    int ecPerBlock;
+};
+
+// The data codewords in `data`, block after block, with their error correction, interleaved
+// as ISO/IEC 18004 does into `out`; `products` is scratch. Returns the codewords written.
+int interleaveBlocks(const std::uint8_t* data, const BlockStructure& blocks,
+                     RsProductTable& products, std::uint8_t* out);
+
 }  // namespace tilemark

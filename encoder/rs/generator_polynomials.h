@@ -25,7 +25,9 @@ constexpr bool hasGenerator(int n) {
         case 6:
         case 7:
         case 8:
+        case 9:  // 9 and 12 serve rMQR only
         case 10:
+        case 12:
         case 13:
         case 14:
         case 15:
@@ -41,20 +43,21 @@ constexpr bool hasGenerator(int n) {
     }
 }
 
+// One product grown a factor at a time, each g_n kept where it has an entry: the compiler
+// then multiplies once per factor instead of rebuilding every polynomial from 1.
 constexpr GeneratorTable makeGeneratorTable() {
     GeneratorTable t{};
+    // coeff[k] is the coefficient of x^k of the product so far; the factor (x - 2^(n-1))
+    // makes it g_n.
+    std::array<std::uint8_t, kMaxGeneratorDegree + 1> coeff{};
+    coeff[0] = 1;
     for (int n = 1; n <= kMaxGeneratorDegree; ++n) {
-        if (!hasGenerator(n)) continue;
-        // coeff[k] is the coefficient of x^k; multiply by (x - 2^i) for i = 0..n-1.
-        std::array<std::uint8_t, kMaxGeneratorDegree + 1> coeff{};
-        coeff[0] = 1;
-        for (int i = 0; i < n; ++i) {
-            std::uint8_t root = gfExp[i];
-            for (int k = i + 1; k >= 1; --k) {
-                coeff[k] = static_cast<std::uint8_t>(coeff[k - 1] ^ gfMultiply(coeff[k], root));
-            }
-            coeff[0] = gfMultiply(coeff[0], root);
+        const std::uint8_t root = gfExp[n - 1];
+        for (int k = n; k >= 1; --k) {
+            coeff[k] = static_cast<std::uint8_t>(coeff[k - 1] ^ gfMultiply(coeff[k], root));
         }
+        coeff[0] = gfMultiply(coeff[0], root);
+        if (!hasGenerator(n)) continue;
         t.present[n] = true;
         for (int j = 0; j < n; ++j)
             t.exponents[n][j] = gfLog[coeff[n - 1 - j]];

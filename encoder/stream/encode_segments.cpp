@@ -13,8 +13,6 @@ namespace tilemark {
 
 namespace {
 
-constexpr unsigned kModeIndicator[4] = {0x1, 0x2, 0x4, 0x8};
-
 // The mode of each byte on its own; bytes that may lead a Kanji pair get kMaybeKanji, since
 // their mode depends on the byte after them.
 constexpr std::uint8_t kMaybeKanji = 4;
@@ -173,8 +171,96 @@ int segmentDataBits(SegmentMode mode, int n) {
     return 0;
 }
 
+namespace {
+
+// QR Code's headers for each VersionGroup: 4-bit mode indicators 0001, 0010, 0100, 1000.
+struct QrHeaders {
+    SegmentHeaders groups[3];
+};
+
+constexpr QrHeaders makeQrHeaders() {
+    QrHeaders t{};
+    for (int g = 0; g < 3; ++g) {
+        t.groups[g] = {4, {0x1, 0x2, 0x4, 0x8}, kEciModeIndicator, {}};
+        for (int m = 0; m < 4; ++m)
+            t.groups[g].countBits[m] = countBitsTable[m][g];
+    }
+    return t;
+}
+
+constexpr QrHeaders qrHeaders = makeQrHeaders();
+
+int streamBits(const SegmentList& list, const SegmentHeaders& headers, int eci) {
+    int total = eciHeaderBits(eci, headers);
+    for (int k = 0; k < list.count; ++k)
+        total += segmentBitCost(list.modes[k], list.lengths[k], headers);
+    return total;
+}
+
+// The ECI header holds for every segment after it, to the end of the symbol.
+void emitStream(StreamWriter& out, const SegmentList& list, const std::uint8_t* bytes,
+                const SegmentHeaders& headers, int eci) {
+    if (eci >= 0) {
+        const EciDesignatorBits designator = eciDesignatorBits(eci);
+        out.put(headers.eciIndicator, headers.modeBits);
+        out.put(designator.value, designator.width);
+    }
+    int offset = 0;
+    for (int k = 0; k < list.count; ++k) {
+        SegmentMode mode = list.modes[k];
+        int n = list.lengths[k];
+        int count = mode == kKanji ? n / 2 : n;
+        out.put(headers.modeIndicator[mode], headers.modeBits);
+        // A count too wide for its indicator keeps its low bits; no version of this group
+        // can hold such a segment, so the search never accepts the stream.
+        out.put(static_cast<unsigned>(count), headers.countBits[mode]);
+        emitData(out, mode, bytes + offset, n);
+        offset += n;
+    }
+}
+
+}  // namespace
+
+int segmentBitCost(SegmentMode mode, int n, const SegmentHeaders& headers) {
+    return headers.modeBits + headers.countBits[mode] + segmentDataBits(mode, n);
+}
+
 int segmentBitCost(SegmentMode mode, int n, int group) {
-    return 4 + countBitsTable[mode][group] + segmentDataBits(mode, n);
+    return segmentBitCost(mode, n, qrHeaders.groups[group]);
+}
+
+int eciHeaderBits(int designator, const SegmentHeaders& headers) {
+    return designator < 0 ? 0 : headers.modeBits + eciDesignatorBits(designator).width;
+}
+
+int conditionalEciBits(const StreamOptions& options, const SegmentHeaders& headers) {
+    return options.eciCondition == EciCondition::kForHighByteData
+               ? eciHeaderBits(options.eci, headers)
+               : 0;
+}
+
+int streamEci(const SegmentList& list, const char* text, const StreamOptions& options) {
+    const bool eciForHighBytes =
+        options.eciCondition == EciCondition::kForHighByteData && options.eci >= 0;
+    return eciForHighBytes &&
+                   !byteSegmentHoldsHighByte(list, reinterpret_cast<const std::uint8_t*>(text))
+               ? kNoEciHeader
+               : options.eci;
+}
+
+int writeSegments(BitBuffer& bits, const SegmentList& list, const char* text,
+                  const SegmentHeaders& headers, int eci) {
+    std::memset(bits.bytes, 0, sizeof bits.bytes);
+    const int total = streamBits(list, headers, eci);
+    if (total > kMaxDataBits) {
+        bits.bitCount = -1;
+        return -1;
+    }
+    StreamWriter out{bits.bytes};
+    emitStream(out, list, reinterpret_cast<const std::uint8_t*>(text), headers, eci);
+    out.finish();
+    bits.bitCount = total;
+    return total;
 }
 
 int encodeSegments(EncoderState& state, const char* text, int length, int group,
@@ -183,53 +269,32 @@ int encodeSegments(EncoderState& state, const char* text, int length, int group,
     SegmentList& list = state.segments;
     BitBuffer& bits = state.dataBits;
 
-    const bool eciForHighBytes =
-        options.eciCondition == EciCondition::kForHighByteData && options.eci >= 0;
+    const SegmentHeaders& headers = qrHeaders.groups[group];
     if (options.planner == SegmentPlanner::kShortest) {
         planShortestSegments(list, text, length, group, options.kanji, state.shortestPlan,
-                             eciForHighBytes ? eciHeaderBits(options.eci) : 0);
+                             conditionalEciBits(options, headers));
     } else {
         classifySegments(list, text, length, options.kanji);
         planSegments(list, group);
     }
-    state.eci =
-        eciForHighBytes && !byteSegmentHoldsHighByte(list, bytes) ? kNoEciHeader : options.eci;
+    state.eci = streamEci(list, text, options);
 
     std::memset(bits.bytes, 0, sizeof bits.bytes);
     // The planned segments' costs are the stream's exact length, so a stream that would
     // overflow the buffer is known before a bit is written.
     const bool sequence = state.sequenceHeader != 0;
-    int total = (sequence ? kSequenceHeaderBits : 0) + eciHeaderBits(state.eci);
-    for (int k = 0; k < list.count; ++k)
-        total += segmentBitCost(list.modes[k], list.lengths[k], group);
+    const int total = (sequence ? kSequenceHeaderBits : 0) + streamBits(list, headers, state.eci);
     if (total > kMaxDataBits) {
         bits.bitCount = -1;
         return 0;
     }
     StreamWriter out{bits.bytes};
-    // The sequence header comes first in its symbol; the ECI header then holds for every
-    // segment after it, to the end of the symbol.
+    // The sequence header comes first in its symbol, before the ECI header.
     if (sequence) {
         out.put(state.sequenceHeader >> 10, 10);
         out.put(state.sequenceHeader & 0x3FF, 10);
     }
-    if (state.eci >= 0) {
-        const EciDesignatorBits designator = eciDesignatorBits(state.eci);
-        out.put(kEciModeIndicator, 4);
-        out.put(designator.value, designator.width);
-    }
-    int offset = 0;
-    for (int k = 0; k < list.count; ++k) {
-        SegmentMode mode = list.modes[k];
-        int n = list.lengths[k];
-        int count = mode == kKanji ? n / 2 : n;
-        out.put(kModeIndicator[mode], 4);
-        // A count too wide for its indicator keeps its low bits; no version of this group
-        // can hold such a segment, so the search never accepts the stream.
-        out.put(static_cast<unsigned>(count), countBitsTable[mode][group]);
-        emitData(out, mode, bytes + offset, n);
-        offset += n;
-    }
+    emitStream(out, list, bytes, headers, state.eci);
     out.finish();
     bits.bitCount = total;
     return 1;

@@ -14,6 +14,37 @@ int segmentDataBits(SegmentMode mode, int byteLength);
 // VersionGroup `group`: mode indicator, count indicator and data.
 int segmentBitCost(SegmentMode mode, int byteLength, int group);
 
+// What comes before each segment's data in one kind of symbol: a mode indicator of a fixed
+// width and a character count indicator of the mode's width.
+struct SegmentHeaders {
+    int modeBits;               // width of every mode indicator, the ECI mode's too
+    unsigned modeIndicator[4];  // by SegmentMode
+    unsigned eciIndicator;
+    int countBits[4];  // by SegmentMode
+};
+
+// segmentBitCost under `headers`.
+int segmentBitCost(SegmentMode mode, int byteLength, const SegmentHeaders& headers);
+
+// Bits of the ECI header for `designator` under `headers`; 0 for kNoEciHeader.
+int eciHeaderBits(int designator, const SegmentHeaders& headers);
+
+// The bits of an ECI header that `options` write only for high bytes
+// (EciCondition::kForHighByteData), which the shortest planner weighs; 0 when they write it
+// regardless or have none.
+int conditionalEciBits(const StreamOptions& options, const SegmentHeaders& headers);
+
+// The ECI designator the stream of the planned `list` over `text` starts with: options.eci,
+// or kNoEciHeader under kForHighByteData when no Byte segment holds a byte 0x80 or above.
+int streamEci(const SegmentList& list, const char* text, const StreamOptions& options);
+
+// Rewrites `bits` with the stream of the planned `list` over `text` under `headers`: the ECI
+// header of `eci` (kNoEciHeader: none), then the segments, whose counts must fit their
+// indicators. Returns the stream's length in bits, or -1 (bitCount -1) when it would pass
+// kMaxDataBits.
+int writeSegments(BitBuffer& bits, const SegmentList& list, const char* text,
+                  const SegmentHeaders& headers, int eci);
+
 // Splits `text` into runs of one mode each (Kanji pairs first unless `kanji` is kAsBytes, then
 // digits, the alphanumeric set, anything else as Byte), overwriting the list.
 void classifySegments(SegmentList& list, const char* text, int length,

@@ -103,13 +103,17 @@ int search(const std::uint8_t* text, int length, const int (&header)[4], KanjiPa
 
 }  // namespace
 
-void planShortestSegments(SegmentList& list, const char* chars, int length, int group,
+void planShortestSegments(SegmentList& list, const char* text, int length, int group,
                           KanjiPairs kanji, ShortestPlanScratch& scratch, int highByteHeaderBits) {
-    const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
     int header[4];
     for (int m = 0; m < 4; ++m)
         header[m] = 4 + countBitsTable[m][group];
+    planShortestSegments(list, text, length, header, kanji, scratch, highByteHeaderBits);
+}
 
+void planShortestSegments(SegmentList& list, const char* chars, int length, const int (&header)[4],
+                          KanjiPairs kanji, ShortestPlanScratch& scratch, int highByteHeaderBits) {
+    const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
     std::uint8_t state = 0;
     if (highByteHeaderBits > 0) {
         // Either no Byte segment holds such a byte, or the header is paid once whatever they

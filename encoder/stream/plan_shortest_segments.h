@@ -30,4 +30,10 @@ void planShortestSegments(SegmentList& list, const char* text, int length, int g
                           KanjiPairs kanji, ShortestPlanScratch& scratch,
                           int highByteHeaderBits = 0);
 
+// The same for any kind of symbol: headerBits[m] is what a segment of SegmentMode m costs
+// before its data (mode and count indicators).
+void planShortestSegments(SegmentList& list, const char* text, int length,
+                          const int (&headerBits)[4], KanjiPairs kanji,
+                          ShortestPlanScratch& scratch, int highByteHeaderBits = 0);
+
 }  // namespace tilemark

@@ -1,5 +1,5 @@
-/* Tilemark: QR Code symbols (Model 2, versions 1 to 40; Micro QR, M1 to M4) from a line of
- * text, alone or as a Structured Append set. The C interface.
+/* Tilemark: QR Code symbols (Model 2, versions 1 to 40; Micro QR, M1 to M4; rMQR, R7x43 to
+ * R17x139) from a line of text, alone or as a Structured Append set. The C interface.
  *
  * One call turns a request into a symbol held in a state; the symbol is then read module by
  * module or row by row. The library never allocates, except in tilemark_new, does no I/O and
@@ -68,8 +68,8 @@ typedef enum tilemark_status {
     TILEMARK_OK = 0,
     /* The text has no bytes. */
     TILEMARK_EMPTY_TEXT = 1,
-    /* No symbol of the requested level holds the text, not even version 40;
-     * tilemark_fitting_level says whether a lower level does. */
+    /* No symbol of the requested level holds the text, not even version 40 (rMQR: none of
+     * the height asked for); tilemark_fitting_level says whether a lower level does. */
     TILEMARK_TEXT_TOO_LONG = 2,
     /* The text does not fit the requested version and the version was strict;
      * tilemark_needed_version gives the smallest version that holds it. */
@@ -103,7 +103,10 @@ typedef enum tilemark_argument {
     TILEMARK_ARGUMENT_SYMBOLOGY = 10,
     TILEMARK_ARGUMENT_COUNT = 11,    /* a Structured Append count not 0 or 2..16 */
     TILEMARK_ARGUMENT_SEQUENCE = 12, /* a null or inconsistent plan, or an index outside it */
-    TILEMARK_ARGUMENT_STATE = 13     /* a null state */
+    TILEMARK_ARGUMENT_STATE = 13,    /* a null state */
+    /* rmqr_height not 0 or the rows of an rMQR symbol, or not those of the requested version,
+     * or non-zero outside rMQR */
+    TILEMARK_ARGUMENT_RMQR_HEIGHT = 14
 } tilemark_argument;
 
 /* What the request's text is. */
@@ -124,7 +127,24 @@ typedef enum tilemark_text_encoding {
  * error detection only; M2 and M3 L and M; M4 L, M and Q; a level the requested version does
  * not offer is TILEMARK_ARGUMENT_LEVEL), mask -1..3, at most 35 text bytes, no ECI, and
  * Shift_JIS (from UTF-8 or given) only. Its quiet zone is 2 modules. */
-typedef enum tilemark_symbology { TILEMARK_QR_CODE = 0, TILEMARK_MICRO_QR = 1 } tilemark_symbology;
+/* rMQR, rectangular Micro QR (ISO/IEC 23941), is 7 to 17 modules high and 27 to 139 wide:
+ * version 0..32, 1..32 being R7x43, R7x59, R7x77, R7x99, R7x139, R9x43 .. R9x139, R11x27,
+ * R11x43 .. R11x139, R13x27, R13x43 .. R13x139, R15x43 .. R15x139 and R17x43 .. R17x139 in
+ * this order (the standard's); level M or H only; mask -1 or 0 (its one pattern); ECI and
+ * text encodings as for QR Code; at most 361 text bytes; no Structured Append. Version 0
+ * takes the smallest area that holds the text, of two alike the one with fewer rows, or with
+ * rmqr_height the narrowest of that height. A requested version that does not hold the text
+ * gives way, unless strict_version, to the narrowest of its height that does. Its quiet zone
+ * is 2 modules; some readers find it only with more. */
+typedef enum tilemark_symbology {
+    TILEMARK_QR_CODE = 0,
+    TILEMARK_MICRO_QR = 1,
+    TILEMARK_RMQR = 2
+} tilemark_symbology;
+
+/* The rows and columns of rMQR version 1..32 into *height and *width; returns 1, or 0 and
+ * writes nothing for another version or a null pointer. */
+TILEMARK_API int tilemark_rmqr_dimensions(int version, int* height, int* width);
 
 /* When a request's ECI header is written. */
 typedef enum tilemark_eci_rule {
@@ -164,6 +184,8 @@ typedef struct tilemark_request {
     int optimize;       /* 0 = the segments as the Windows program plans them (default); 1 =
                            the shortest segmentation, never longer */
     int symbology;      /* a tilemark_symbology; default TILEMARK_QR_CODE */
+    int rmqr_height;    /* 0 = any height (default); rMQR only: 7, 9, 11, 13, 15 or 17, the
+                           rows of the symbol chosen with version 0 */
     int eci_rule;       /* a tilemark_eci_rule: when the eci header is written; default
                            TILEMARK_ECI_ALWAYS */
 } tilemark_request;
@@ -180,6 +202,7 @@ TILEMARK_INLINE void tilemark_request_init(tilemark_request* request) {
     request->eci = -1;
     request->optimize = 0;
     request->symbology = TILEMARK_QR_CODE;
+    request->rmqr_height = 0;
     request->eci_rule = TILEMARK_ECI_ALWAYS;
 }
 
@@ -229,22 +252,27 @@ TILEMARK_API const char* tilemark_status_text(tilemark_status status);
 
 /* The symbol of the last successful tilemark_encode. Without one (a null state, none yet, or
  * the last call failed) size, version and level are 0 and mask is -1. */
-TILEMARK_API int tilemark_symbol_size(const tilemark_state* state);    /* modules per side */
+/* modules per side; for rMQR the width */
+TILEMARK_API int tilemark_symbol_size(const tilemark_state* state);
 TILEMARK_API int tilemark_symbol_version(const tilemark_state* state); /* 1..40 */
 TILEMARK_API int tilemark_symbol_level(const tilemark_state* state);   /* TILEMARK_LEVEL_L..H */
 TILEMARK_API int tilemark_symbol_mask(const tilemark_state* state);    /* the mask applied, 0..7 */
-/* TILEMARK_QR_CODE or TILEMARK_MICRO_QR; TILEMARK_QR_CODE without a symbol. For Micro QR the
- * version is 1..4 (M1..M4) and the mask 0..3. */
+/* TILEMARK_QR_CODE, TILEMARK_MICRO_QR or TILEMARK_RMQR; TILEMARK_QR_CODE without a symbol.
+ * For Micro QR the version is 1..4 (M1..M4) and the mask 0..3; for rMQR the version 1..32
+ * and the mask 0. */
 TILEMARK_API int tilemark_symbol_symbology(const tilemark_state* state);
+/* Modules per row and rows: both the size for QR Code and Micro QR; 0 without a symbol. */
+TILEMARK_API int tilemark_symbol_width(const tilemark_state* state);
+TILEMARK_API int tilemark_symbol_height(const tilemark_state* state);
 /* 1 when module (x, y) is dark, x the column and y the row from the top left corner, 0 when
  * light; 0 also outside the symbol and without one. The quiet zone is not included. */
 TILEMARK_API int tilemark_symbol_module(const tilemark_state* state, int x, int y);
-/* Writes row y as tilemark_symbol_size bytes, 1 = dark and 0 = light, into out (count bytes);
- * returns 1, or 0 and writes nothing without a symbol, with y outside, a null out or a
- * count below the size. */
+/* Writes row y (0..height - 1) as tilemark_symbol_size bytes, 1 = dark and 0 = light, into out
+ * (count bytes); returns 1, or 0 and writes nothing without a symbol, with y outside, a null
+ * out or a count below the size. */
 TILEMARK_API int tilemark_symbol_row(const tilemark_state* state, int y, unsigned char* out,
                                      size_t count);
-/* Writes column x, top to bottom, as tilemark_symbol_size bytes like tilemark_symbol_row;
+/* Writes column x, top to bottom, as tilemark_symbol_height bytes like tilemark_symbol_row;
  * the fastest copy of a whole symbol, one column after another, as the state keeps it. */
 TILEMARK_API int tilemark_symbol_column(const tilemark_state* state, int x, unsigned char* out,
                                         size_t count);
@@ -253,7 +281,7 @@ TILEMARK_API int tilemark_symbol_column(const tilemark_state* state, int x, unsi
 /* Writes the whole symbol as bits, row after row from the top: row y starts at out + y *
  * stride, module x is bit 7 - x % 8 of its byte x / 8, 1 = dark; the bits past the size in a
  * row's last byte are 0. Returns 1, or 0 and writes nothing without a symbol, with a null out,
- * a stride below TILEMARK_ROW_BYTES(size) or a count below size * stride. */
+ * a stride below TILEMARK_ROW_BYTES(size) or a count below height * stride. */
 TILEMARK_API int tilemark_symbol_bits(const tilemark_state* state, unsigned char* out, size_t count,
                                       size_t stride);
 
@@ -291,7 +319,8 @@ TILEMARK_API int tilemark_symbol_data_bits(const tilemark_state* state);
 TILEMARK_API int tilemark_symbol_capacity_bits(const tilemark_state* state);
 /* The scores of the eight masks on this symbol, worked out as the automatic choice compares
  * them (about the cost of that choice). Returns 1, or 0 without a symbol, with a Micro QR
- * symbol (see tilemark_symbol_micro_mask_scores) or with a null out (8 entries). */
+ * symbol (see tilemark_symbol_micro_mask_scores), with an rMQR symbol (it has one mask) or
+ * with a null out (8 entries). */
 TILEMARK_API int tilemark_symbol_mask_scores(tilemark_state* state, tilemark_mask_score* out);
 
 /* The four Micro QR mask scores of a Micro QR symbol, higher is better: with SUM1 and SUM2 the

@@ -1,6 +1,6 @@
-// Tilemark: QR Code symbols (Model 2, versions 1 to 40; Micro QR, M1 to M4) from a line of
-// text. The C++ interface, a thin inline layer over the C interface in tilemark.h, for C++17
-// and later.
+// Tilemark: QR Code symbols (Model 2, versions 1 to 40; Micro QR, M1 to M4; rMQR) from a line
+// of text. The C++ interface, a thin inline layer over the C interface in tilemark.h, for
+// C++17 and later.
 //
 // An Encoder owns the working state: encode() checks every field of the request, builds the
 // symbol and returns a Result that owns a copy of its modules: a later encode() cannot change
@@ -40,9 +40,12 @@ enum class Level : int {
 // What kind of symbol to make. Micro QR: versions 1..4 for M1..M4, levels L, M and Q (M1
 // offers L only, as error detection; M2 and M3 L and M), masks 0..3, at most 35 text bytes,
 // no ECI, a quiet zone of 2 modules.
+// rMQR: versions 1..32 for R7x43 .. R17x139 in the standard's order (see tilemark.h),
+// levels M and H, mask 0, at most 361 text bytes, a quiet zone of 2 modules.
 enum class Symbology : int {
     qrCode = TILEMARK_QR_CODE,
     microQr = TILEMARK_MICRO_QR,
+    rmqr = TILEMARK_RMQR,
 };
 
 // Whether a requested version may give way to a larger one when the text needs it.
@@ -94,6 +97,8 @@ struct Request {
     // Micro QR takes no ECI and no TextEncoding::bytes, and no Structured Append.
     Symbology symbology = Symbology::qrCode;
     EciRule eciRule = EciRule::always;  // when `eci` is written; Encoder::eci() tells
+    // rMQR with version 0: 0 = any height, 7, 9 .. 17 = the narrowest symbol that tall.
+    int rmqrHeight = 0;
 };
 
 enum class Reason {
@@ -121,6 +126,7 @@ enum class Argument {
     count = TILEMARK_ARGUMENT_COUNT,
     sequence = TILEMARK_ARGUMENT_SEQUENCE,
     state = TILEMARK_ARGUMENT_STATE,  // the Encoder could not allocate its state
+    rmqrHeight = TILEMARK_ARGUMENT_RMQR_HEIGHT,
 };
 
 // Why there is no symbol; after a success, reason is Reason::none and the rest empty.
@@ -146,21 +152,28 @@ class Symbol {
     Symbol(const Symbol& other) { *this = other; }
     Symbol& operator=(const Symbol& other) {
         if (this == &other) return *this;
-        size_ = other.size_;
+        width_ = other.width_;
+        height_ = other.height_;
         version_ = other.version_;
         level_ = other.level_;
         mask_ = other.mask_;
         symbology_ = other.symbology_;
         eci_ = other.eci_;
         encoding_ = other.encoding_;
-        const std::size_t cells = static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_);
+        const std::size_t cells =
+            static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
         for (std::size_t i = 0; i < cells; ++i)
             cells_[i] = other.cells_[i];
         return *this;
     }
 
-    int size() const { return size_; }        // modules per side, 21..177 (Micro QR 11..17)
-    int version() const { return version_; }  // 1..40 (Micro QR 1..4 for M1..M4)
+    int size() const {
+        return width_;
+    }                                         // modules per side, 21..177 (Micro QR 11..17; rMQR
+                                              // the width)
+    int width() const { return width_; }      // modules per row
+    int height() const { return height_; }    // rows
+    int version() const { return version_; }  // 1..40 (Micro QR 1..4 for M1..M4; rMQR 1..32)
     Level level() const { return level_; }
     int mask() const { return mask_; }  // the mask applied, 0..7 (Micro QR 0..3)
     Symbology symbology() const { return symbology_; }
@@ -169,15 +182,15 @@ class Symbol {
     TextEncoding encoding() const { return encoding_; }
 
     // The modules, for the picture writers; valid while this Symbol lives.
-    GridView grid() const { return GridView(cells_, size_, size_, 1); }
+    GridView grid() const { return GridView(cells_, width_, height_, height_, 1); }
     // False outside the symbol.
     bool dark(int x, int y) const {
-        return x >= 0 && y >= 0 && x < size_ && y < size_ && grid().dark(x, y);
+        return x >= 0 && y >= 0 && x < width_ && y < height_ && grid().dark(x, y);
     }
-    // Row y as size() bytes, 1 = dark, 0 = light, into out (count bytes); false, writing
-    // nothing, when y is outside or count is below size().
+    // Row y (0..height() - 1) as size() bytes, 1 = dark, 0 = light, into out (count bytes);
+    // false, writing nothing, when y is outside or count is below size().
     bool row(int y, std::uint8_t* out, std::size_t count) const {
-        if (y < 0 || y >= size_ || count < static_cast<std::size_t>(size_)) return false;
+        if (y < 0 || y >= height_ || count < static_cast<std::size_t>(width_)) return false;
         grid().row(y, out);
         return true;
     }
@@ -188,15 +201,16 @@ class Symbol {
 
   private:
     friend class Encoder;
-    int size_ = 0;
+    int width_ = 0;
+    int height_ = 0;
     int version_ = 0;
     Level level_ = Level::L;
     int mask_ = -1;
     Symbology symbology_ = Symbology::qrCode;
     int eci_ = kNoEci;
     TextEncoding encoding_ = TextEncoding::utf8;
-    // size_ x size_ of them in use, column x from cells_[x * size_] as the library keeps them;
-    // left unset past them, so that a Result costs no clearing of the largest symbol's 31 KB.
+    // width_ x height_ of them in use, column x from cells_[x * height_] as the library keeps
+    // them; left unset past them, so that a Result costs no clearing of 31 KB.
     std::uint8_t cells_[GridView::kMaxSize * GridView::kMaxSize];
 };
 
@@ -351,6 +365,7 @@ class Encoder {
         r.eci = request.eci;
         r.optimize = static_cast<int>(request.plan);
         r.symbology = static_cast<int>(request.symbology);
+        r.rmqr_height = request.rmqrHeight;
         r.eci_rule = static_cast<int>(request.eciRule);
         return r;
     }
@@ -374,16 +389,17 @@ class Encoder {
             return out;
         }
         Symbol& s = out.symbol_;
-        s.size_ = tilemark_symbol_size(state_);
+        s.width_ = tilemark_symbol_width(state_);
+        s.height_ = tilemark_symbol_height(state_);
         s.version_ = tilemark_symbol_version(state_);
         s.level_ = static_cast<Level>(tilemark_symbol_level(state_));
         s.mask_ = tilemark_symbol_mask(state_);
         s.symbology_ = static_cast<Symbology>(tilemark_symbol_symbology(state_));
         s.eci_ = tilemark_symbol_eci(state_);
         s.encoding_ = static_cast<TextEncoding>(tilemark_symbol_encoding(state_));
-        for (int x = 0; x < s.size_; ++x) {
-            tilemark_symbol_column(state_, x, s.cells_ + x * s.size_,
-                                   static_cast<std::size_t>(s.size_));
+        for (int x = 0; x < s.width_; ++x) {
+            tilemark_symbol_column(state_, x, s.cells_ + x * s.height_,
+                                   static_cast<std::size_t>(s.height_));
         }
         return out;
     }

@@ -98,7 +98,7 @@ TEST(MicroTool, RefusalsSayWhatIsAllowed) {
         {{"-v", "M1", "-l", "M", "1"}, 2, "M1 has no level M; use -l L (error detection only)"},
         {{"-v", "M3", "-l", "Q", "1"}, 2, "M3 has no level Q; use -l L or M with -v M3"},
         {{"--micro", "-v", "3", "1"}, 2, "symbol version 3 is a QR Code version; give -v M1..M4"},
-        {{"-v", "M5", "1"}, 2, "use 1..40, or M1..M4 for Micro QR"},
+        {{"-v", "M5", "1"}, 2, "use 1..40, M1..M4 for Micro QR or R7x43..R17x139 for rMQR"},
         {{"--micro", "-m", "4", "1"}, 2, "mask 4 is not a Micro QR mask; use -m 0..3"},
         {{"--micro", "--split", "2", "12"}, 2, "Micro QR has no Structured Append"},
         {{"--micro", std::string(36, '7')}, 1, "Micro QR holds at most 35 digits"},

@@ -23,6 +23,17 @@ const char* modeName(Segment::Mode mode) {
 
 }  // namespace
 
+void describeStream(const Encoder& encoder, SymbolInfo& info) {
+    for (int i = 0; i < encoder.segmentCount(); ++i)
+        info.segments.push_back(encoder.segment(i));
+    info.dataBits = encoder.dataBits();
+    info.eci = encoder.eci();
+    info.eciBits = info.dataBits;
+    for (const Segment& segment : info.segments)
+        info.eciBits -= segment.bits;
+    info.capacityBits = encoder.capacityBits();
+}
+
 SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
                           const std::string& sjis, const Request& stream) {
     SymbolInfo info{};
@@ -31,15 +42,8 @@ SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChose
     info.ecLevel = static_cast<int>(symbol.level());
     info.mask = symbol.mask();
     info.maskChosen = maskChosen;
-    for (int i = 0; i < encoder.segmentCount(); ++i)
-        info.segments.push_back(encoder.segment(i));
-    info.dataBits = encoder.dataBits();
-    info.eci = encoder.eci();
-    info.eciBits = info.dataBits;
-    for (const Segment& segment : info.segments)
-        info.eciBits -= segment.bits;
+    describeStream(encoder, info);
     info.shortestPlan = stream.plan == SegmentPlan::shortest;
-    info.capacityBits = encoder.capacityBits();
     encoder.maskScores(info.scores);
 
     // A fixed mask: the fit does not depend on it, and the penalty search would be wasted.
@@ -60,14 +64,8 @@ SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChose
     return info;
 }
 
-std::string formatSymbolInfo(const SymbolInfo& info) {
-    constexpr const char* kLevels = "LMQH";
+std::string formatStream(const SymbolInfo& info) {
     std::string s;
-    s += "version: " + std::to_string(info.version) + " (" + std::to_string(info.size) + " x " +
-         std::to_string(info.size) + " modules)\n";
-    s += std::string("level: ") + kLevels[info.ecLevel] + "\n";
-    s += "mask: " + std::to_string(info.mask) +
-         (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
     if (!info.encoding.empty()) s += "encoding: " + info.encoding + "\n";
     if (info.eciBits > 0) {
         s += "eci: " + std::to_string(info.eci) + " (header, " + std::to_string(info.eciBits) +
@@ -82,6 +80,18 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
     }
     s += "data bits: " + std::to_string(info.dataBits) + " of " +
          std::to_string(info.capacityBits) + "\n";
+    return s;
+}
+
+std::string formatSymbolInfo(const SymbolInfo& info) {
+    constexpr const char* kLevels = "LMQH";
+    std::string s;
+    s += "version: " + std::to_string(info.version) + " (" + std::to_string(info.size) + " x " +
+         std::to_string(info.size) + " modules)\n";
+    s += std::string("level: ") + kLevels[info.ecLevel] + "\n";
+    s += "mask: " + std::to_string(info.mask) +
+         (info.maskChosen ? " (chosen by penalty score)\n" : " (requested)\n");
+    s += formatStream(info);
     s += "mask penalty: runs + blocks + finder-like + balance = total\n";
     for (int m = 0; m < 8; ++m) {
         const MaskPenalty& sc = info.scores[m];

@@ -43,4 +43,10 @@ SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChose
 // The report, several lines, each ending in '\n'.
 std::string formatSymbolInfo(const SymbolInfo& info);
 
+// The parts of both about the data stream, for any kind of symbol: the segments, the ECI and
+// the data bits of the encoder's last symbol; and their lines of the report (the character
+// set, the ECI header, the segments and the data bits).
+void describeStream(const Encoder& encoder, SymbolInfo& info);
+std::string formatStream(const SymbolInfo& info);
+
 }  // namespace tilemark::cli

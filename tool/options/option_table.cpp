@@ -13,15 +13,17 @@ constexpr const char* kBatchFormatNames[] = {"text", "tsv"};
 constexpr OptionSpec kOptions[] = {
     {.id = OptionId::kLevel, .shortName = 'l', .longName = "level", .kind = ValueKind::kChoice,
      .subject = "error-correction level", .choices = kLevelNames,
-     .help = "error-correction level (default L)",
+     .help = "error-correction level (default L; M with --rmqr)",
      .manual = R"(The error-correction level: L restores 7\ %, M 15\ %, Q 25\ % and H 30\ % of the
-codewords. The default is L.)"},
+codewords. The default is L, and M for rMQR, which has M and H only.)"},
     {.id = OptionId::kVersion, .shortName = 'v', .longName = "symbol-version",
      .kind = ValueKind::kNumber, .subject = "symbol version", .low = 1, .high = 40,
      .valueName = "N",
-     .help = "1..40, or M1..M4 for Micro QR; default: the smallest\nthat holds the text",
+     .help = "1..40, M1..M4 for Micro QR or R7x43..R17x139 for rMQR;\n"
+             "default: the smallest that holds the text",
      .manual = R"(The symbol version, {range} (a symbol of version \fIN\fR has 4\fIN\fR+17 modules a side),
-or \fBM1\fR to \fBM4\fR for a Micro QR symbol (which implies \fB\-\-micro\fR).
+or \fBM1\fR to \fBM4\fR for a Micro QR symbol (which implies \fB\-\-micro\fR), or an rMQR size
+such as \fBR13x77\fR (which implies \fB\-\-rmqr\fR).
 The default is the smallest version that holds the text. A text that does not fit version
 \fIN\fR gets a larger version.)"},
     {.id = OptionId::kStrictVersion, .shortName = 0, .longName = "strict-version",
@@ -189,6 +191,33 @@ Micro QR rule (dark modules on the right and bottom edges). The margin is 2 modu
 quiet zone of Micro QR, unless \fB\-\-margin\fR is given. Micro QR has no ECI: a text
 that needs one (a character without a Shift_JIS form, \fB\-\-encoding utf8\fR or
 \fBlatin1\fR, or \fB\-\-eci\fR) is refused. zxing-cpp reads Micro QR; zbar does not.)"},
+    {.id = OptionId::kRmqr, .shortName = 0, .longName = "rmqr", .kind = ValueKind::kNone,
+     .subject = nullptr,
+     .help = "make an rMQR symbol (rectangular Micro QR), R7x43..\n"
+             "R17x139: level M or H (default M), the smallest area\n"
+             "that holds the text unless -v Rhxw or --rmqr-height;\n"
+             "margin 2 unless --margin is given",
+     .manual = R"(Make an rMQR symbol (rectangular Micro QR, ISO/IEC 23941: 7 to 17 modules high, 27 to
+139 wide, for narrow labels) instead of a QR Code symbol. Its 32 sizes are named by rows and
+columns, \fBR7x43\fR, \fBR7x59\fR, \fBR7x77\fR, \fBR7x99\fR, \fBR7x139\fR, \fBR9x43\fR ...
+\fBR9x139\fR, \fBR11x27\fR, \fBR11x43\fR ... \fBR11x139\fR, \fBR13x27\fR, \fBR13x43\fR ...
+\fBR13x139\fR, \fBR15x43\fR ... \fBR15x139\fR and \fBR17x43\fR ... \fBR17x139\fR (widths 43,
+59, 77, 99 and 139). \fB\-v R13x77\fR asks for one of them (and implies \fB\-\-rmqr\fR); a
+text that does not fit it gets the narrowest wider symbol of the same height, unless
+\fB\-\-strict\-version\fR. Without \fB\-v\fR the symbol of the smallest area that holds the
+text is taken, of two alike the one with fewer rows; \fB\-\-rmqr\-height\fR takes the
+narrowest of a height instead. rMQR has the levels M (the default here) and H only, one mask
+and no Structured Append; ECI headers and every character set are as for QR Code. The
+margin is 2 modules, the quiet zone of rMQR, unless \fB\-\-margin\fR is given; zxing-cpp
+2.x reads rMQR with it, and misses some with less. zxing-cpp 1.4 and zbar do not read rMQR,
+so \fB\-\-verify\fR is refused with it.)"},
+    {.id = OptionId::kRmqrHeight, .shortName = 0, .longName = "rmqr-height",
+     .kind = ValueKind::kNumber, .subject = "rMQR height", .low = 7, .high = 17,
+     .valueName = "N",
+     .help = "rMQR: the narrowest symbol of N rows, 7..17, odd\n"
+             "(implies --rmqr)",
+     .manual = R"(An rMQR symbol of \fIN\fR rows, 7, 9, 11, 13, 15 or 17: the narrowest of that height that
+holds the text. Implies \fB\-\-rmqr\fR; not with \fB\-v\fR, which gives the height itself.)"},
     {.id = OptionId::kSplit, .shortName = 0, .longName = "split", .kind = ValueKind::kText,
      .subject = "symbol count", .valueName = "N|auto", .hint = "auto or a number 2..16",
      .help = "Structured Append: spread the text over N symbols\n"

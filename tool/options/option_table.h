@@ -32,6 +32,8 @@ enum class OptionId {
     kInfo,
     kVerify,
     kMicro,
+    kRmqr,
+    kRmqrHeight,
     kSplit,
     kBatch,
     kBatchFormat,

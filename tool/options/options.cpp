@@ -7,6 +7,7 @@
 #include "tool/messages/printable_text.h"
 #include "tool/options/option_table.h"
 #include "tool/options/picture_colours.h"
+#include "tool/options/rmqr_names.h"
 
 namespace tilemark::cli {
 
@@ -99,6 +100,8 @@ struct Parser {
     bool textSeen = false;
     bool marginGiven = false;
     bool microVersionGiven = false;  // -v M1..M4
+    bool rmqrVersionGiven = false;   // -v R7x43..R17x139
+    bool levelGiven = false;
     bool batchFormatSeen = false;
     bool shardSeen = false;
     bool syncSeen = false;
@@ -117,7 +120,22 @@ struct Parser {
             result.options.version = value[1] - '0';
             result.options.micro = true;
             microVersionGiven = true;
+            rmqrVersionGiven = false;
             return true;
+        }
+        if (option.id == OptionId::kVersion) {
+            const int rmqrVersion = rmqrVersionNamed(value);
+            if (rmqrVersion == 0) {
+                return fail("rMQR size " + quoted(value) + " does not exist; use " +
+                            rmqrSizeList());
+            }
+            if (rmqrVersion > 0) {
+                result.options.version = rmqrVersion;
+                result.options.rmqr = true;
+                rmqrVersionGiven = true;
+                microVersionGiven = false;
+                return true;
+            }
         }
         if (option.id == OptionId::kSplit) {
             if (equalsIgnoringCase(value, "auto")) {
@@ -161,7 +179,9 @@ struct Parser {
     bool refuse(const OptionSpec& option, const std::string& value) {
         return fail(std::string(option.subject) + " " + quoted(value) + " is not allowed; use " +
                     allowedValues(option) +
-                    (option.id == OptionId::kVersion ? ", or M1..M4 for Micro QR" : ""));
+                    (option.id == OptionId::kVersion
+                         ? ", M1..M4 for Micro QR or R7x43..R17x139 for rMQR"
+                         : ""));
     }
 
     // `number` is a number's value or a choice's index; `text` the value as given. A value
@@ -171,10 +191,12 @@ struct Parser {
         switch (id) {
             case OptionId::kLevel:
                 o.ecLevel = number;
+                levelGiven = true;
                 return true;
             case OptionId::kVersion:
                 o.version = number;
                 microVersionGiven = false;
+                rmqrVersionGiven = false;
                 return true;
             case OptionId::kMask:
                 o.mask = number;
@@ -221,6 +243,13 @@ struct Parser {
                 return true;
             case OptionId::kMicro:
                 o.micro = true;
+                return true;
+            case OptionId::kRmqr:
+                o.rmqr = true;
+                return true;
+            case OptionId::kRmqrHeight:
+                o.rmqrHeight = number;
+                o.rmqr = true;
                 return true;
             case OptionId::kSplit:  // parsed in apply
                 return true;
@@ -333,9 +362,12 @@ struct Parser {
                         textEncodingName(o.encoding) + "; leave out one of them");
         }
         if (o.strictVersion && o.version == 0) {
-            return fail("--strict-version needs a symbol version; give -v N with N in " +
-                        allowedValues(*findLongOption("symbol-version")));
+            return fail(o.rmqr ? std::string("--strict-version needs a symbol version; give -v "
+                                             "R7x43..R17x139 with --rmqr")
+                               : "--strict-version needs a symbol version; give -v N with N in " +
+                                     allowedValues(*findLongOption("symbol-version")));
         }
+        if (o.rmqr && !finishRmqr()) return false;
         if (o.micro && !finishMicro()) return false;
         if (o.split != 0 && !finishSplit()) return false;
         if (o.invert && o.type != PictureType::kUtf8 && o.type != PictureType::kAscii) {
@@ -403,6 +435,51 @@ struct Parser {
             return fail(
                 "--eci asks for an ECI header, which Micro QR does not have; leave out "
                 "--eci or --micro");
+        }
+        if (!marginGiven) o.margin = 2;
+        return true;
+    }
+
+    // rMQR has its own sizes, the levels M and H, one mask and a quiet zone of 2 modules; it
+    // is neither Micro QR nor part of a Structured Append set.
+    bool finishRmqr() {
+        Options& o = result.options;
+        if (o.micro) {
+            const std::string rmqrOption = rmqrVersionGiven    ? "-v " + rmqrName(o.version)
+                                           : o.rmqrHeight != 0 ? "--rmqr-height"
+                                                               : "--rmqr";
+            return fail("--micro asks for Micro QR and " + rmqrOption +
+                        " for rMQR; give one of them");
+        }
+        if (o.version != 0 && !rmqrVersionGiven) {
+            return fail("symbol version " + std::to_string(o.version) +
+                        " is a QR Code version; give -v R7x43..R17x139 with --rmqr");
+        }
+        if (o.rmqrHeight != 0 && o.version != 0) {
+            return fail("-v " + rmqrName(o.version) + " gives the size and --rmqr-height " +
+                        std::to_string(o.rmqrHeight) + " chooses one; give one of them");
+        }
+        if (o.rmqrHeight % 2 == 0 && o.rmqrHeight != 0) {
+            return fail("rMQR height " + std::to_string(o.rmqrHeight) +
+                        " is not allowed; use 7, 9, 11, 13, 15 or 17");
+        }
+        if (!levelGiven) {
+            o.ecLevel = 1;
+        } else if (o.ecLevel != 1 && o.ecLevel != 3) {
+            return fail(std::string("rMQR has no level ") + "LMQH"[o.ecLevel] +
+                        "; use -l M or H with --rmqr");
+        }
+        if (o.mask > 0) {
+            return fail("mask " + std::to_string(o.mask) +
+                        " is not an rMQR mask: rMQR has the one mask 0; leave out -m");
+        }
+        if (o.split != 0) {
+            return fail("--split makes QR Code symbols; rMQR has no Structured Append");
+        }
+        if (o.verify) {
+            return fail(
+                "--verify reads symbols back with zxing-cpp 1.4, which does not read rMQR; "
+                "leave out --verify or --rmqr");
         }
         if (!marginGiven) o.margin = 2;
         return true;

@@ -16,6 +16,7 @@ enum class PictureType { kBmp, kPng, kSvg, kEps, kPdf, kUtf8, kAscii, kGrid };
 struct Options {
     int ecLevel = 0;  // 0..3 = L, M, Q, H
     int version = 0;  // 0 = smallest that holds the text, else 1..40 (Micro QR: 1..4 = M1..M4)
+                      // (rMQR: 1..32)
     bool strictVersion = false;
     int mask = -1;  // -1 = chosen by penalty score, else 0..7
     int cell = 5;   // pixels (bmp, png, or with --dpi any type) or units (svg, eps, pdf) per module
@@ -32,6 +33,8 @@ struct Options {
     bool verify = false;  // read the finished symbol back before anything is written
     bool invert = false;
     bool micro = false;  // a Micro QR symbol (M1..M4)
+    bool rmqr = false;   // an rMQR symbol: version 1..32 (R7x43..R17x139), level M or H
+    int rmqrHeight = 0;  // rMQR without a version: 0 = any, else the rows, 7..17 and odd
     int split = 0;       // Structured Append: 0 = one symbol, -1 = as few as hold the text, 2..16
     // Batch mode: one picture per line of this file ("-" = standard input), `output` being
     // the pattern of the file names.

@@ -51,7 +51,7 @@ TEST(PublicApiMicro, RangesOfMicroQrAreItsOwn) {
         EXPECT_EQ(r.error().reason, Reason::argumentOutOfRange) << c.name;
         EXPECT_EQ(r.error().argument, c.argument) << c.name;
     }
-    const Result bad = encoder->encode({.text = "1", .symbology = static_cast<Symbology>(2)});
+    const Result bad = encoder->encode({.text = "1", .symbology = static_cast<Symbology>(3)});
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().argument, Argument::symbology);
     // Micro QR has no ECI mode, and its text is Shift_JIS; it is always planned shortest.

@@ -244,3 +244,46 @@ TEST(PublicApiText, SequenceWithShiftJisInAByteSegmentCarriesEci20) {
 
 }  // namespace
 }  // namespace tilemark
+
+namespace tilemark {
+namespace {
+
+// rMQR reads UTF-8 as QR Code does: Shift_JIS where readers show it as given, ECI 20 for a
+// byte segment of it, UTF-8 with ECI 26 otherwise.
+TEST(PublicApiText, RmqrReadsUtf8AsQrCodeDoes) {
+    struct Case {
+        std::string utf8;
+        std::string shiftJis;  // empty: UTF-8 with ECI 26
+        int eci;
+    };
+    const Case cases[] = {
+        {"日本語", "\x93\xFA\x96\x7B\x8C\xEA", kNoEci},
+        {"ｱｲｳ", "\xB1\xB2\xB3", 20},
+        {"C:\\データ", "", 26},
+    };
+    auto encoder = std::make_unique<Encoder>();
+    auto other = std::make_unique<Encoder>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const Result r = encoder->encode({.text = c.utf8, .symbology = Symbology::rmqr});
+        ASSERT_TRUE(r.ok()) << r.error().text();
+        EXPECT_EQ(r.symbol().eci(), c.eci);
+        const bool shiftJis = !c.shiftJis.empty();
+        const Result same =
+            other->encode({.text = shiftJis ? c.shiftJis : c.utf8,
+                           .encoding = shiftJis ? TextEncoding::shiftJis : TextEncoding::bytes,
+                           .eci = c.eci,
+                           .symbology = Symbology::rmqr});
+        ASSERT_TRUE(same.ok());
+        ASSERT_EQ(r.symbol().width(), same.symbol().width());
+        ASSERT_EQ(r.symbol().height(), same.symbol().height());
+        EXPECT_LT(r.symbol().height(), r.symbol().width());
+        for (int y = 0; y < r.symbol().height(); ++y) {
+            for (int x = 0; x < r.symbol().width(); ++x)
+                ASSERT_EQ(r.symbol().dark(x, y), same.symbol().dark(x, y)) << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tilemark

@@ -55,7 +55,7 @@ TEST(GeneratorPolynomials, EntriesAreThoseOfTheStandardAndVanishOnTheirRoots) {
             EXPECT_EQ(evaluateGenerator(n, gfExp[i]), 0) << n << " " << i;
         EXPECT_NE(evaluateGenerator(n, gfExp[n]), 0) << n;
     }
-    EXPECT_EQ(entries, 37);
+    EXPECT_EQ(entries, 39);
     // Micro QR's: g2 = x^2 + a^25 x + a^1, g5 from Annex A.
     EXPECT_EQ(generatorExponents.exponents[2][0], 25);
     EXPECT_EQ(generatorExponents.exponents[2][1], 1);
@@ -63,7 +63,8 @@ TEST(GeneratorPolynomials, EntriesAreThoseOfTheStandardAndVanishOnTheirRoots) {
     EXPECT_EQ(std::vector<int>(generatorExponents.exponents[5].begin(),
                                generatorExponents.exponents[5].begin() + 5),
               g5);
-    for (int n : {2, 5, 6, 8, 14, 7, 10, 13, 15, 16, 17, 18, 20, 22, 24, 26, 28, 30, 68}) {
+    // rMQR adds g9 and g12.
+    for (int n : {2, 5, 6, 8, 14, 7, 9, 10, 12, 13, 15, 16, 17, 18, 20, 22, 24, 26, 28, 30, 68}) {
         EXPECT_TRUE(generatorExponents.present[n]) << n;
     }
     EXPECT_FALSE(generatorExponents.present[27]);
