@@ -163,7 +163,9 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         return runSequence(o, encoded, seams);
     }
     auto encoder = std::make_unique<Encoder>();
-    auto symbol = std::make_unique<SymbolGrid>();
+    // Default-initialised: copySymbol writes the corner that is read, and zeroing the rest
+    // would touch 31 kB of fresh pages for nothing.
+    std::unique_ptr<SymbolGrid> symbol(new SymbolGrid);
     std::optional<Result> result;
     EncodedText encoded;
     if (const int status = makeSymbol(*encoder, *symbol, result, encoded, o, std::move(input),

@@ -373,6 +373,17 @@ TEST(Tool, VerifyUnavailableWithoutADecoder) {
     EXPECT_EQ(r.out, test::gridPicture(*test::encodeSymbol("x", kLevelL)));
 }
 
+// The encoder library needs no C++ run-time: the tool, which links that statically, would
+// otherwise load libstdc++.so for it and spend several times a symbol's cost resolving it.
+TEST(Tool, LibraryNeedsOnlyTheCLibraries) {
+    const test::ProcessResult needed =
+        test::runProcess({"readelf", "-d", TILEMARK_BUILD_DIR "/encoder/libtilemark.so"});
+    ASSERT_EQ(needed.exitCode, 0) << needed.err;
+    EXPECT_NE(needed.out.find("libc.so"), std::string::npos) << needed.out;
+    EXPECT_EQ(needed.out.find("libstdc++"), std::string::npos) << needed.out;
+    EXPECT_EQ(needed.out.find("libgcc_s"), std::string::npos) << needed.out;
+}
+
 // zxing-cpp is loaded only for --verify: the tool does not link it, and a tool whose plugin
 // is missing refuses --verify clearly and works without it.
 TEST(Tool, VerifyPluginLoadedOnlyWhenAsked) {

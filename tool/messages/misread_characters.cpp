@@ -1,12 +1,11 @@
 #include "tool/messages/misread_characters.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "text/cp932.h"
 #include "text/utf8_codec.h"
+#include "tool/messages/code_page_932.h"
 #include "tool/messages/printable_text.h"
 
 namespace tilemark::cli {
@@ -26,19 +25,13 @@ std::string shown(char32_t cp) {
 
 // The character code page 932 gives a code, as UTF-8; empty when it has none.
 std::string windowsCharacter(std::uint16_t code) {
-    char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
     const bool single = code < 0x100;
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
-    char out[8];
-    char* in = single ? bytes + 1 : bytes;
-    std::size_t inLeft = single ? 1 : 2;
-    char* outPtr = out;
-    std::size_t outLeft = sizeof out;
-    const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1)) return "";
-    return std::string(out, static_cast<std::size_t>(outPtr - out));
+    std::string text;
+    if (codePage932ToUtf8(std::string_view(single ? bytes + 1 : bytes, single ? 1 : 2), text) !=
+        Cp932Outcome::kDone)
+        return "";
+    return text;
 }
 
 std::string hexCode(std::uint16_t code) {
