@@ -32,8 +32,11 @@ std::string explainFailure(const Error& e, const Options& o, const EncodedText& 
             }
             return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
                    "; shorten the text";
+        case Reason::none:
         case Reason::emptyText:
         case Reason::argumentOutOfRange:
+        case Reason::textNotUtf8:
+        case Reason::textNeedsEci:
             break;
     }
     // The options and the text were checked before the request; this is a fault.
@@ -56,7 +59,7 @@ bool encodeInput(const Options& o, std::string input, EncodedText& encoded, std:
     }
     if (o.micro) {
         // The options that ask for an ECI were refused with --micro; this is the text's need.
-        if (encoded.eci != kNoEci || encoded.kanji != KanjiMode::shiftJisPairs) {
+        if (encoded.eci != kNoEci || encoded.encoding != tilemark::TextEncoding::shiftJis) {
             error = "Micro QR has no ECI, and this text needs one (" + encoded.description +
                     "); give a text whose every character has a Shift_JIS form, or leave out "
                     "--micro";
@@ -145,7 +148,7 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
     const std::string guessed = guessedByteSegmentNote(encoder, encoded, o.micro);
     if (o.rmqr) {
         std::string report = describeRmqrSymbol(encoder, symbol, o, encoded);
-        if (encoded.kanji == KanjiMode::shiftJisPairs)
+        if (encoded.encoding == tilemark::TextEncoding::shiftJis)
             report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
         return report + guessed;
     }
@@ -155,11 +158,11 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
     }
     SymbolInfo info = describeSymbol(
         encoder, symbol, o.mask == -1, encoded.bytes,
-        {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan});
+        {.text = {}, .encoding = encoded.encoding, .eci = encoded.eci, .plan = encoded.plan});
     info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
     std::string report = formatSymbolInfo(info);
     // The notes are about Shift_JIS codes; other character sets are shown as typed.
-    if (encoded.kanji == KanjiMode::shiftJisPairs)
+    if (encoded.encoding == tilemark::TextEncoding::shiftJis)
         report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
     return report + guessed;
 }

@@ -165,12 +165,12 @@ bool toLatin1(std::string_view utf8, std::string& latin1, std::string& error) {
 
 void setByteData(EncodedText& text, int eci) {
     text.eci = eci;
-    text.kanji = KanjiMode::none;
+    text.encoding = tilemark::TextEncoding::bytes;
 }
 
 void setShiftJis(EncodedText& text, bool eci) {
     text.eci = eci ? kEciShiftJis : kNoEci;
-    text.kanji = KanjiMode::shiftJisPairs;
+    text.encoding = tilemark::TextEncoding::shiftJis;
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ bool byteSegmentHoldsShiftJis(const Encoder& encoder, std::string_view sjis) {
 std::string guessedByteSegmentCharacter(const Encoder& encoder, const EncodedText& text) {
     if (text.eci != kNoEci) return "";
     const std::string& bytes = text.bytes;
-    const bool shiftJis = text.kanji == KanjiMode::shiftJisPairs;
+    const bool shiftJis = text.encoding == tilemark::TextEncoding::shiftJis;
     std::size_t offset = 0;
     for (int k = 0; k < encoder.segmentCount(); ++k) {
         const Segment segment = encoder.segment(k);
@@ -284,7 +284,7 @@ std::string guessedByteSegmentCharacter(const Encoder& encoder, const EncodedTex
 Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
     request.text = text.bytes;
     request.eci = text.eci;
-    request.kanji = text.kanji;
+    request.encoding = text.encoding;
     request.plan = text.plan;
     if (text.shiftJisEciWhereNeeded) {
         // The encoder decides, and the shortest plan weighs the header's 12 bits.
@@ -300,9 +300,9 @@ Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
 }
 
 std::string streamCharsetName(const EncodedText& text) {
-    std::string name = text.kanji == KanjiMode::shiftJisPairs ? "Shift_JIS"
-                       : text.eci == kEciUtf8                 ? "UTF-8"
-                                                              : "ISO 8859-1";
+    std::string name = text.encoding == tilemark::TextEncoding::shiftJis ? "Shift_JIS"
+                       : text.eci == kEciUtf8                            ? "UTF-8"
+                                                                         : "ISO 8859-1";
     if (text.eci != kNoEci) name += ", ECI " + std::to_string(text.eci);
     return name;
 }
