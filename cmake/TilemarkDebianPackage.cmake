@@ -77,7 +77,7 @@ if(TARGET tilemark)
 endif()
 tilemark_deb_control(dev libtilemark-dev libdevel same "${TILEMARK_DEB_LIB} (= ${TILEMARK_DEB_VERSION})"
   [[QR Code encoder library: development files
- The headers tilemark/tilemark.h (C) and tilemark/tilemark.hpp (C++), the
+ The headers tilemark/tilemark.h (C) and tilemark/tilemark.hpp (C++17), the
  static library, the CMake package Tilemark (targets Tilemark::tilemark and
  Tilemark::tilemark_static) and the pkg-config file tilemark.]])
 

@@ -11,8 +11,12 @@ install(TARGETS tilemark_shared tilemark_static EXPORT TilemarkTargets
 if(TILEMARK_DEF_FILE)
   install(FILES "${TILEMARK_DEF_FILE}" DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev)
 endif()
+# The version header is made from its .in by the build; the template stays behind.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/tilemark"
-  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT dev)
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT dev FILES_MATCHING PATTERN "*.h*"
+  PATTERN "*.in" EXCLUDE)
+install(FILES "${TILEMARK_GENERATED_INCLUDE}/tilemark/tilemark_version.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/tilemark" COMPONENT dev)
 install(EXPORT TilemarkTargets NAMESPACE Tilemark:: DESTINATION "${config_dir}" COMPONENT dev)
 configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/TilemarkConfig.cmake.in"
   "${PROJECT_BINARY_DIR}/TilemarkConfig.cmake" INSTALL_DESTINATION "${config_dir}")

@@ -1,12 +1,17 @@
 # The Windows program's version resource and application manifest, both generated from the
-# project's one version number: tilemark.rc includes tilemark_version.h and embeds
-# tilemark.manifest from the folder this function fills.
+# program's own version, TILEMARK_WINDOW_VERSION (the one its caption shows), not the
+# library's: tilemark.rc includes tilemark_version.h and embeds tilemark.manifest from the
+# folder this function fills.
 function(tilemark_version_resource target)
   set(generated "${CMAKE_CURRENT_BINARY_DIR}/generated")
   # Windows keeps four 16-bit numbers: 1.01 is 1,1,0,0; the text keeps the project's spelling.
-  math(EXPR TILEMARK_VERSION_MINOR_NUMBER "${PROJECT_VERSION_MINOR}+0")
-  set(TILEMARK_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${TILEMARK_VERSION_MINOR_NUMBER}.0.0")
-  set(TILEMARK_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${TILEMARK_VERSION_MINOR_NUMBER},0,0")
+  if(NOT TILEMARK_WINDOW_VERSION MATCHES "^([0-9]+)\\.([0-9]+)$")
+    message(FATAL_ERROR "TILEMARK_WINDOW_VERSION is '${TILEMARK_WINDOW_VERSION}'; use MAJOR.MINOR")
+  endif()
+  set(major "${CMAKE_MATCH_1}")
+  math(EXPR minor "${CMAKE_MATCH_2}+0")
+  set(TILEMARK_VERSION_QUAD "${major}.${minor}.0.0")
+  set(TILEMARK_VERSION_COMMAS "${major},${minor},0,0")
   configure_file("${PROJECT_SOURCE_DIR}/windows/resources/tilemark_version.h.in"
                  "${generated}/tilemark_version.h" @ONLY)
   configure_file("${PROJECT_SOURCE_DIR}/windows/resources/tilemark.manifest.in"

@@ -33,8 +33,11 @@ std::string explainFailure(const Error& e, const Options& o, const EncodedText& 
             }
             return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
                    "; shorten the text";
+        case Reason::none:
         case Reason::emptyText:
         case Reason::argumentOutOfRange:
+        case Reason::textNotUtf8:
+        case Reason::textNeedsEci:
             break;
     }
     // The options and the text were checked before the request; this is a fault.
@@ -49,7 +52,7 @@ namespace {
 // --seg: each segment's text in the set of its ECI, or as it is for a designator without one.
 bool encodeSegmentOptions(const Options& o, EncodedText& encoded, std::string& error) {
     encoded = EncodedText{};
-    encoded.kanji = KanjiMode::none;
+    encoded.encoding = tilemark::TextEncoding::bytes;
     for (std::size_t k = 0; k < o.segments.size(); ++k) {
         const SegmentOption& segment = o.segments[k];
         EncodedText part;
@@ -75,7 +78,7 @@ bool encodeInput(const Options& o, std::string input, EncodedText& encoded, std:
     } else if (o.gs1) {
         encoded = EncodedText{};
         if (!gs1ElementStrings(input, encoded.bytes, error)) return false;
-        encoded.kanji = KanjiMode::none;
+        encoded.encoding = tilemark::TextEncoding::bytes;
         encoded.fnc1 = Fnc1::gs1;
         encoded.charset = "GS1";
         encoded.description = "--gs1: element strings after FNC1 in first position";
@@ -83,7 +86,7 @@ bool encodeInput(const Options& o, std::string input, EncodedText& encoded, std:
         encoded = EncodedText{};
         encoded.bytes = std::move(input);
         encoded.eci = o.eciNumber;
-        encoded.kanji = KanjiMode::none;
+        encoded.encoding = tilemark::TextEncoding::bytes;
         encoded.charset = "bytes as given";
         encoded.description = "--eci-number " + std::to_string(o.eciNumber);
     } else if (o.sjis) {
@@ -108,7 +111,7 @@ bool encodeInput(const Options& o, std::string input, EncodedText& encoded, std:
     }
     if (o.micro) {
         // The options that ask for an ECI were refused with --micro; this is the text's need.
-        if (encoded.eci != kNoEci || encoded.kanji != KanjiMode::shiftJisPairs) {
+        if (encoded.eci != kNoEci || encoded.encoding != tilemark::TextEncoding::shiftJis) {
             error = "Micro QR has no ECI, and this text needs one (" + encoded.description +
                     "); give a text whose every character has a Shift_JIS form, or leave out "
                     "--micro";
@@ -205,7 +208,7 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
     const std::string guessed = guessedByteSegmentNote(encoder, encoded, o.micro);
     if (o.rmqr) {
         std::string report = describeRmqrSymbol(encoder, symbol, o, encoded);
-        if (encoded.kanji == KanjiMode::shiftJisPairs)
+        if (encoded.encoding == tilemark::TextEncoding::shiftJis)
             report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
         return report + guessed;
     }
@@ -216,12 +219,12 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
     std::vector<EciSegment> storage;
     SymbolInfo info = describeSymbol(
         encoder, symbol, o.mask == -1, encoded.bytes,
-        {.text = {}, .eci = encoded.eci, .kanji = encoded.kanji, .plan = encoded.plan},
+        {.text = {}, .encoding = encoded.encoding, .eci = encoded.eci, .plan = encoded.plan},
         encoded.stream(storage));
     info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
     std::string report = formatSymbolInfo(info);
     // The notes are about Shift_JIS codes; other character sets are shown as typed.
-    if (encoded.kanji == KanjiMode::shiftJisPairs)
+    if (encoded.encoding == tilemark::TextEncoding::shiftJis)
         report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
     return report + guessed;
 }

@@ -1,7 +1,5 @@
 #include "tool/symbol_grid.h"
 
-#include <span>
-
 namespace tilemark::cli {
 
 void copySymbol(const Symbol& symbol, SymbolGrid& copy) {
@@ -9,8 +7,9 @@ void copySymbol(const Symbol& symbol, SymbolGrid& copy) {
     copy.height = symbol.height();
     copy.micro = symbol.symbology() == Symbology::microQr;
     copy.rmqr = symbol.symbology() == Symbology::rmqr;
+    const GridView grid = symbol.grid();
     for (int y = 0; y < copy.height; ++y)
-        symbol.row(y, std::span<std::uint8_t>(&copy.at(0, y), static_cast<std::size_t>(copy.size)));
+        grid.row(y, &copy.at(0, y));
 }
 
 }  // namespace tilemark::cli

@@ -17,6 +17,9 @@
 #include "encoder/sequence/structured_append.h"
 #include "encoder/stream/eci_header.h"
 #include "encoder/stream/encode_segments.h"
+#include "text/cp932.h"
+#include "text/cp932_readers.h"
+#include "text/utf8.h"
 #include "tilemark/tilemark.h"
 
 namespace tilemark {
@@ -30,8 +33,12 @@ struct LibraryState {
     int neededVersion;
     int fittingLevel;
     tilemark_argument argument;
+    std::size_t badTextOffset;
     int eci;         // of the symbol's stream (its first part), or kNoEciHeader
     int headerBits;  // the ECI and FNC1 headers of the symbol's stream
+    int encoding;    // of the symbol's text: TILEMARK_TEXT_SHIFT_JIS or TILEMARK_TEXT_BYTES
+    // A UTF-8 request's text once converted to Shift_JIS: what the symbols carry.
+    char converted[kMaxSequenceTextBytes];
 };
 
 static_assert(sizeof(LibraryState) <= TILEMARK_STATE_SIZE, "TILEMARK_STATE_SIZE is too small");
@@ -39,25 +46,6 @@ static_assert(alignof(LibraryState) <= TILEMARK_STATE_ALIGN, "TILEMARK_STATE_ALI
 static_assert(TILEMARK_MAX_TEXT_BYTES == kMaxTextBytes);
 // tilemark_new relies on malloc's alignment.
 static_assert(alignof(std::max_align_t) >= TILEMARK_STATE_ALIGN);
-
-// The request layouts this library knows: the first one, which ended before the character
-// set fields; the one that ended before `symbology`; and today's. A caller built with an
-// older header gets the later fields' defaults. Each layout is told apart by its size, so
-// the padding that ended an older one is never read as a field.
-constexpr std::size_t roundedToRequest(std::size_t size) {
-    return (size + alignof(tilemark_request) - 1) / alignof(tilemark_request) *
-           alignof(tilemark_request);
-}
-constexpr std::size_t kRequestSize = sizeof(tilemark_request);
-constexpr std::size_t kFirstRequestSize = roundedToRequest(offsetof(tilemark_request, eci));
-constexpr std::size_t kRequestSizeBeforeSymbology =
-    roundedToRequest(offsetof(tilemark_request, symbology));
-constexpr std::size_t kRequestSizeBeforeEciRule =
-    roundedToRequest(offsetof(tilemark_request, eci_rule));
-static_assert(kFirstRequestSize < kRequestSizeBeforeSymbology &&
-                  kRequestSizeBeforeSymbology < kRequestSizeBeforeEciRule &&
-                  kRequestSizeBeforeEciRule < kRequestSize,
-              "every request layout needs a size of its own");
 static_assert(TILEMARK_MAX_SEQUENCE_TEXT_BYTES == kMaxSequenceTextBytes);
 static_assert(TILEMARK_MAX_SEQUENCE_SYMBOLS == kMaxSequenceSymbols);
 
@@ -82,6 +70,11 @@ tilemark_status fail(LibraryState& s, tilemark_status status) {
 tilemark_status refuseArgument(LibraryState& s, tilemark_argument argument) {
     s.argument = argument;
     return fail(s, TILEMARK_ARGUMENT_OUT_OF_RANGE);
+}
+
+tilemark_status refuseText(LibraryState& s, tilemark_status status, std::size_t offset) {
+    s.badTextOffset = offset;
+    return fail(s, status);
 }
 
 // After a refusal as too long: the highest level below `level` at which version 40 holds the
@@ -109,29 +102,16 @@ bool rmqrHeightFits(const tilemark_request& r) {
 }
 
 // The checks every request passes, whatever is done with it; TILEMARK_OK when it may go on,
-// with `r` the caller's request in today's layout.
+// with `r` a copy of the caller's request.
 tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
                              tilemark_request& r) {
     s.neededVersion = 0;
     s.fittingLevel = -1;
     s.argument = TILEMARK_ARGUMENT_NONE;
-    if (request == nullptr) return refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
-    // Only the fields of the caller's layout are copied, never the padding after them.
-    std::size_t fields = 0;
-    if (request->struct_size == kRequestSize) {
-        fields = kRequestSize;
-    } else if (request->struct_size == kRequestSizeBeforeEciRule) {
-        fields = offsetof(tilemark_request, eci_rule);
-    } else if (request->struct_size == kRequestSizeBeforeSymbology) {
-        fields = offsetof(tilemark_request, symbology);
-    } else if (request->struct_size == kFirstRequestSize) {
-        fields = offsetof(tilemark_request, eci);
-    } else {
+    s.badTextOffset = 0;
+    if (request == nullptr || request->struct_size != sizeof(tilemark_request))
         return refuseArgument(s, TILEMARK_ARGUMENT_REQUEST);
-    }
-    tilemark_request_init(&r);
-    std::memcpy(&r, request, fields);
-    r.struct_size = kRequestSize;
+    r = *request;
     if (r.symbology != TILEMARK_QR_CODE && r.symbology != TILEMARK_MICRO_QR &&
         r.symbology != TILEMARK_RMQR) {
         return refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
@@ -139,6 +119,11 @@ tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
     const bool micro = r.symbology == TILEMARK_MICRO_QR;
     const bool rmqr = r.symbology == TILEMARK_RMQR;
     if (r.text == nullptr && r.length != 0) return refuseArgument(s, TILEMARK_ARGUMENT_TEXT);
+    // Micro QR's planner knows Shift_JIS only.
+    if ((r.encoding != TILEMARK_TEXT_UTF8 && r.encoding != TILEMARK_TEXT_SHIFT_JIS &&
+         r.encoding != TILEMARK_TEXT_BYTES) ||
+        (micro && r.encoding == TILEMARK_TEXT_BYTES))
+        return refuseArgument(s, TILEMARK_ARGUMENT_ENCODING);
     if (r.level < TILEMARK_LEVEL_L || r.level > (micro ? TILEMARK_LEVEL_Q : TILEMARK_LEVEL_H) ||
         (rmqr && r.level != TILEMARK_LEVEL_M && r.level != TILEMARK_LEVEL_H)) {
         return refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
@@ -155,21 +140,128 @@ tilemark_status checkRequest(LibraryState& s, const tilemark_request* request,
     // rMQR has one mask, 0.
     if (r.mask < -1 || r.mask > (micro ? 3 : rmqr ? 0 : 7))
         return refuseArgument(s, TILEMARK_ARGUMENT_MASK);
-    // Micro QR has no ECI mode, and its planner knows Shift_JIS pairs only.
-    if (r.eci < -1 || r.eci > kMaxEciDesignator || (micro && r.eci != kNoEciHeader) ||
-        (r.eci_rule != TILEMARK_ECI_ALWAYS && r.eci_rule != TILEMARK_ECI_FOR_HIGH_BYTES))
+    // Micro QR has no ECI mode; for UTF-8 text the library writes the ECI.
+    if (r.eci < -1 || r.eci > kMaxEciDesignator ||
+        (r.eci_rule != TILEMARK_ECI_ALWAYS && r.eci_rule != TILEMARK_ECI_FOR_HIGH_BYTES) ||
+        ((micro || r.encoding == TILEMARK_TEXT_UTF8) &&
+         (r.eci != kNoEciHeader || r.eci_rule != TILEMARK_ECI_ALWAYS)))
         return refuseArgument(s, TILEMARK_ARGUMENT_ECI);
-    if ((r.kanji != 0 && r.kanji != 1) || (micro && r.kanji != 1))
-        return refuseArgument(s, TILEMARK_ARGUMENT_KANJI);
     // Micro QR is always planned shortest, so both values are the same plan there.
     if (r.optimize != 0 && r.optimize != 1) return refuseArgument(s, TILEMARK_ARGUMENT_OPTIMIZE);
     return TILEMARK_OK;
 }
 
-StreamOptions streamOf(const tilemark_request& r) {
-    StreamOptions stream;
-    stream.eci = r.eci;
-    stream.kanji = r.kanji == 1 ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
+// The text as the symbols carry it, and the stream that carries it.
+struct CarriedText {
+    const char* bytes;
+    std::size_t length;
+    int encoding;          // TILEMARK_TEXT_SHIFT_JIS or TILEMARK_TEXT_BYTES
+    bool converted;        // Shift_JIS converted from the caller's UTF-8
+    bool eciWhereNeeded;   // ECI 20 only where a byte segment holds Shift_JIS bytes
+    StreamOptions stream;  // without the planner, which the caller sets
+};
+
+// Converts a checked request's non-empty text into what the symbols carry, at most `capacity`
+// bytes (TILEMARK_TEXT_TOO_LONG beyond). UTF-8 becomes Shift_JIS when every character has a
+// code that every reader shows as that character, and stays UTF-8 with ECI 26 otherwise.
+tilemark_status carryText(LibraryState& s, const tilemark_request& r, std::size_t capacity,
+                          CarriedText& out) {
+    out = CarriedText{r.text, r.length, r.encoding, false, false, StreamOptions{}};
+    out.stream.eci = r.eci;
+    if (r.encoding != TILEMARK_TEXT_UTF8) {
+        out.stream.kanji =
+            r.encoding == TILEMARK_TEXT_SHIFT_JIS ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
+        return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
+    }
+    // One pass that checks the whole text and converts it while it can stay Shift_JIS; bytes
+    // past the capacity are counted, not written.
+    const std::string_view utf8(r.text, r.length);
+    std::size_t firstUtf8Only = r.length;
+    std::size_t j = 0;
+    const auto put = [&](int byte) {
+        if (j < capacity) s.converted[j] = static_cast<char>(byte);
+        ++j;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        // ASCII is its own code, and every reader shows it as given but for \ and ~.
+        if (b < 0x80 && b != '\\' && b != '~') {
+            if (firstUtf8Only == r.length) put(b);
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        const int n = text::decodeUtf8Char(utf8, i, cp);
+        if (n == 0) return refuseText(s, TILEMARK_TEXT_NOT_UTF8, i);
+        if (firstUtf8Only == r.length) {
+            const int code = text::cp932Code(cp);
+            if (code == text::kNoCp932Code ||
+                !text::readersShowAsTyped(static_cast<std::uint16_t>(code))) {
+                firstUtf8Only = i;
+            } else {
+                if (code >= 0x100) put(code >> 8);
+                put(code & 0xFF);
+            }
+        }
+        i += static_cast<std::size_t>(n);
+    }
+    if (firstUtf8Only < r.length) {
+        // Micro QR has no ECI to tell readers the text is UTF-8.
+        if (r.symbology == TILEMARK_MICRO_QR)
+            return refuseText(s, TILEMARK_TEXT_NEEDS_ECI, firstUtf8Only);
+        out.encoding = TILEMARK_TEXT_BYTES;
+        out.stream.eci = kEciUtf8;
+        out.stream.kanji = KanjiPairs::kAsBytes;
+        return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
+    }
+    if (j > capacity) return fail(s, TILEMARK_TEXT_TOO_LONG);
+    out.bytes = s.converted;
+    out.length = j;
+    out.encoding = TILEMARK_TEXT_SHIFT_JIS;
+    out.converted = true;
+    out.eciWhereNeeded = r.symbology != TILEMARK_MICRO_QR;
+    out.stream.kanji = KanjiPairs::kKanjiMode;
+    return TILEMARK_OK;
+}
+
+// Whether a byte segment of the encoder's last symbol, made from `text` starting at `offset`,
+// holds Shift_JIS bytes (0x80 and up): readers guess that segment's character set, and guess
+// wrongly for half-width katakana and many Kanji.
+bool byteSegmentHoldsShiftJis(const EncoderState& encoder, const char* text, std::size_t offset) {
+    for (int k = 0; k < encoder.segments.count; ++k) {
+        const auto length = static_cast<std::size_t>(encoder.segments.lengths[k]);
+        if (encoder.segments.modes[k] == kByte) {
+            for (std::size_t i = offset; i < offset + length; ++i) {
+                if (static_cast<unsigned char>(text[i]) >= 0x80) return true;
+            }
+        }
+        offset += length;
+    }
+    return false;
+}
+
+// Maps ascending offsets between the caller's UTF-8 text and its Shift_JIS conversion
+// (`toShiftJis` from UTF-8 offsets, otherwise back). Returns false when an offset falls
+// inside a character or past the end.
+bool mapOffsets(std::string_view utf8, const std::size_t* from, std::size_t* to, int count,
+                bool toShiftJis) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (int k = 0; k < count; ++k) {
+        const std::size_t wanted = from[k];
+        while ((toShiftJis ? i : j) < wanted && i < utf8.size()) {
+            char32_t cp;
+            i += static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
+            j += text::cp932Code(cp) >= 0x100 ? 2 : 1;
+        }
+        if ((toShiftJis ? i : j) != wanted) return false;
+        to[k] = toShiftJis ? j : i;
+    }
+    return true;
+}
+
+StreamOptions streamOf(const tilemark_request& r, const CarriedText& text) {
+    StreamOptions stream = text.stream;
     stream.planner = r.optimize == 1 ? SegmentPlanner::kShortest : SegmentPlanner::kGreedy;
     stream.eciCondition = r.eci_rule == TILEMARK_ECI_FOR_HIGH_BYTES ? EciCondition::kForHighByteData
                                                                     : EciCondition::kAlways;
@@ -185,54 +277,57 @@ tilemark_status checkSequenceRequest(LibraryState& s, const tilemark_request* re
     return TILEMARK_OK;
 }
 
-tilemark_status succeed(LibraryState& s) {
+tilemark_status succeed(LibraryState& s, const CarriedText& text, int eci) {
     s.hasSymbol = true;
     s.status = TILEMARK_OK;
+    s.encoding = text.encoding;
+    s.eci = eci;
+    s.headerBits = eciHeaderBits(eci);
     return TILEMARK_OK;
 }
 
 // A checked Micro QR request. A refusal says, as for QR Code, whether a larger version or a
 // lower level would hold the text.
-tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r) {
-    if (r.length == 0) return fail(s, TILEMARK_EMPTY_TEXT);
-    if (r.length > static_cast<size_t>(kMaxMicroTextBytes)) return fail(s, TILEMARK_TEXT_TOO_LONG);
-    const int length = static_cast<int>(r.length);
+tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
+    const int length = static_cast<int>(text.length);
     if (generateMicroSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-                            r.text, length)) {
-        s.headerBits = 0;
-        return succeed(s);
+                            text.bytes, length)) {
+        return succeed(s, text, kNoEciHeader);
     }
-    if (r.version != 0 && generateMicroSymbol(s.encoder, r.level, 0, 1, 0, r.text, length)) {
+    if (r.version != 0 && generateMicroSymbol(s.encoder, r.level, 0, 1, 0, text.bytes, length)) {
         s.neededVersion = s.encoder.version;
         return fail(s, TILEMARK_VERSION_TOO_SMALL);
     }
     for (int lower = r.level - 1; lower >= 0 && s.fittingLevel < 0; --lower) {
-        if (generateMicroSymbol(s.encoder, lower, 0, 1, 0, r.text, length)) s.fittingLevel = lower;
+        if (generateMicroSymbol(s.encoder, lower, 0, 1, 0, text.bytes, length))
+            s.fittingLevel = lower;
     }
     return fail(s, TILEMARK_TEXT_TOO_LONG);
 }
 
-// A checked QR Code request of `length` bytes of `text` in `stream`, with the state's
-// sequence header as it is.
-tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const char* text,
-                         std::size_t length, const StreamOptions& stream) {
-    // The encoder reads a length of 0 as a zero-terminated text.
-    if (length == 0) return fail(s, TILEMARK_EMPTY_TEXT);
-    if (length > static_cast<size_t>(kMaxTextBytes)) return fail(s, TILEMARK_TEXT_TOO_LONG);
-
+// A checked QR Code request's text: the symbol, or the reason there is none. The stream
+// additions of `text.stream` (FNC1, ECI parts) and the state's sequence header go with it.
+tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
+    StreamOptions stream = streamOf(r, text);
+    // As the tool's auto: the encoder writes ECI 20 when a byte segment holds Shift_JIS bytes,
+    // and the shortest plan weighs the header's bits.
+    if (text.eciWhereNeeded) {
+        stream.eci = kEciShiftJis;
+        stream.eciCondition = EciCondition::kForHighByteData;
+    }
     const EncodeOutcome outcome =
-        buildSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask, text,
-                    static_cast<int>(length), stream);
+        buildSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+                    text.bytes, static_cast<int>(text.length), stream);
     switch (outcome.refusal) {
         case Refusal::kNone: {
+            succeed(s, text, s.encoder.eci);
             const PartList& parts = s.encoder.parts;
-            s.eci = s.encoder.eci;
             s.headerBits = stream.fnc1 == Fnc1Mode::kNone            ? 0
                            : stream.fnc1 == Fnc1Mode::kFirstPosition ? 4
                                                                      : 12;
             for (int k = 0; k < parts.count; ++k)
                 s.headerBits += eciHeaderBits(parts.ecis[k]);
-            return succeed(s);
+            return TILEMARK_OK;
         }
         case Refusal::kEmptyText:
             return fail(s, TILEMARK_EMPTY_TEXT);
@@ -246,12 +341,11 @@ tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const char*
     return fail(s, TILEMARK_ARGUMENT_OUT_OF_RANGE);
 }
 
-// The additions of a tilemark_stream, checked, into `options`; the ECI parts' bytes are
-// joined in state.streamText, which `text` and `length` then give.
+// The additions of a tilemark_stream, checked, into `text.stream`, and the state's sequence
+// header; with segments, `text` is their bytes joined in state.streamText, sent as they are.
 tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
-                            const tilemark_stream* stream, StreamOptions& options,
-                            EciPart (&parts)[kMaxEciParts], const char*& text,
-                            std::size_t& length) {
+                            const tilemark_stream* stream, EciPart (&parts)[kMaxEciParts],
+                            CarriedText& text) {
     if (stream == nullptr || stream->struct_size != sizeof(tilemark_stream))
         return refuseArgument(s, TILEMARK_ARGUMENT_STREAM);
     const bool any = stream->segment_count != 0 || stream->fnc1 != TILEMARK_FNC1_NONE ||
@@ -278,6 +372,8 @@ tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
                              stream->append_parity < 0 || stream->append_parity > 255))
         return refuseArgument(s, TILEMARK_ARGUMENT_APPEND);
 
+    text = CarriedText{s.encoder.streamText, 0, TILEMARK_TEXT_BYTES, false, false, StreamOptions{}};
+    StreamOptions& options = text.stream;
     options.fnc1 = static_cast<Fnc1Mode>(stream->fnc1);
     options.applicationIndicator = static_cast<std::uint8_t>(stream->application_indicator);
     s.encoder.sequenceHeader =
@@ -288,10 +384,11 @@ tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
     if (joined > static_cast<std::size_t>(kMaxTextBytes)) return fail(s, TILEMARK_TEXT_TOO_LONG);
     for (int k = 0; k < count; ++k) {
         const tilemark_eci_segment& segment = stream->segments[k];
-        std::memcpy(s.encoder.streamText + length, segment.text, segment.length);
-        length += segment.length;
+        std::memcpy(s.encoder.streamText + text.length, segment.text, segment.length);
+        text.length += segment.length;
         const bool shiftJis =
-            segment.eci == kEciShiftJis || (segment.eci == kNoEciHeader && r.kanji == 1);
+            segment.eci == kEciShiftJis ||
+            (segment.eci == kNoEciHeader && r.encoding == TILEMARK_TEXT_SHIFT_JIS);
         parts[k] = {segment.eci, static_cast<int>(segment.length),
                     shiftJis ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes};
     }
@@ -303,7 +400,6 @@ tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
         options.partCount = count;
         options.parts = parts;
     }
-    text = s.encoder.streamText;
     return TILEMARK_OK;
 }
 
@@ -317,17 +413,20 @@ bool isRmqr(const LibraryState& s) {
 
 // A checked rMQR request; a refusal as too long at H says whether M holds the text in a
 // symbol of the height asked for (the requested version's, or rmqr_height).
-tilemark_status encodeRmqr(LibraryState& s, const tilemark_request& r) {
-    if (r.length == 0) return fail(s, TILEMARK_EMPTY_TEXT);
-    if (r.length > static_cast<size_t>(kMaxRmqrTextBytes)) return fail(s, TILEMARK_TEXT_TOO_LONG);
-    const int length = static_cast<int>(r.length);
-    const StreamOptions stream = streamOf(r);
+tilemark_status encodeRmqr(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
+    const int length = static_cast<int>(text.length);
+    StreamOptions stream = streamOf(r, text);
+    // As for QR Code: ECI 20 only where a byte segment holds Shift_JIS bytes.
+    if (text.eciWhereNeeded) {
+        stream.eci = kEciShiftJis;
+        stream.eciCondition = EciCondition::kForHighByteData;
+    }
     RmqrRequest request{r.level, r.version, r.rmqr_height, r.strict_version == 0};
-    const EncodeOutcome outcome = generateRmqrSymbol(s.encoder, request, r.text, length, stream);
+    const EncodeOutcome outcome =
+        generateRmqrSymbol(s.encoder, request, text.bytes, length, stream);
     switch (outcome.refusal) {
         case Refusal::kNone:
-            s.eci = s.encoder.eci;
-            return succeed(s);
+            return succeed(s, text, s.encoder.eci);
         case Refusal::kVersionTooSmall:
             s.neededVersion = outcome.version;
             return fail(s, TILEMARK_VERSION_TOO_SMALL);
@@ -339,7 +438,7 @@ tilemark_status encodeRmqr(LibraryState& s, const tilemark_request& r) {
     if (r.level == TILEMARK_LEVEL_H) {
         const int height = r.version != 0 ? rmqrHeight(r.version) : r.rmqr_height;
         request = {TILEMARK_LEVEL_M, 0, height, true};
-        if (generateRmqrSymbol(s.encoder, request, r.text, length, stream).refusal ==
+        if (generateRmqrSymbol(s.encoder, request, text.bytes, length, stream).refusal ==
             Refusal::kNone) {
             s.fittingLevel = TILEMARK_LEVEL_M;
         }
@@ -367,14 +466,26 @@ using tilemark::LibraryState;
 
 extern "C" {
 
-const char* tilemark_version(void) {
-    return TILEMARK_VERSION;
+const char* tilemark_library_version(void) {
+    return TILEMARK_VERSION_STRING;
+}
+
+long tilemark_library_version_number(void) {
+    return TILEMARK_VERSION_NUMBER;
+}
+
+size_t tilemark_state_size(void) {
+    return TILEMARK_STATE_SIZE;
+}
+
+size_t tilemark_state_align(void) {
+    return TILEMARK_STATE_ALIGN;
 }
 
 tilemark_state* tilemark_new(void) {
-    void* buffer = std::malloc(TILEMARK_STATE_SIZE);
+    void* buffer = std::malloc(tilemark_state_size());
     if (buffer == nullptr) return nullptr;
-    return tilemark_init(buffer, TILEMARK_STATE_SIZE);
+    return tilemark_init(buffer, tilemark_state_size());
 }
 
 void tilemark_free(tilemark_state* state) {
@@ -382,8 +493,8 @@ void tilemark_free(tilemark_state* state) {
 }
 
 tilemark_state* tilemark_init(void* buffer, size_t size) {
-    if (buffer == nullptr || size < TILEMARK_STATE_SIZE ||
-        reinterpret_cast<std::uintptr_t>(buffer) % TILEMARK_STATE_ALIGN != 0) {
+    if (buffer == nullptr || size < tilemark_state_size() ||
+        reinterpret_cast<std::uintptr_t>(buffer) % tilemark_state_align() != 0) {
         return nullptr;
     }
     new (buffer) LibraryState{};
@@ -397,13 +508,22 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
     if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
         checked != TILEMARK_OK)
         return checked;
-    if (r.symbology == TILEMARK_MICRO_QR) {
-        s.eci = tilemark::kNoEciHeader;
-        return tilemark::encodeMicro(s, r);
-    }
-    if (r.symbology == TILEMARK_RMQR) return tilemark::encodeRmqr(s, r);
+    // The encoder reads a length of 0 as a zero-terminated text.
+    if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
+    const bool micro = r.symbology == TILEMARK_MICRO_QR;
+    const bool rmqr = r.symbology == TILEMARK_RMQR;
+    const int capacity = micro  ? tilemark::kMaxMicroTextBytes
+                         : rmqr ? tilemark::kMaxRmqrTextBytes
+                                : tilemark::kMaxTextBytes;
+    tilemark::CarriedText text;
+    if (const tilemark_status carried =
+            tilemark::carryText(s, r, static_cast<std::size_t>(capacity), text);
+        carried != TILEMARK_OK)
+        return carried;
+    if (micro) return tilemark::encodeMicro(s, r, text);
+    if (rmqr) return tilemark::encodeRmqr(s, r, text);
     s.encoder.sequenceHeader = 0;
-    return tilemark::encodeQr(s, r, r.text, r.length, tilemark::streamOf(r));
+    return tilemark::encodeQr(s, r, text);
 }
 
 tilemark_status tilemark_encode_stream(tilemark_state* state, const tilemark_request* request,
@@ -414,21 +534,33 @@ tilemark_status tilemark_encode_stream(tilemark_state* state, const tilemark_req
     if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
         checked != TILEMARK_OK)
         return checked;
-    tilemark::StreamOptions options = tilemark::streamOf(r);
     tilemark::EciPart parts[tilemark::kMaxEciParts];
-    const char* text = r.text;
-    std::size_t length = 0;
-    if (const tilemark_status checked =
-            tilemark::checkStream(s, r, stream, options, parts, text, length);
+    tilemark::CarriedText text;
+    if (const tilemark_status checked = tilemark::checkStream(s, r, stream, parts, text);
         checked != TILEMARK_OK)
         return checked;
-    if (stream->segment_count == 0) length = r.length;
-    if (r.symbology == TILEMARK_MICRO_QR) {
-        s.eci = tilemark::kNoEciHeader;
-        return tilemark::encodeMicro(s, r);
+    if (stream->segment_count == 0) {
+        // The request's text, as tilemark_encode takes it, with the stream's additions.
+        if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
+        const bool micro = r.symbology == TILEMARK_MICRO_QR;
+        const bool rmqr = r.symbology == TILEMARK_RMQR;
+        const int capacity = micro  ? tilemark::kMaxMicroTextBytes
+                             : rmqr ? tilemark::kMaxRmqrTextBytes
+                                    : tilemark::kMaxTextBytes;
+        const tilemark::StreamOptions additions = text.stream;
+        if (const tilemark_status carried =
+                tilemark::carryText(s, r, static_cast<std::size_t>(capacity), text);
+            carried != TILEMARK_OK)
+            return carried;
+        if (micro) return tilemark::encodeMicro(s, r, text);
+        if (rmqr) return tilemark::encodeRmqr(s, r, text);
+        text.stream.fnc1 = additions.fnc1;
+        text.stream.applicationIndicator = additions.applicationIndicator;
+    } else {
+        // Each segment's ECI header is written, whatever the request's rule.
+        r.eci_rule = TILEMARK_ECI_ALWAYS;
     }
-    if (r.symbology == TILEMARK_RMQR) return tilemark::encodeRmqr(s, r);
-    const tilemark_status status = tilemark::encodeQr(s, r, text, length, options);
+    const tilemark_status status = tilemark::encodeQr(s, r, text);
     s.encoder.sequenceHeader = 0;
     return status;
 }
@@ -453,7 +585,55 @@ int tilemark_fitting_level(const tilemark_state* state) {
 }
 
 tilemark_argument tilemark_bad_argument(const tilemark_state* state) {
-    return state != nullptr ? tilemark::library(state)->argument : TILEMARK_ARGUMENT_NONE;
+    return state != nullptr ? tilemark::library(state)->argument : TILEMARK_ARGUMENT_STATE;
+}
+
+const char* tilemark_bad_argument_name(const tilemark_state* state) {
+    switch (tilemark_bad_argument(state)) {
+        case TILEMARK_ARGUMENT_NONE:
+            return "";
+        case TILEMARK_ARGUMENT_REQUEST:
+            return "request";
+        case TILEMARK_ARGUMENT_TEXT:
+            return "text";
+        case TILEMARK_ARGUMENT_LEVEL:
+            return "level";
+        case TILEMARK_ARGUMENT_VERSION:
+            return "version";
+        case TILEMARK_ARGUMENT_MASK:
+            return "mask";
+        case TILEMARK_ARGUMENT_STRICT:
+            return "strict_version";
+        case TILEMARK_ARGUMENT_ECI:
+            return "eci";
+        case TILEMARK_ARGUMENT_ENCODING:
+            return "encoding";
+        case TILEMARK_ARGUMENT_OPTIMIZE:
+            return "optimize";
+        case TILEMARK_ARGUMENT_SYMBOLOGY:
+            return "symbology";
+        case TILEMARK_ARGUMENT_COUNT:
+            return "count";
+        case TILEMARK_ARGUMENT_SEQUENCE:
+            return "sequence";
+        case TILEMARK_ARGUMENT_STATE:
+            return "state";
+        case TILEMARK_ARGUMENT_RMQR_HEIGHT:
+            return "rmqr_height";
+        case TILEMARK_ARGUMENT_STREAM:
+            return "stream";
+        case TILEMARK_ARGUMENT_SEGMENTS:
+            return "segments";
+        case TILEMARK_ARGUMENT_FNC1:
+            return "fnc1";
+        case TILEMARK_ARGUMENT_APPEND:
+            return "append_count";
+    }
+    return "";
+}
+
+size_t tilemark_bad_text_offset(const tilemark_state* state) {
+    return state != nullptr ? tilemark::library(state)->badTextOffset : 0;
 }
 
 const char* tilemark_status_text(tilemark_status status) {
@@ -468,11 +648,16 @@ const char* tilemark_status_text(tilemark_status status) {
             return "the text does not fit the requested version";
         case TILEMARK_ARGUMENT_OUT_OF_RANGE:
             return "an argument is out of range";
+        case TILEMARK_TEXT_NOT_UTF8:
+            return "the text is not well-formed UTF-8";
+        case TILEMARK_TEXT_NEEDS_ECI:
+            return "the text has a character that only UTF-8 with an ECI carries, which Micro QR "
+                   "lacks";
     }
     return "unknown status";
 }
 
-int tilemark_size(const tilemark_state* state) {
+int tilemark_symbol_size(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     return s != nullptr ? s->encoder.size : 0;
 }
@@ -482,12 +667,12 @@ int tilemark_symbol_version(const tilemark_state* state) {
     return s != nullptr ? s->encoder.version : 0;
 }
 
-int tilemark_level(const tilemark_state* state) {
+int tilemark_symbol_level(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     return s != nullptr ? s->encoder.ecLevel : 0;
 }
 
-int tilemark_mask(const tilemark_state* state) {
+int tilemark_symbol_mask(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     return s != nullptr ? s->encoder.mask : -1;
 }
@@ -508,7 +693,7 @@ int tilemark_rmqr_dimensions(int version, int* height, int* width) {
 }
 
 int tilemark_symbol_width(const tilemark_state* state) {
-    return tilemark_size(state);
+    return tilemark_symbol_size(state);
 }
 
 int tilemark_symbol_height(const tilemark_state* state) {
@@ -516,14 +701,14 @@ int tilemark_symbol_height(const tilemark_state* state) {
     return s != nullptr ? tilemark::rowsOf(*s) : 0;
 }
 
-int tilemark_module(const tilemark_state* state, int x, int y) {
+int tilemark_symbol_module(const tilemark_state* state, int x, int y) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
     if (x < 0 || x >= s->encoder.size || y < 0 || y >= tilemark::rowsOf(*s)) return 0;
     return s->encoder.grid.at(x, y) != 0 ? 1 : 0;
 }
 
-int tilemark_row(const tilemark_state* state, int y, unsigned char* out, size_t count) {
+int tilemark_symbol_row(const tilemark_state* state, int y, unsigned char* out, size_t count) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr || out == nullptr) return 0;
     const int n = s->encoder.size;
@@ -533,12 +718,43 @@ int tilemark_row(const tilemark_state* state, int y, unsigned char* out, size_t 
     return 1;
 }
 
-int tilemark_segment_count(const tilemark_state* state) {
+int tilemark_symbol_column(const tilemark_state* state, int x, unsigned char* out, size_t count) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || out == nullptr) return 0;
+    const int rows = tilemark::rowsOf(*s);
+    if (x < 0 || x >= s->encoder.size || count < static_cast<size_t>(rows)) return 0;
+    // A finished grid holds 1 and 0 only.
+    std::memcpy(out, &s->encoder.grid.cells[x * tilemark::kMaxModules], static_cast<size_t>(rows));
+    return 1;
+}
+
+int tilemark_symbol_bits(const tilemark_state* state, unsigned char* out, size_t count,
+                         size_t stride) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    if (s == nullptr || out == nullptr) return 0;
+    const int n = s->encoder.size;
+    const int height = tilemark::rowsOf(*s);
+    const auto rows = static_cast<size_t>(height);
+    if (stride < TILEMARK_ROW_BYTES(static_cast<size_t>(n)) || count / stride < rows) return 0;
+    std::memset(out, 0, stride * rows);
+    // Column by column, as the grid lies in memory.
+    for (int x = 0; x < n; ++x) {
+        const std::uint8_t* column = &s->encoder.grid.cells[x * tilemark::kMaxModules];
+        const auto bit = static_cast<unsigned char>(0x80u >> (x % 8));
+        unsigned char* byte = out + x / 8;
+        for (int y = 0; y < height; ++y, byte += stride) {
+            if (column[y] != 0) *byte |= bit;
+        }
+    }
+    return 1;
+}
+
+int tilemark_symbol_segment_count(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     return s != nullptr ? s->encoder.segments.count : 0;
 }
 
-int tilemark_segment_at(const tilemark_state* state, int i, tilemark_segment* out) {
+int tilemark_symbol_segment(const tilemark_state* state, int i, tilemark_segment* out) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr || out == nullptr || i < 0 || i >= s->encoder.segments.count) return 0;
     const tilemark::SegmentList& list = s->encoder.segments;
@@ -548,12 +764,17 @@ int tilemark_segment_at(const tilemark_state* state, int i, tilemark_segment* ou
     return 1;
 }
 
-int tilemark_eci(const tilemark_state* state) {
+int tilemark_symbol_eci(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     return s != nullptr ? s->eci : -1;
 }
 
-int tilemark_data_bits(const tilemark_state* state) {
+int tilemark_symbol_encoding(const tilemark_state* state) {
+    const LibraryState* s = tilemark::withSymbol(state);
+    return s != nullptr ? s->encoding : TILEMARK_TEXT_UTF8;
+}
+
+int tilemark_symbol_data_bits(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
     int bits = tilemark::isRmqr(*s) ? tilemark::rmqrEciHeaderBits(s->eci) : s->headerBits;
@@ -562,7 +783,7 @@ int tilemark_data_bits(const tilemark_state* state) {
     return bits;
 }
 
-int tilemark_capacity_bits(const tilemark_state* state) {
+int tilemark_symbol_capacity_bits(const tilemark_state* state) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr) return 0;
     if (tilemark::isRmqr(*s))
@@ -574,7 +795,7 @@ int tilemark_capacity_bits(const tilemark_state* state) {
     return tilemark::versionTable[s->encoder.version].dataCodewords[s->encoder.ecLevel] * 8;
 }
 
-int tilemark_mask_scores(tilemark_state* state, tilemark_mask_score* out) {
+int tilemark_symbol_mask_scores(tilemark_state* state, tilemark_mask_score* out) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr || tilemark::isMicro(*s) || tilemark::isRmqr(*s) || out == nullptr) return 0;
     tilemark::MaskScore scores[8];
@@ -586,7 +807,7 @@ int tilemark_mask_scores(tilemark_state* state, tilemark_mask_score* out) {
     return 1;
 }
 
-int tilemark_micro_mask_scores(const tilemark_state* state, int* out) {
+int tilemark_symbol_micro_mask_scores(const tilemark_state* state, int* out) {
     const LibraryState* s = tilemark::withSymbol(state);
     if (s == nullptr || !tilemark::isMicro(*s) || out == nullptr) return 0;
     for (int m = 0; m < 4; ++m)
@@ -606,19 +827,47 @@ tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_req
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_COUNT);
     if (out == nullptr) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
     if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
-    if (r.length > static_cast<size_t>(tilemark::kMaxSequenceTextBytes))
-        return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+    tilemark::CarriedText text;
+    if (const tilemark_status carried = tilemark::carryText(
+            s, r, static_cast<std::size_t>(tilemark::kMaxSequenceTextBytes), text);
+        carried != TILEMARK_OK)
+        return carried;
+    tilemark::StreamOptions stream = tilemark::streamOf(r, text);
     tilemark::SequencePlan plan;
     const int maxVersion = r.version != 0 ? r.version : tilemark::kMaxVersion;
-    if (tilemark::planSequence(s.encoder, plan, r.level, maxVersion, count, r.text,
-                               static_cast<int>(r.length), tilemark::streamOf(r)) == 0) {
-        return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+    const int length = static_cast<int>(text.length);
+    const auto planned = [&] {
+        return tilemark::planSequence(s.encoder, plan, r.level, maxVersion, count, text.bytes,
+                                      length, stream) != 0;
+    };
+    if (!planned()) return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+    // As for one symbol: ECI 20 on every symbol once any of them has Shift_JIS in a byte
+    // segment, and the set planned again with it.
+    if (text.eciWhereNeeded) {
+        bool needed = false;
+        for (int k = 0; k < plan.count && !needed; ++k) {
+            const tilemark::EncodeOutcome part = tilemark::generateSequenceSymbol(
+                s.encoder, plan, k, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
+                text.bytes, stream);
+            needed = part.refusal == tilemark::Refusal::kNone &&
+                     tilemark::byteSegmentHoldsShiftJis(s.encoder, text.bytes,
+                                                        static_cast<std::size_t>(plan.starts[k]));
+        }
+        if (needed) {
+            stream.eci = tilemark::kEciShiftJis;
+            if (!planned()) return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
+        }
     }
     out->count = plan.count;
     for (int k = 0; k <= tilemark::kMaxSequenceSymbols; ++k)
-        out->starts[k] = k <= plan.count ? static_cast<size_t>(plan.starts[k]) : r.length;
+        out->starts[k] = static_cast<size_t>(plan.starts[k <= plan.count ? k : plan.count]);
+    if (text.converted) {
+        tilemark::mapOffsets(std::string_view(r.text, r.length), out->starts, out->starts,
+                             tilemark::kMaxSequenceSymbols + 1, false);
+    }
     out->parity = plan.parity;
     out->version = plan.version;
+    out->eci = stream.eci;
     // The planning built symbols as scratch; none of them is a result.
     s.hasSymbol = false;
     s.status = TILEMARK_OK;
@@ -633,36 +882,57 @@ tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_reque
     if (const tilemark_status checked = tilemark::checkSequenceRequest(s, request, r);
         checked != TILEMARK_OK)
         return checked;
-    // The plan must be one of this text: parts in order, none empty or longer than a symbol
-    // holds, and the parity of these bytes, so that the set a reader joins is this text.
     if (plan == nullptr || plan->count < 1 || plan->count > tilemark::kMaxSequenceSymbols ||
         index < 0 || index >= plan->count || plan->starts[0] != 0 ||
-        plan->starts[plan->count] != r.length ||
-        r.length > static_cast<size_t>(tilemark::kMaxSequenceTextBytes)) {
+        plan->starts[plan->count] != r.length) {
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
     }
+    tilemark::CarriedText text;
+    if (const tilemark_status carried = tilemark::carryText(
+            s, r, static_cast<std::size_t>(tilemark::kMaxSequenceTextBytes), text);
+        carried != TILEMARK_OK) {
+        // A text that cannot be carried cannot be the one the plan was made for.
+        if (carried == TILEMARK_TEXT_TOO_LONG)
+            return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+        return carried;
+    }
+    // The ECI the plan chose: for text converted from UTF-8, none or ECI 20; otherwise the
+    // one the text needs.
+    tilemark::StreamOptions stream = tilemark::streamOf(r, text);
+    const bool eciAsPlanned = text.eciWhereNeeded ? plan->eci == tilemark::kNoEciHeader ||
+                                                        plan->eci == tilemark::kEciShiftJis
+                                                  : plan->eci == stream.eci;
+    if (!eciAsPlanned) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    stream.eci = plan->eci;
+    std::size_t starts[tilemark::kMaxSequenceSymbols + 1];
+    const int points = plan->count + 1;
+    for (int k = 0; k < points; ++k)
+        starts[k] = plan->starts[k];
+    if (text.converted && !tilemark::mapOffsets(std::string_view(r.text, r.length), plan->starts,
+                                                starts, points, true)) {
+        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
+    }
+    // The plan must be one of this text: parts in order, none empty or longer than a symbol
+    // holds, and the parity of these bytes, so that the set a reader joins is this text.
     tilemark::SequencePlan internal{};
     internal.count = plan->count;
-    for (int k = 0; k <= plan->count; ++k) {
-        if (k > 0 && (plan->starts[k] <= plan->starts[k - 1] ||
-                      plan->starts[k] - plan->starts[k - 1] >
-                          static_cast<size_t>(tilemark::kMaxTextBytes))) {
+    for (int k = 0; k < points; ++k) {
+        if (k > 0 && (starts[k] <= starts[k - 1] ||
+                      starts[k] - starts[k - 1] > static_cast<size_t>(tilemark::kMaxTextBytes))) {
             return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
         }
-        internal.starts[k] = static_cast<int>(plan->starts[k]);
+        internal.starts[k] = static_cast<int>(starts[k]);
     }
-    internal.parity = tilemark::sequenceParity(r.text, static_cast<int>(r.length));
+    internal.parity = tilemark::sequenceParity(text.bytes, static_cast<int>(text.length));
     if (internal.parity != plan->parity)
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
     internal.version = plan->version;
-    const tilemark::EncodeOutcome outcome = tilemark::generateSequenceSymbol(
-        s.encoder, internal, index, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-        r.text, tilemark::streamOf(r));
+    const tilemark::EncodeOutcome outcome =
+        tilemark::generateSequenceSymbol(s.encoder, internal, index, r.level, r.version,
+                                         r.strict_version == 0 ? 1 : 0, r.mask, text.bytes, stream);
     switch (outcome.refusal) {
         case tilemark::Refusal::kNone:
-            s.eci = s.encoder.eci;
-            s.headerBits = tilemark::eciHeaderBits(s.eci);
-            return tilemark::succeed(s);
+            return tilemark::succeed(s, text, s.encoder.eci);
         case tilemark::Refusal::kVersionTooSmall:
             s.neededVersion = outcome.version;
             return tilemark::fail(s, TILEMARK_VERSION_TOO_SMALL);

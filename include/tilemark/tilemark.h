@@ -8,13 +8,27 @@
  * Threads: a state is used by one thread at a time. Different states may be used by
  * different threads at once without any locking; nothing else is shared.
  *
- * Memory: a state is TILEMARK_STATE_SIZE bytes (128 KiB). tilemark_new allocates one with
- * malloc; tilemark_init lays one out in a caller's buffer of at least that size, aligned to
- * TILEMARK_STATE_ALIGN, which then needs no freeing. */
+ * Text: by default the request's text is UTF-8. The library chooses the symbol's character set
+ * as readers will show it: Shift_JIS (code page 932, with the Kanji mode) when every reader
+ * shows each character as given, otherwise the UTF-8 bytes with ECI 26. A caller with
+ * Shift_JIS bytes, or other bytes (ISO 8859-1, binary), says so in the request's encoding.
+ *
+ * Memory: a state is tilemark_state_size() bytes, aligned to tilemark_state_align().
+ * tilemark_new allocates one with malloc; tilemark_init lays one out in a caller's buffer,
+ * which then needs no freeing. The size is asked at run time rather than fixed in this header,
+ * so that a later 2.x library may need a larger state without breaking programs built now;
+ * TILEMARK_STATE_SIZE and TILEMARK_STATE_ALIGN are the least they can ever be, enough for a
+ * static buffer when the program checks tilemark_state_size() against it (tilemark_init
+ * refuses a buffer that is too small). An opaque state alone would rule out callers that may
+ * not allocate.
+ *
+ * C: the header compiles as C89 and every later C, and as C++98 and later. */
 #ifndef TILEMARK_TILEMARK_H
 #define TILEMARK_TILEMARK_H
 
 #include <stddef.h>
+
+#include "tilemark/tilemark_version.h"
 
 /* Windows: the functions come from tilemark.dll (dllimport), unless the program links the
  * static library libtilemark.a: then it defines TILEMARK_STATIC before including this header
@@ -34,11 +48,29 @@
 #define TILEMARK_API
 #endif
 
+/* C89 has no inline functions; GNU compilers offer __inline__ in every mode. */
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L)
+#define TILEMARK_INLINE static inline
+#elif defined(__GNUC__)
+#define TILEMARK_INLINE static __inline__
+#else
+#define TILEMARK_INLINE static
+#endif
+
+/* A null pointer that strict C++ warnings accept: nullptr where the language has it. */
+#if defined(__cplusplus) && \
+    (__cplusplus >= 201103L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))
+#define TILEMARK_NULL nullptr
+#else
+#define TILEMARK_NULL NULL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-#define TILEMARK_STATE_SIZE 131072
+/* The least tilemark_state_size() and tilemark_state_align() can be (256 KiB, 16). */
+#define TILEMARK_STATE_SIZE 262144
 #define TILEMARK_STATE_ALIGN 16
 /* No symbol holds more text bytes (7089 digits in version 40 at level L). */
 #define TILEMARK_MAX_TEXT_BYTES 7089
@@ -55,49 +87,71 @@ typedef enum tilemark_status {
      * tilemark_needed_version gives the smallest version that holds it. */
     TILEMARK_VERSION_TOO_SMALL = 3,
     /* An argument is out of range or missing; tilemark_bad_argument says which. */
-    TILEMARK_ARGUMENT_OUT_OF_RANGE = 4
+    TILEMARK_ARGUMENT_OUT_OF_RANGE = 4,
+    /* UTF-8 text that is not well-formed; tilemark_bad_text_offset gives the byte. */
+    TILEMARK_TEXT_NOT_UTF8 = 5,
+    /* UTF-8 text for Micro QR, which has no ECI, with a character that readers show as
+     * given only in UTF-8 with ECI 26; tilemark_bad_text_offset gives its first byte. */
+    TILEMARK_TEXT_NEEDS_ECI = 6
 } tilemark_status;
 
-/* The argument that TILEMARK_ARGUMENT_OUT_OF_RANGE refers to. */
+/* The argument that TILEMARK_ARGUMENT_OUT_OF_RANGE refers to; tilemark_bad_argument_name
+ * gives its name, the request field's. */
 typedef enum tilemark_argument {
     TILEMARK_ARGUMENT_NONE = 0,
-    TILEMARK_ARGUMENT_REQUEST = 1,  /* null, or struct_size not one this library knows */
-    TILEMARK_ARGUMENT_TEXT = 2,     /* null with a non-zero length */
-    TILEMARK_ARGUMENT_LEVEL = 3,    /* not 0..3 */
-    TILEMARK_ARGUMENT_VERSION = 4,  /* not 0..40 */
-    TILEMARK_ARGUMENT_MASK = 5,     /* not -1..7 */
-    TILEMARK_ARGUMENT_STRICT = 6,   /* not 0 or 1 */
-    TILEMARK_ARGUMENT_ECI = 7,      /* not -1..999999, or eci_rule no tilemark_eci_rule; or an
-                                       ECI asked of Micro QR */
-    TILEMARK_ARGUMENT_KANJI = 8,    /* not 0 or 1; or 0 asked of Micro QR */
+    TILEMARK_ARGUMENT_REQUEST = 1, /* null, or struct_size not one this library knows */
+    TILEMARK_ARGUMENT_TEXT = 2,    /* null with a non-zero length */
+    TILEMARK_ARGUMENT_LEVEL = 3,   /* not 0..3 */
+    TILEMARK_ARGUMENT_VERSION = 4, /* not 0..40 */
+    TILEMARK_ARGUMENT_MASK = 5,    /* not -1..7 */
+    TILEMARK_ARGUMENT_STRICT = 6,  /* not 0 or 1 */
+    /* not -1..999999, or eci_rule no tilemark_eci_rule; not -1 and TILEMARK_ECI_ALWAYS with
+     * UTF-8 text (the library chooses it) or with Micro QR */
+    TILEMARK_ARGUMENT_ECI = 7,
+    /* not a tilemark_text_encoding; or bytes asked of Micro QR */
+    TILEMARK_ARGUMENT_ENCODING = 8,
     TILEMARK_ARGUMENT_OPTIMIZE = 9, /* not 0 or 1 */
     /* not a tilemark_symbology; or Structured Append asked of Micro QR */
     TILEMARK_ARGUMENT_SYMBOLOGY = 10,
     TILEMARK_ARGUMENT_COUNT = 11,    /* a Structured Append count not 0 or 2..16 */
     TILEMARK_ARGUMENT_SEQUENCE = 12, /* a null or inconsistent plan, or an index outside it */
+    TILEMARK_ARGUMENT_STATE = 13,    /* a null state */
     /* rmqr_height not 0 or the rows of an rMQR symbol, or not those of the requested version,
      * or non-zero outside rMQR */
-    TILEMARK_ARGUMENT_RMQR_HEIGHT = 13,
+    TILEMARK_ARGUMENT_RMQR_HEIGHT = 14,
     /* tilemark_encode_stream: */
-    TILEMARK_ARGUMENT_STREAM = 14,   /* null, or struct_size not one this library knows */
-    TILEMARK_ARGUMENT_SEGMENTS = 15, /* a count not 0..16, or a segment null, empty or of an
+    TILEMARK_ARGUMENT_STREAM = 15,   /* null, or struct_size not one this library knows */
+    TILEMARK_ARGUMENT_SEGMENTS = 16, /* a count not 0..16, or a segment null, empty or of an
                                         ECI not 0..999999 (-1 allowed in the first) */
-    TILEMARK_ARGUMENT_FNC1 = 16,     /* not a tilemark_fnc1, or an indicator not 0..255 */
-    TILEMARK_ARGUMENT_APPEND = 17    /* a count not 0 or 2..16, an index not below it, or a
+    TILEMARK_ARGUMENT_FNC1 = 17,     /* not a tilemark_fnc1, or an indicator not 0..255 */
+    TILEMARK_ARGUMENT_APPEND = 18    /* a count not 0 or 2..16, an index not below it, or a
                                         parity not 0..255 */
 } tilemark_argument;
+
+/* What the request's text is. */
+typedef enum tilemark_text_encoding {
+    /* UTF-8; the symbol carries it as Shift_JIS where every reader shows each character as
+     * given, otherwise as UTF-8 with ECI 26 (with Shift_JIS, ECI 20 is written when a byte
+     * segment holds Shift_JIS bytes, which readers would otherwise guess). */
+    TILEMARK_TEXT_UTF8 = 0,
+    /* Shift_JIS (code page 932) bytes, sent as they are; the pairs of its Kanji ranges use the
+     * Kanji mode. */
+    TILEMARK_TEXT_SHIFT_JIS = 1,
+    /* Any other bytes (ISO 8859-1, binary), sent as they are; no pair is taken for Kanji. */
+    TILEMARK_TEXT_BYTES = 2
+} tilemark_text_encoding;
 
 /* What kind of symbol a request asks for. Micro QR (versions M1..M4, 11 to 17 modules a side)
  * has its own ranges: version 0..4 (1..4 = M1..M4), level L, M or Q (M1 offers L only, with
  * error detection only; M2 and M3 L and M; M4 L, M and Q; a level the requested version does
- * not offer is TILEMARK_ARGUMENT_LEVEL), mask -1..3, and at most 35 text bytes. Its quiet
- * zone is 2 modules. */
+ * not offer is TILEMARK_ARGUMENT_LEVEL), mask -1..3, at most 35 text bytes, no ECI, and
+ * Shift_JIS (from UTF-8 or given) only. Its quiet zone is 2 modules. */
 /* rMQR, rectangular Micro QR (ISO/IEC 23941), is 7 to 17 modules high and 27 to 139 wide:
  * version 0..32, 1..32 being R7x43, R7x59, R7x77, R7x99, R7x139, R9x43 .. R9x139, R11x27,
  * R11x43 .. R11x139, R13x27, R13x43 .. R13x139, R15x43 .. R15x139 and R17x43 .. R17x139 in
  * this order (the standard's); level M or H only; mask -1 or 0 (its one pattern); ECI and
- * kanji as for QR Code; at most 361 text bytes; no Structured Append. Version 0 takes the
- * smallest area that holds the text, of two alike the one with fewer rows, or with
+ * text encodings as for QR Code; at most 361 text bytes; no Structured Append. Version 0
+ * takes the smallest area that holds the text, of two alike the one with fewer rows, or with
  * rmqr_height the narrowest of that height. A requested version that does not hold the text
  * gives way, unless strict_version, to the narrowest of its height that does. Its quiet zone
  * is 2 modules; some readers find it only with more. */
@@ -134,8 +188,9 @@ enum {
  * request made with a newer header than the library knows is refused as out of range. */
 typedef struct tilemark_request {
     size_t struct_size; /* sizeof(tilemark_request) of the caller's header */
-    const char* text;   /* the bytes to encode, Shift_JIS for Kanji; need not end in zero */
-    size_t length;      /* bytes of text; more than 7089 fit no symbol */
+    const char* text;   /* the text, as `encoding` says; need not end in zero */
+    size_t length;      /* bytes of text; more than 7089 (once converted) fit no symbol */
+    int encoding;       /* a tilemark_text_encoding; default TILEMARK_TEXT_UTF8 */
     int level;          /* TILEMARK_LEVEL_L..H; default M */
     int version;        /* 0 = the smallest that holds the text (default), 1..40 = that one */
     int strict_version; /* 0 = a larger version is taken when the text needs it (default),
@@ -143,57 +198,56 @@ typedef struct tilemark_request {
     int mask;           /* -1 = chosen by penalty score (default), 0..7 = that pattern */
     int eci;            /* -1 = no ECI header (default); 0..999999 = the ECI designator that
                            tells readers the character set, written before the data: 3 for
-                           ISO 8859-1, 20 for Shift_JIS, 26 for UTF-8 */
-    int kanji;          /* 1 = the text is Shift_JIS and the pairs of its Kanji ranges use the
-                           Kanji mode (default); 0 = any other byte data (UTF-8, ISO 8859-1),
-                           whose byte pairs must never be taken for Kanji */
+                           ISO 8859-1, 20 for Shift_JIS, 26 for UTF-8. UTF-8 text takes -1:
+                           the library writes the ECI its character set needs */
     int optimize;       /* 0 = the segments as the Windows program plans them (default); 1 =
                            the shortest segmentation, never longer */
-    int symbology;      /* a tilemark_symbology; default TILEMARK_QR_CODE. A request of a
-                           size before this field was added asks for QR Code */
+    int symbology;      /* a tilemark_symbology; default TILEMARK_QR_CODE */
     int rmqr_height;    /* 0 = any height (default); rMQR only: 7, 9, 11, 13, 15 or 17, the
-                           rows of the symbol chosen with version 0. Also gives this layout a
-                           size of its own, apart from the padded one that ended before
-                           symbology */
+                           rows of the symbol chosen with version 0 */
     int eci_rule;       /* a tilemark_eci_rule: when the eci header is written; default
-                           TILEMARK_ECI_ALWAYS. A request of a size before this field was
-                           added has it always */
-    int reserved_2;     /* 0; gives this layout a size of its own, apart from the one that
-                           ended before eci_rule */
+                           TILEMARK_ECI_ALWAYS */
 } tilemark_request;
 
-static inline void tilemark_request_init(tilemark_request* request) {
+TILEMARK_INLINE void tilemark_request_init(tilemark_request* request) {
     request->struct_size = sizeof(tilemark_request);
-    request->text = NULL;
+    request->text = TILEMARK_NULL;
     request->length = 0;
+    request->encoding = TILEMARK_TEXT_UTF8;
     request->level = TILEMARK_LEVEL_M;
     request->version = 0;
     request->strict_version = 0;
     request->mask = -1;
     request->eci = -1;
-    request->kanji = 1;
     request->optimize = 0;
     request->symbology = TILEMARK_QR_CODE;
     request->rmqr_height = 0;
     request->eci_rule = TILEMARK_ECI_ALWAYS;
-    request->reserved_2 = 0;
 }
 
 typedef struct tilemark_state tilemark_state;
 
-/* The library's version, "1.01". */
-TILEMARK_API const char* tilemark_version(void);
+/* The library's version at run time, "2.0.0" (TILEMARK_VERSION_STRING of its own header),
+ * and as TILEMARK_VERSION_NUMBER: major * 10000 + minor * 100 + patch. */
+TILEMARK_API const char* tilemark_library_version(void);
+TILEMARK_API long tilemark_library_version_number(void);
+
+/* Bytes and alignment of a state for this library: at least TILEMARK_STATE_SIZE and
+ * TILEMARK_STATE_ALIGN. */
+TILEMARK_API size_t tilemark_state_size(void);
+TILEMARK_API size_t tilemark_state_align(void);
 
 /* A new state from malloc, without a symbol; NULL when memory is short. */
 TILEMARK_API tilemark_state* tilemark_new(void);
 /* Frees a state from tilemark_new; NULL is ignored. */
 TILEMARK_API void tilemark_free(tilemark_state* state);
-/* Lays a state out in `buffer` (size bytes, TILEMARK_STATE_ALIGN-aligned) and returns it;
- * NULL when the buffer is null, too small or misaligned. Nothing needs freeing. */
+/* Lays a state out in `buffer` (size bytes, at least tilemark_state_size(), aligned to
+ * tilemark_state_align()) and returns it; NULL when the buffer is null, too small or
+ * misaligned. Nothing needs freeing. */
 TILEMARK_API tilemark_state* tilemark_init(void* buffer, size_t size);
 
 /* Encodes the request into the state. A null state returns TILEMARK_ARGUMENT_OUT_OF_RANGE
- * and changes nothing. */
+ * and changes nothing (tilemark_bad_argument of it gives TILEMARK_ARGUMENT_STATE). */
 TILEMARK_API tilemark_status tilemark_encode(tilemark_state* state,
                                              const tilemark_request* request);
 
@@ -203,18 +257,25 @@ TILEMARK_API tilemark_status tilemark_last_status(const tilemark_state* state);
 TILEMARK_API int tilemark_needed_version(const tilemark_state* state);
 /* TILEMARK_TEXT_TOO_LONG: the highest lower level whose version 40 holds the text, or -1. */
 TILEMARK_API int tilemark_fitting_level(const tilemark_state* state);
-/* TILEMARK_ARGUMENT_OUT_OF_RANGE: which argument; otherwise TILEMARK_ARGUMENT_NONE. */
+/* TILEMARK_ARGUMENT_OUT_OF_RANGE: which argument; otherwise TILEMARK_ARGUMENT_NONE. A null
+ * state gives TILEMARK_ARGUMENT_STATE. */
 TILEMARK_API tilemark_argument tilemark_bad_argument(const tilemark_state* state);
+/* The name of that argument, as the request's field or the call's parameter is named
+ * ("level", "eci", "count", "state", ...); "" when there is none. Never NULL. */
+TILEMARK_API const char* tilemark_bad_argument_name(const tilemark_state* state);
+/* TILEMARK_TEXT_NOT_UTF8 and TILEMARK_TEXT_NEEDS_ECI: the offset of the byte in the text
+ * where the fault is; otherwise 0. */
+TILEMARK_API size_t tilemark_bad_text_offset(const tilemark_state* state);
 /* A short English sentence for a status, without a full stop; never NULL. */
 TILEMARK_API const char* tilemark_status_text(tilemark_status status);
 
 /* The symbol of the last successful tilemark_encode. Without one (a null state, none yet, or
  * the last call failed) size, version and level are 0 and mask is -1. */
 /* modules per side; for rMQR the width */
-TILEMARK_API int tilemark_size(const tilemark_state* state);
+TILEMARK_API int tilemark_symbol_size(const tilemark_state* state);
 TILEMARK_API int tilemark_symbol_version(const tilemark_state* state); /* 1..40 */
-TILEMARK_API int tilemark_level(const tilemark_state* state);          /* TILEMARK_LEVEL_L..H */
-TILEMARK_API int tilemark_mask(const tilemark_state* state);           /* the mask applied, 0..7 */
+TILEMARK_API int tilemark_symbol_level(const tilemark_state* state);   /* TILEMARK_LEVEL_L..H */
+TILEMARK_API int tilemark_symbol_mask(const tilemark_state* state);    /* the mask applied, 0..7 */
 /* TILEMARK_QR_CODE, TILEMARK_MICRO_QR or TILEMARK_RMQR; TILEMARK_QR_CODE without a symbol.
  * For Micro QR the version is 1..4 (M1..M4) and the mask 0..3; for rMQR the version 1..32
  * and the mask 0. */
@@ -224,11 +285,24 @@ TILEMARK_API int tilemark_symbol_width(const tilemark_state* state);
 TILEMARK_API int tilemark_symbol_height(const tilemark_state* state);
 /* 1 when module (x, y) is dark, x the column and y the row from the top left corner, 0 when
  * light; 0 also outside the symbol and without one. The quiet zone is not included. */
-TILEMARK_API int tilemark_module(const tilemark_state* state, int x, int y);
-/* Writes row y (0..height - 1) as tilemark_size bytes, 1 = dark and 0 = light, into out (count
- * bytes); returns 1, or 0 and writes nothing without a symbol, with y outside, a null out or a
- * count below the size. */
-TILEMARK_API int tilemark_row(const tilemark_state* state, int y, unsigned char* out, size_t count);
+TILEMARK_API int tilemark_symbol_module(const tilemark_state* state, int x, int y);
+/* Writes row y (0..height - 1) as tilemark_symbol_size bytes, 1 = dark and 0 = light, into out
+ * (count bytes); returns 1, or 0 and writes nothing without a symbol, with y outside, a null
+ * out or a count below the size. */
+TILEMARK_API int tilemark_symbol_row(const tilemark_state* state, int y, unsigned char* out,
+                                     size_t count);
+/* Writes column x, top to bottom, as tilemark_symbol_height bytes like tilemark_symbol_row;
+ * the fastest copy of a whole symbol, one column after another, as the state keeps it. */
+TILEMARK_API int tilemark_symbol_column(const tilemark_state* state, int x, unsigned char* out,
+                                        size_t count);
+/* Bytes that one row takes in tilemark_symbol_bits: (size + 7) / 8. */
+#define TILEMARK_ROW_BYTES(size) (((size) + 7) / 8)
+/* Writes the whole symbol as bits, row after row from the top: row y starts at out + y *
+ * stride, module x is bit 7 - x % 8 of its byte x / 8, 1 = dark; the bits past the size in a
+ * row's last byte are 0. Returns 1, or 0 and writes nothing without a symbol, with a null out,
+ * a stride below TILEMARK_ROW_BYTES(size) or a count below height * stride. */
+TILEMARK_API int tilemark_symbol_bits(const tilemark_state* state, unsigned char* out, size_t count,
+                                      size_t stride);
 
 /* A look inside the last symbol, for tools that explain it. */
 typedef struct tilemark_segment {
@@ -247,47 +321,55 @@ typedef struct tilemark_mask_score {
 } tilemark_mask_score;
 
 /* Segments of the symbol's data stream, 0 without a symbol. */
-TILEMARK_API int tilemark_segment_count(const tilemark_state* state);
-/* Segment i (0..count - 1) into out; returns 1, or 0 when i or out is out of range. */
-TILEMARK_API int tilemark_segment_at(const tilemark_state* state, int i, tilemark_segment* out);
+TILEMARK_API int tilemark_symbol_segment_count(const tilemark_state* state);
+/* Segment i (0..count - 1) into out; returns 1, or 0 when i or out is out of range. Its bytes
+ * are of the text as the symbol carries it (Shift_JIS when UTF-8 text was converted). */
+TILEMARK_API int tilemark_symbol_segment(const tilemark_state* state, int i, tilemark_segment* out);
 /* The ECI designator written before the symbol's segments (with tilemark_stream segments,
  * the first one's), or -1 for none (and without a symbol). */
-TILEMARK_API int tilemark_eci(const tilemark_state* state);
+TILEMARK_API int tilemark_symbol_eci(const tilemark_state* state);
+/* The character set of the symbol's text: TILEMARK_TEXT_SHIFT_JIS or TILEMARK_TEXT_BYTES
+ * (UTF-8 with ECI 26 among them, and tilemark_stream segments), as the request gave it or the
+ * library chose it for UTF-8; TILEMARK_TEXT_UTF8 without a symbol. */
+TILEMARK_API int tilemark_symbol_encoding(const tilemark_state* state);
 /* Bits of the ECI headers, the FNC1 header and the segments (without the Structured Append
  * header, terminator and padding), and of the data capacity. */
-TILEMARK_API int tilemark_data_bits(const tilemark_state* state);
-TILEMARK_API int tilemark_capacity_bits(const tilemark_state* state);
+TILEMARK_API int tilemark_symbol_data_bits(const tilemark_state* state);
+TILEMARK_API int tilemark_symbol_capacity_bits(const tilemark_state* state);
 /* The scores of the eight masks on this symbol, worked out as the automatic choice compares
  * them (about the cost of that choice). Returns 1, or 0 without a symbol, with a Micro QR
- * symbol (see tilemark_micro_mask_scores), with an rMQR symbol (it has one mask) or with a
- * null out (8 entries). */
-TILEMARK_API int tilemark_mask_scores(tilemark_state* state, tilemark_mask_score* out);
+ * symbol (see tilemark_symbol_micro_mask_scores), with an rMQR symbol (it has one mask) or
+ * with a null out (8 entries). */
+TILEMARK_API int tilemark_symbol_mask_scores(tilemark_state* state, tilemark_mask_score* out);
 
 /* The four Micro QR mask scores of a Micro QR symbol, higher is better: with SUM1 and SUM2 the
  * dark modules of the right and the bottom edge, the smaller times 16 plus the larger; the
  * automatic choice takes the highest, the lowest mask among equals. Returns 1, or 0 without a
  * Micro QR symbol or with a null out (4 entries). */
-TILEMARK_API int tilemark_micro_mask_scores(const tilemark_state* state, int* out);
+TILEMARK_API int tilemark_symbol_micro_mask_scores(const tilemark_state* state, int* out);
 
 /* Structured Append: one text over up to 16 QR Code symbols that a reader joins again, each
  * starting with the sequence header (its index, the count, and the parity: the XOR of every
- * byte of the whole text). */
+ * byte of the whole text as the symbols carry it). */
 #define TILEMARK_MAX_SEQUENCE_SYMBOLS 16
 /* Text bytes a set may hold at most: 16 symbols' worth. */
 #define TILEMARK_MAX_SEQUENCE_TEXT_BYTES (16 * TILEMARK_MAX_TEXT_BYTES)
 
-/* Where a text is cut: part k is text[starts[k] .. starts[k + 1]). */
+/* Where a text is cut: part k is text[starts[k] .. starts[k + 1]), in the caller's text (for
+ * UTF-8, between characters). */
 typedef struct tilemark_sequence {
     int count;                                        /* symbols, 1..16 */
     size_t starts[TILEMARK_MAX_SEQUENCE_SYMBOLS + 1]; /* starts[0] 0, starts[count] length */
     unsigned char parity;                             /* the parity every header carries */
     int version;                                      /* the largest version a part needs */
+    int eci;                                          /* the ECI every symbol carries, or -1 */
 } tilemark_sequence;
 
 /* Plans the set for the request's text (at most TILEMARK_MAX_SEQUENCE_TEXT_BYTES) and level;
  * the request's version is the largest any symbol may be (0: 40), its symbology must be
  * TILEMARK_QR_CODE. count 0 takes as few symbols as hold the text; 2..16 exactly that many.
- * The text is cut between characters, never inside a Shift_JIS double-byte character, and
+ * The text is cut between characters, never inside a Shift_JIS double-byte character or a
+ * UTF-8 sequence sent with ECI 26, and
  * the parts are made as even as versions allow: the smallest version that still holds the
  * text in that many symbols is found and the parts are filled to it in order, so only the
  * last ones may be smaller. TILEMARK_TEXT_TOO_LONG when 16 symbols (or `count`) of that
@@ -330,8 +412,9 @@ typedef struct tilemark_stream {
     size_t struct_size; /* sizeof(tilemark_stream) of the caller's header */
     /* 0 (default): the request's text and eci. 1..16: these segments one after another, each
      * after its own ECI header and planned on its own; the request's text and eci are then
-     * not read, and a segment of ECI 20, or of -1 with the request's kanji 1, uses the Kanji
-     * mode for its Shift_JIS pairs. */
+     * not read, and a segment of ECI 20, or of -1 with the request's encoding
+     * TILEMARK_TEXT_SHIFT_JIS, uses the Kanji mode for its Shift_JIS pairs; every segment's
+     * bytes are sent as they are. */
     const tilemark_eci_segment* segments;
     int segment_count;
     /* A tilemark_fnc1; default none. With FNC1 the text holds GS (0x1D) for each FNC1, the
@@ -350,9 +433,9 @@ typedef struct tilemark_stream {
     int append_parity;
 } tilemark_stream;
 
-static inline void tilemark_stream_init(tilemark_stream* stream) {
+TILEMARK_INLINE void tilemark_stream_init(tilemark_stream* stream) {
     stream->struct_size = sizeof(tilemark_stream);
-    stream->segments = NULL;
+    stream->segments = TILEMARK_NULL;
     stream->segment_count = 0;
     stream->fnc1 = TILEMARK_FNC1_NONE;
     stream->application_indicator = 0;

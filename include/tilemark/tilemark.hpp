@@ -1,25 +1,31 @@
-// Tilemark: QR Code symbols (Model 2, versions 1 to 40; Micro QR; rMQR) from a line of text. The
-// C++20 interface, a thin inline layer over the C interface in tilemark.h.
+// Tilemark: QR Code symbols (Model 2, versions 1 to 40; Micro QR, M1 to M4; rMQR) from a line
+// of text. The C++ interface, a thin inline layer over the C interface in tilemark.h, for
+// C++17 and later.
 //
-// An Encoder owns the whole working state: encode() checks every field of the request, builds
-// the symbol in the Encoder and returns either a view of it or the reason it failed. Nothing
-// is allocated and nothing throws.
+// An Encoder owns the working state: encode() checks every field of the request, builds the
+// symbol and returns a Result that owns a copy of its modules: a later encode() cannot change
+// a Result already returned. Nothing throws; an Encoder allocates its state once, when it is
+// made.
+//
+// Text: UTF-8 by default (see tilemark.h for how the symbol's character set is chosen);
+// Shift_JIS bytes and other bytes are asked for with Request::encoding.
 //
 // Threads: one Encoder is used by one thread at a time; different Encoders may be used by
-// different threads at once. The library has no shared mutable data.
-//
-// Memory: an Encoder is Encoder::kStateBytes (128 KiB) of aligned storage, nothing more; keep
-// it in a static, a member or std::make_unique<tilemark::Encoder>() rather than on a small
-// stack. A Symbol is a view into its Encoder, valid until the next encode() or the Encoder's
-// end.
-#pragma once
+// different threads at once. Results are plain values. The library has no shared mutable data.
+#ifndef TILEMARK_TILEMARK_HPP
+#define TILEMARK_TILEMARK_HPP
+
+#if defined(_MSVC_LANG) ? _MSVC_LANG < 201703L : __cplusplus < 201703L
+#error "tilemark.hpp needs C++17 or later (-std=c++17); C and older C++ can use tilemark.h"
+#endif
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
+#include <utility>
 
+#include "tilemark/grid_view.hpp"
 #include "tilemark/tilemark.h"
 
 namespace tilemark {
@@ -33,7 +39,7 @@ enum class Level : int {
 
 // What kind of symbol to make. Micro QR: versions 1..4 for M1..M4, levels L, M and Q (M1
 // offers L only, as error detection; M2 and M3 L and M), masks 0..3, at most 35 text bytes,
-// a quiet zone of 2 modules.
+// no ECI, a quiet zone of 2 modules.
 // rMQR: versions 1..32 for R7x43 .. R17x139 in the standard's order (see tilemark.h),
 // levels M and H, mask 0, at most 361 text bytes, a quiet zone of 2 modules.
 enum class Symbology : int {
@@ -48,10 +54,15 @@ enum class VersionRule {
     strict,
 };
 
-// How the text's byte pairs may be sent.
-enum class KanjiMode {
-    none = 0,           // any byte data but Shift_JIS: no pair is taken for a Kanji character
-    shiftJisPairs = 1,  // Shift_JIS: the pairs of its two Kanji ranges use the Kanji mode
+// What Request::text is.
+enum class TextEncoding {
+    // UTF-8: the library carries it as Shift_JIS where every reader shows each character as
+    // given, otherwise as UTF-8 with ECI 26.
+    utf8 = TILEMARK_TEXT_UTF8,
+    // Shift_JIS bytes as the Windows program sends them: Kanji pairs use the Kanji mode.
+    shiftJis = TILEMARK_TEXT_SHIFT_JIS,
+    // Any other bytes (ISO 8859-1, binary): no pair is taken for a Kanji character.
+    bytes = TILEMARK_TEXT_BYTES,
 };
 
 // How the text is split into segments.
@@ -71,20 +82,19 @@ enum class EciRule {
 // No ECI header: readers take the bytes in their default character set.
 inline constexpr int kNoEci = -1;
 
-// What to encode. Fields are added at the end with defaults that keep today's behaviour, so
-// designated initialisers written now keep compiling.
+// What to encode. Fields are added at the end with defaults that keep today's behaviour.
 struct Request {
-    std::string_view text;   // bytes, Shift_JIS for Kanji; at most 7089
+    std::string_view text;  // as `encoding` says; at most 7089 bytes once converted
+    TextEncoding encoding = TextEncoding::utf8;
     Level level = Level::M;  // any other value is out of range
     int version = 0;         // 0 = the smallest that holds it, 1..40
     VersionRule versionRule = VersionRule::mayGrow;
     int mask = -1;  // -1 = chosen by penalty score, 0..7
     // The ECI designator written before the data, 0..999999 (3 ISO 8859-1, 20 Shift_JIS,
-    // 26 UTF-8), or kNoEci.
+    // 26 UTF-8), or kNoEci; UTF-8 text takes kNoEci, the library writing the one it needs.
     int eci = kNoEci;
-    KanjiMode kanji = KanjiMode::shiftJisPairs;
     SegmentPlan plan = SegmentPlan::window;
-    // Micro QR takes no ECI and Shift_JIS pairs only (kanji), and no Structured Append.
+    // Micro QR takes no ECI and no TextEncoding::bytes, and no Structured Append.
     Symbology symbology = Symbology::qrCode;
     EciRule eciRule = EciRule::always;  // when `eci` is written; Encoder::eci() tells
     // rMQR with version 0: 0 = any height, 7, 9 .. 17 = the narrowest symbol that tall.
@@ -92,10 +102,13 @@ struct Request {
 };
 
 enum class Reason {
+    none = TILEMARK_OK,  // the symbol was built
     emptyText = TILEMARK_EMPTY_TEXT,
     textTooLong = TILEMARK_TEXT_TOO_LONG,          // not even version 40 at this level
     versionTooSmall = TILEMARK_VERSION_TOO_SMALL,  // the strict version does not hold it
     argumentOutOfRange = TILEMARK_ARGUMENT_OUT_OF_RANGE,
+    textNotUtf8 = TILEMARK_TEXT_NOT_UTF8,    // at Error::textOffset
+    textNeedsEci = TILEMARK_TEXT_NEEDS_ECI,  // Micro QR: the character at Error::textOffset
 };
 
 enum class Argument {
@@ -107,11 +120,12 @@ enum class Argument {
     mask = TILEMARK_ARGUMENT_MASK,
     versionRule = TILEMARK_ARGUMENT_STRICT,
     eci = TILEMARK_ARGUMENT_ECI,
-    kanji = TILEMARK_ARGUMENT_KANJI,
+    encoding = TILEMARK_ARGUMENT_ENCODING,
     plan = TILEMARK_ARGUMENT_OPTIMIZE,
     symbology = TILEMARK_ARGUMENT_SYMBOLOGY,
     count = TILEMARK_ARGUMENT_COUNT,
     sequence = TILEMARK_ARGUMENT_SEQUENCE,
+    state = TILEMARK_ARGUMENT_STATE,  // the Encoder could not allocate its state
     stream = TILEMARK_ARGUMENT_STREAM,
     segments = TILEMARK_ARGUMENT_SEGMENTS,
     fnc1 = TILEMARK_ARGUMENT_FNC1,
@@ -119,67 +133,111 @@ enum class Argument {
     rmqrHeight = TILEMARK_ARGUMENT_RMQR_HEIGHT,
 };
 
+// Why there is no symbol; after a success, reason is Reason::none and the rest empty.
 struct Error {
-    Reason reason = Reason::argumentOutOfRange;
+    Reason reason = Reason::none;
     int neededVersion = 0;               // versionTooSmall: the smallest version that holds it
     std::optional<Level> fittingLevel;   // textTooLong: the highest lower level that holds it
     Argument argument = Argument::none;  // argumentOutOfRange: which one
+    // argumentOutOfRange: the C request field's name ("level", "eci", ...); otherwise "".
+    const char* argumentName = "";
+    std::size_t textOffset = 0;  // textNotUtf8, textNeedsEci: the byte in the text
 
     // A short English sentence without a full stop.
     const char* text() const { return tilemark_status_text(static_cast<tilemark_status>(reason)); }
 };
 
-// A finished symbol, read-only. Module (x, y) is column x, row y from the top left corner;
-// the quiet zone is not included.
+// A finished symbol, owned: copies are independent of the Encoder that made it. An empty
+// Symbol (the one a failed Result holds) has size 0 and no dark module.
 class Symbol {
   public:
-    int size() const {
-        return tilemark_size(state_);
-    }  // modules per side, 21..177 (Micro QR 11..17; rMQR: the width)
-    int width() const { return tilemark_symbol_width(state_); }    // modules per row
-    int height() const { return tilemark_symbol_height(state_); }  // rows
-    int version() const { return tilemark_symbol_version(state_); }
-    Level level() const { return static_cast<Level>(tilemark_level(state_)); }
-    int mask() const { return tilemark_mask(state_); }  // the mask applied, 0..7
-    // Micro QR: version() is 1..4 (M1..M4), mask() 0..3 and size() 11..17. rMQR: version()
-    // 1..32, mask() 0, width() 27..139 and height() 7..17.
-    Symbology symbology() const {
-        return static_cast<Symbology>(tilemark_symbol_symbology(state_));
+    Symbol() = default;
+    // Copies only the modules in use.
+    Symbol(const Symbol& other) { *this = other; }
+    Symbol& operator=(const Symbol& other) {
+        if (this == &other) return *this;
+        width_ = other.width_;
+        height_ = other.height_;
+        version_ = other.version_;
+        level_ = other.level_;
+        mask_ = other.mask_;
+        symbology_ = other.symbology_;
+        eci_ = other.eci_;
+        encoding_ = other.encoding_;
+        const std::size_t cells =
+            static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+        for (std::size_t i = 0; i < cells; ++i)
+            cells_[i] = other.cells_[i];
+        return *this;
     }
+
+    int size() const {
+        return width_;
+    }                                         // modules per side, 21..177 (Micro QR 11..17; rMQR
+                                              // the width)
+    int width() const { return width_; }      // modules per row
+    int height() const { return height_; }    // rows
+    int version() const { return version_; }  // 1..40 (Micro QR 1..4 for M1..M4; rMQR 1..32)
+    Level level() const { return level_; }
+    int mask() const { return mask_; }  // the mask applied, 0..7 (Micro QR 0..3)
+    Symbology symbology() const { return symbology_; }
+    int eci() const { return eci_; }  // the ECI written before the data, or kNoEci
+    // TextEncoding::shiftJis or TextEncoding::bytes (UTF-8 with ECI 26 among them).
+    TextEncoding encoding() const { return encoding_; }
+
+    // The modules, for the picture writers; valid while this Symbol lives.
+    GridView grid() const { return GridView(cells_, width_, height_, height_, 1); }
     // False outside the symbol.
-    bool dark(int x, int y) const { return tilemark_module(state_, x, y) != 0; }
-    // Row y (0..height() - 1) as size() bytes, 1 = dark, 0 = light; false, writing nothing, when y
-    // is outside or out is shorter than size().
-    bool row(int y, std::span<std::uint8_t> out) const {
-        return tilemark_row(state_, y, out.data(), out.size()) != 0;
+    bool dark(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width_ && y < height_ && grid().dark(x, y);
+    }
+    // Row y (0..height() - 1) as size() bytes, 1 = dark, 0 = light, into out (count bytes);
+    // false, writing nothing, when y is outside or count is below size().
+    bool row(int y, std::uint8_t* out, std::size_t count) const {
+        if (y < 0 || y >= height_ || count < static_cast<std::size_t>(width_)) return false;
+        grid().row(y, out);
+        return true;
+    }
+    template <std::size_t N>
+    bool row(int y, std::uint8_t (&out)[N]) const {
+        return row(y, out, N);
     }
 
   private:
     friend class Encoder;
-    explicit Symbol(const tilemark_state* state) : state_(state) {}
-    const tilemark_state* state_;
+    int width_ = 0;
+    int height_ = 0;
+    int version_ = 0;
+    Level level_ = Level::L;
+    int mask_ = -1;
+    Symbology symbology_ = Symbology::qrCode;
+    int eci_ = kNoEci;
+    TextEncoding encoding_ = TextEncoding::utf8;
+    // width_ x height_ of them in use, column x from cells_[x * height_] as the library keeps
+    // them; left unset past them, so that a Result costs no clearing of 31 KB.
+    std::uint8_t cells_[GridView::kMaxSize * GridView::kMaxSize];
 };
 
-// The outcome of one encode(): a symbol or an error.
+// The outcome of one encode(): a symbol or the reason there is none. Both accessors are safe
+// to call either way: a failure's symbol() is the empty Symbol, a success's error() says
+// Reason::none.
 class Result {
   public:
-    bool ok() const { return !error_; }
+    bool ok() const { return error_.reason == Reason::none; }
     explicit operator bool() const { return ok(); }
-    // Only when ok().
     const Symbol& symbol() const { return symbol_; }
-    // Only when !ok().
-    const Error& error() const { return *error_; }
+    const Error& error() const { return error_; }
 
   private:
     friend class Encoder;
-    Result(Symbol symbol, std::optional<Error> error) : symbol_(symbol), error_(error) {}
+    Result() = default;
     Symbol symbol_;
-    std::optional<Error> error_;
+    Error error_;
 };
 
 struct Segment {
     enum class Mode { numeric, alphanumeric, byte, kanji } mode;
-    int bytes;  // text bytes; a Kanji character counts two
+    int bytes;  // bytes of the text as the symbol carries it; a Kanji character counts two
     int bits;   // mode indicator, character count indicator and data
 };
 
@@ -193,12 +251,14 @@ struct MaskPenalty {
 };
 
 // A Structured Append plan: where the text is cut into the symbols of one set (see
-// tilemark_plan_sequence). Part k is text.substr(starts[k], starts[k + 1] - starts[k]).
+// tilemark_plan_sequence). Part k is text.substr(starts[k], starts[k + 1] - starts[k]), in
+// the caller's text.
 struct Sequence {
     int count = 0;  // symbols, 1..16; one means a plain symbol without a header
     std::size_t starts[TILEMARK_MAX_SEQUENCE_SYMBOLS + 1] = {};
-    std::uint8_t parity = 0;  // XOR of every byte of the text
+    std::uint8_t parity = 0;  // XOR of every byte of the text as the symbols carry it
     int version = 0;          // the largest version any part needs
+    int eci = kNoEci;         // the ECI every symbol carries
 
     std::string_view part(std::string_view text, int k) const {
         return text.substr(starts[k], starts[k + 1] - starts[k]);
@@ -208,7 +268,7 @@ struct Sequence {
 // The outcome of planSequence(): a plan or an error.
 struct SequenceResult {
     std::optional<Sequence> sequence;
-    Error error;  // only when !ok()
+    Error error;  // Reason::none when ok()
     bool ok() const { return sequence.has_value(); }
     explicit operator bool() const { return ok(); }
 };
@@ -232,10 +292,32 @@ struct AppendHeader {
     std::uint8_t parity;  // appendParity() of the whole set's text
 };
 
+// The segments of a Stream, as the caller keeps them: an array, or a container with data()
+// and size() such as std::vector (std::span where C++20 is not assumed).
+class EciSegments {
+  public:
+    EciSegments() = default;
+    template <std::size_t N>
+    EciSegments(const EciSegment (&segments)[N]) noexcept : data_(segments), size_(N) {}
+    template <class Container, class = decltype(std::declval<const Container&>().data())>
+    EciSegments(const Container& segments) noexcept
+        : data_(segments.data()), size_(segments.size()) {}
+
+    const EciSegment* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const EciSegment& operator[](std::size_t k) const { return data_[k]; }
+
+  private:
+    const EciSegment* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 struct Stream {
-    // Empty: the request's text and eci. Up to TILEMARK_MAX_ECI_SEGMENTS: these, each with
-    // its own ECI header and planned on its own; the request's text and eci are not read.
-    std::span<const EciSegment> segments = {};
+    // Empty: the request's text, as encode() takes it. Up to TILEMARK_MAX_ECI_SEGMENTS:
+    // these, each with its own ECI header and planned on its own, their bytes sent as they
+    // are; the request's text and eci are not read (see tilemark_stream for its encoding).
+    EciSegments segments = {};
     Fnc1 fnc1 = Fnc1::none;
     int applicationIndicator = 0;  // aim: 0..99, or a letter's code + 100
     std::optional<AppendHeader> append = std::nullopt;
@@ -247,15 +329,19 @@ inline std::uint8_t appendParity(std::string_view text) {
 
 class Encoder {
   public:
-    static constexpr std::size_t kStateBytes = TILEMARK_STATE_SIZE;
-
-    Encoder() noexcept { tilemark_init(storage_, sizeof storage_); }
+    Encoder() noexcept : state_(tilemark_new()) {}
+    ~Encoder() { tilemark_free(state_); }
+    Encoder(Encoder&& other) noexcept : state_(std::exchange(other.state_, nullptr)) {}
+    Encoder& operator=(Encoder&& other) noexcept {
+        std::swap(state_, other.state_);
+        return *this;
+    }
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
 
     Result encode(const Request& request) noexcept {
         const tilemark_request r = toC(request);
-        return result(tilemark_encode(state(), &r));
+        return result(tilemark_encode(state_, &r));
     }
 
     // encode() with the additions of `stream`.
@@ -280,16 +366,16 @@ class Encoder {
             c.append_count = stream.append->count;
             c.append_parity = stream.append->parity;
         }
-        return result(tilemark_encode_stream(state(), &r, &c));
+        return result(tilemark_encode_stream(state_, &r, &c));
     }
 
     // Structured Append (QR Code only): the plan of a set for request.text, each symbol no
     // larger than request.version (0: 40); count 0 = as few symbols as hold it, 2..16 = that
-    // many. request.text may be up to TILEMARK_MAX_SEQUENCE_TEXT_BYTES.
+    // many. request.text may be up to TILEMARK_MAX_SEQUENCE_TEXT_BYTES once converted.
     SequenceResult planSequence(const Request& request, int count = 0) noexcept {
         const tilemark_request r = toC(request);
         tilemark_sequence plan{};
-        const tilemark_status status = tilemark_plan_sequence(state(), &r, count, &plan);
+        const tilemark_status status = tilemark_plan_sequence(state_, &r, count, &plan);
         SequenceResult out;
         if (status != TILEMARK_OK) {
             out.error = lastError(status);
@@ -301,6 +387,7 @@ class Encoder {
             sequence.starts[k] = plan.starts[k];
         sequence.parity = plan.parity;
         sequence.version = plan.version;
+        sequence.eci = plan.eci;
         out.sequence = sequence;
         return out;
     }
@@ -314,38 +401,38 @@ class Encoder {
             plan.starts[k] = sequence.starts[k];
         plan.parity = sequence.parity;
         plan.version = sequence.version;
-        return result(tilemark_encode_part(state(), &r, &plan, index));
+        plan.eci = sequence.eci;
+        return result(tilemark_encode_part(state_, &r, &plan, index));
     }
 
-    // The look inside the last symbol that tilemark.h describes; empty without one.
-    int segmentCount() const { return tilemark_segment_count(state()); }
+    // The look inside the symbol of the last encode() or encodePart() that tilemark.h
+    // describes; empty when it failed.
+    int segmentCount() const { return tilemark_symbol_segment_count(state_); }
     Segment segment(int i) const {
         tilemark_segment s{};
-        tilemark_segment_at(state(), i, &s);
+        tilemark_symbol_segment(state_, i, &s);
         return {static_cast<Segment::Mode>(s.mode), s.bytes, s.bits};
     }
-    int eci() const { return tilemark_eci(state()); }             // kNoEci without a header
-    int dataBits() const { return tilemark_data_bits(state()); }  // with the ECI header
-    int capacityBits() const { return tilemark_capacity_bits(state()); }
-    // False without a symbol.
-    bool maskScores(std::span<MaskPenalty, 8> out) noexcept {
+    int eci() const { return tilemark_symbol_eci(state_); }             // kNoEci without one
+    int dataBits() const { return tilemark_symbol_data_bits(state_); }  // with the ECI header
+    int capacityBits() const { return tilemark_symbol_capacity_bits(state_); }
+    // False without a QR Code symbol.
+    bool maskScores(MaskPenalty (&out)[8]) noexcept {
         tilemark_mask_score s[8];
-        if (!tilemark_mask_scores(state(), s)) return false;
+        if (!tilemark_symbol_mask_scores(state_, s)) return false;
         for (std::size_t m = 0; m < 8; ++m)
             out[m] = {s[m].runs, s[m].blocks, s[m].finder_like, s[m].balance, s[m].total};
         return true;
     }
 
     // The four Micro QR mask scores (higher is better); false without a Micro QR symbol.
-    bool microMaskScores(std::span<int, 4> out) const noexcept {
-        return tilemark_micro_mask_scores(state(), out.data()) != 0;
+    bool microMaskScores(int (&out)[4]) const noexcept {
+        return tilemark_symbol_micro_mask_scores(state_, out) != 0;
     }
 
-    // For code that also calls the C interface.
-    tilemark_state* state() { return reinterpret_cast<tilemark_state*>(storage_); }
-    const tilemark_state* state() const {
-        return reinterpret_cast<const tilemark_state*>(storage_);
-    }
+    // For code that also calls the C interface; null when the state could not be allocated.
+    tilemark_state* state() { return state_; }
+    const tilemark_state* state() const { return state_; }
 
   private:
     static tilemark_request toC(const Request& request) noexcept {
@@ -353,12 +440,12 @@ class Encoder {
         tilemark_request_init(&r);
         r.text = request.text.data();
         r.length = request.text.size();
+        r.encoding = static_cast<int>(request.encoding);
         r.level = static_cast<int>(request.level);
         r.version = request.version;
         r.strict_version = static_cast<int>(request.versionRule);
         r.mask = request.mask;
         r.eci = request.eci;
-        r.kanji = static_cast<int>(request.kanji);
         r.optimize = static_cast<int>(request.plan);
         r.symbology = static_cast<int>(request.symbology);
         r.rmqr_height = request.rmqrHeight;
@@ -367,25 +454,47 @@ class Encoder {
     }
 
     Error lastError(tilemark_status status) const noexcept {
-        Error e{};
+        Error e;
         e.reason = static_cast<Reason>(status);
-        e.neededVersion = tilemark_needed_version(state());
-        if (const int level = tilemark_fitting_level(state()); level >= 0)
+        e.neededVersion = tilemark_needed_version(state_);
+        if (const int level = tilemark_fitting_level(state_); level >= 0)
             e.fittingLevel = static_cast<Level>(level);
-        e.argument = static_cast<Argument>(tilemark_bad_argument(state()));
+        e.argument = static_cast<Argument>(tilemark_bad_argument(state_));
+        e.argumentName = tilemark_bad_argument_name(state_);
+        e.textOffset = tilemark_bad_text_offset(state_);
         return e;
     }
 
     Result result(tilemark_status status) noexcept {
-        if (status == TILEMARK_OK) return Result(Symbol(state()), std::nullopt);
-        return Result(Symbol(state()), lastError(status));
+        Result out;
+        if (status != TILEMARK_OK) {
+            out.error_ = lastError(status);
+            return out;
+        }
+        Symbol& s = out.symbol_;
+        s.width_ = tilemark_symbol_width(state_);
+        s.height_ = tilemark_symbol_height(state_);
+        s.version_ = tilemark_symbol_version(state_);
+        s.level_ = static_cast<Level>(tilemark_symbol_level(state_));
+        s.mask_ = tilemark_symbol_mask(state_);
+        s.symbology_ = static_cast<Symbology>(tilemark_symbol_symbology(state_));
+        s.eci_ = tilemark_symbol_eci(state_);
+        s.encoding_ = static_cast<TextEncoding>(tilemark_symbol_encoding(state_));
+        for (int x = 0; x < s.width_; ++x) {
+            tilemark_symbol_column(state_, x, s.cells_ + x * s.height_,
+                                   static_cast<std::size_t>(s.height_));
+        }
+        return out;
     }
 
-    alignas(TILEMARK_STATE_ALIGN) unsigned char storage_[kStateBytes];
+    tilemark_state* state_;
 };
 
-inline const char* version() {
-    return tilemark_version();
+// The library's version at run time, "2.0.0"; TILEMARK_VERSION_STRING is the header's.
+inline const char* libraryVersion() {
+    return tilemark_library_version();
 }
 
 }  // namespace tilemark
+
+#endif

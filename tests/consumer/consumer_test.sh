@@ -75,10 +75,12 @@ case $way in
             fail "pkg-config says version $(pkg-config --modversion tilemark)"
         libdir=$(pkg-config --variable=libdir tilemark)
         read -ra flags <<<"$(pkg-config --cflags --libs tilemark)"
+        # The flags carry no language standard: the compilers' defaults build both programs.
+        [[ " ${flags[*]} " != *" -std="* ]] || fail "pkg-config gives a -std flag: ${flags[*]}"
         # The headers are clean for a user's strict warnings.
-        cc -std=c99 -Wall -Wextra -pedantic -Werror -o "$work/example_c" "$project/example.c" \
+        cc -std=c89 -Wall -Wextra -pedantic -Werror -o "$work/example_c" "$project/example.c" \
             "${flags[@]}" "-Wl,-rpath,$libdir" || fail "example.c does not build"
-        c++ -std=c++20 -Wall -Wextra -pedantic -Werror -o "$work/example_cpp" \
+        c++ -Wall -Wextra -pedantic -Werror -o "$work/example_cpp" \
             "$project/example.cpp" "${flags[@]}" "-Wl,-rpath,$libdir" ||
             fail "example.cpp does not build"
         # The static library needs nothing beyond the C library, not even for a C program.
@@ -105,7 +107,9 @@ for program in "${programs[@]}"; do
 done
 
 digits=$(printf '%0500d' 7)
-texts=("HELLO WORLD" $'\x93\xfa\x96\x7b\x8c\xea Tilemark' "$digits" "https://example.com/?q=tilemark")
+# UTF-8, as a program's arguments are: sent as Shift_JIS, or as UTF-8 with ECI 26.
+texts=("HELLO WORLD" "日本語 Tilemark" "C:\\データ ¥100 ～ 😀 한국어" "$digits"
+    "https://example.com/?q=tilemark")
 for program in "${programs[@]}"; do
     for text in "${texts[@]}"; do
         "$program" "$text" >"$work/grid" || fail "$(basename "$program") failed on '$text'"

@@ -1,6 +1,7 @@
 // Reads a symbol printed as rows of '#' (dark) and '.' (light) on standard input, draws it
-// with a quiet zone and prints the bytes zxing-cpp decodes from it; exit status 1 when it
-// finds no symbol, 2 when the input is no square grid.
+// with a quiet zone and prints the text zxing-cpp decodes from it, as UTF-8 in the character
+// set the symbol declares (Shift_JIS without an ECI); exit status 1 when it finds no symbol, 2
+// when the input is no square grid.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -27,6 +28,6 @@ int main() {
     const tilemark::test::Reading reading =
         tilemark::test::readWithZxing(tilemark::test::drawSymbol(*state));
     if (!reading.found) return 1;
-    std::fwrite(reading.bytes.data(), 1, reading.bytes.size(), stdout);
+    std::fwrite(reading.text.data(), 1, reading.text.size(), stdout);
     return 0;
 }

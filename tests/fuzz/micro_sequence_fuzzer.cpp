@@ -29,13 +29,13 @@ using tilemark::EncoderState;
 
 // The public interface must show the encoder's own symbol.
 bool sameAsPublic(const tilemark_state* api, const EncoderState& state) {
-    if (tilemark_size(api) != state.size || tilemark_symbol_version(api) != state.version ||
-        tilemark_mask(api) != state.mask) {
+    if (tilemark_symbol_size(api) != state.size || tilemark_symbol_version(api) != state.version ||
+        tilemark_symbol_mask(api) != state.mask) {
         return false;
     }
     for (int y = 0; y < state.size; ++y) {
         for (int x = 0; x < state.size; ++x) {
-            if (tilemark_module(api, x, y) != state.grid.at(x, y)) return false;
+            if (tilemark_symbol_module(api, x, y) != state.grid.at(x, y)) return false;
         }
     }
     return true;
@@ -45,6 +45,7 @@ tilemark_request requestOf(const std::vector<char>& text, int level, int version
                            int mask, int symbology) {
     tilemark_request r;
     tilemark_request_init(&r);
+    r.encoding = TILEMARK_TEXT_SHIFT_JIS;
     r.text = text.data();
     r.length = text.size();
     r.level = level;
@@ -59,7 +60,8 @@ tilemark_request requestOf(const std::vector<char>& text, int level, int version
                            const tilemark::StreamOptions& stream) {
     tilemark_request r = requestOf(text, level, version, 0, -1, TILEMARK_QR_CODE);
     r.eci = stream.eci;
-    r.kanji = stream.kanji == tilemark::KanjiPairs::kKanjiMode ? 1 : 0;
+    r.encoding = stream.kanji == tilemark::KanjiPairs::kKanjiMode ? TILEMARK_TEXT_SHIFT_JIS
+                                                                  : TILEMARK_TEXT_BYTES;
     r.optimize = stream.planner == tilemark::SegmentPlanner::kShortest ? 1 : 0;
     return r;
 }
@@ -156,9 +158,9 @@ void fuzzMicro(const std::uint8_t* data, std::size_t size) {
         FUZZ_CHECK(tilemark_encode(api, &withEci) == TILEMARK_ARGUMENT_OUT_OF_RANGE &&
                    tilemark_bad_argument(api) == TILEMARK_ARGUMENT_ECI);
         tilemark_request asBytes = request;
-        asBytes.kanji = 0;
+        asBytes.encoding = TILEMARK_TEXT_BYTES;
         FUZZ_CHECK(tilemark_encode(api, &asBytes) == TILEMARK_ARGUMENT_OUT_OF_RANGE &&
-                   tilemark_bad_argument(api) == TILEMARK_ARGUMENT_KANJI);
+                   tilemark_bad_argument(api) == TILEMARK_ARGUMENT_ENCODING);
         FUZZ_CHECK(tilemark_encode(api, &request) == status);
     }
     if (ok == 1) {
@@ -256,7 +258,7 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
                                                     text.data(), stream)
                        .refusal == tilemark::Refusal::kNone);
         FUZZ_CHECK(sized.version == maxVersion && sameAsPublic(api, sized));
-        FUZZ_CHECK(tilemark_eci(api) == stream.eci);
+        FUZZ_CHECK(tilemark_symbol_eci(api) == stream.eci);
         const tilemark::test::Picture picture = tilemark::test::drawSymbol(state, 2);
         const ZXing::Result result = ZXing::ReadBarcode(
             {picture.pixels.data(), picture.width, picture.height, ZXing::ImageFormat::Lum},

@@ -15,10 +15,13 @@
 
 namespace {
 
+// Shift_JIS, as the encoder's own entry reads the bytes.
 tilemark_status encode(tilemark_state* state, const std::vector<char>& text, bool nullText,
-                       int level, int version, int strict, int mask) {
+                       int level, int version, int strict, int mask,
+                       int encoding = TILEMARK_TEXT_SHIFT_JIS) {
     tilemark_request r;
     tilemark_request_init(&r);
+    r.encoding = encoding;
     r.text = nullText ? nullptr : text.data();
     r.length = text.size();
     r.level = level;
@@ -29,10 +32,10 @@ tilemark_status encode(tilemark_state* state, const std::vector<char>& text, boo
 }
 
 void checkNoSymbol(const tilemark_state* state) {
-    FUZZ_CHECK(tilemark_size(state) == 0 && tilemark_symbol_version(state) == 0);
-    FUZZ_CHECK(tilemark_mask(state) == -1 && tilemark_module(state, 0, 0) == 0);
+    FUZZ_CHECK(tilemark_symbol_size(state) == 0 && tilemark_symbol_version(state) == 0);
+    FUZZ_CHECK(tilemark_symbol_mask(state) == -1 && tilemark_symbol_module(state, 0, 0) == 0);
     unsigned char row[177];
-    FUZZ_CHECK(tilemark_row(state, 0, row, sizeof row) == 0);
+    FUZZ_CHECK(tilemark_symbol_row(state, 0, row, sizeof row) == 0);
 }
 
 }  // namespace
@@ -71,19 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The symbol is exactly the encoder's for the same request.
             FUZZ_CHECK(tilemark::generateSymbol(internal, level, version, strict == 0 ? 1 : 0, mask,
                                                 text.data(), length) == 1);
-            const int n = tilemark_size(state);
+            const int n = tilemark_symbol_size(state);
             FUZZ_CHECK(n == internal.size && tilemark_symbol_version(state) == internal.version);
-            FUZZ_CHECK(tilemark_level(state) == level && tilemark_mask(state) == internal.mask);
+            FUZZ_CHECK(tilemark_symbol_level(state) == level &&
+                       tilemark_symbol_mask(state) == internal.mask);
             unsigned char row[177];
             for (int y = 0; y < n; ++y) {
-                FUZZ_CHECK(tilemark_row(state, y, row, sizeof row) == 1);
+                FUZZ_CHECK(tilemark_symbol_row(state, y, row, sizeof row) == 1);
                 for (int x = 0; x < n; ++x) {
                     FUZZ_CHECK(row[x] == internal.grid.at(x, y));
-                    FUZZ_CHECK(tilemark_module(state, x, y) == row[x]);
+                    FUZZ_CHECK(tilemark_symbol_module(state, x, y) == row[x]);
                 }
             }
-            FUZZ_CHECK(tilemark_module(state, n, 0) == 0 && tilemark_module(state, -1, 0) == 0);
-            FUZZ_CHECK(tilemark_data_bits(state) <= tilemark_capacity_bits(state));
+            FUZZ_CHECK(tilemark_symbol_module(state, n, 0) == 0 &&
+                       tilemark_symbol_module(state, -1, 0) == 0);
+            FUZZ_CHECK(tilemark_symbol_data_bits(state) <= tilemark_symbol_capacity_bits(state));
             break;
         }
         case TILEMARK_EMPTY_TEXT:
@@ -115,7 +120,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case TILEMARK_ARGUMENT_OUT_OF_RANGE:
+        case TILEMARK_TEXT_NOT_UTF8:
+        case TILEMARK_TEXT_NEEDS_ECI:
             FUZZ_CHECK(false);
+    }
+
+    // The same bytes as UTF-8: refused at a byte inside the text when they are not UTF-8,
+    // otherwise carried as Shift_JIS (no ECI or ECI 20) or as UTF-8 with ECI 26; plain ASCII
+    // that every reader shows alike gives the Shift_JIS request's symbol.
+    const tilemark_status utf8 =
+        encode(probe, text, false, level, version, strict, mask, TILEMARK_TEXT_UTF8);
+    FUZZ_CHECK(utf8 != TILEMARK_ARGUMENT_OUT_OF_RANGE && utf8 != TILEMARK_TEXT_NEEDS_ECI);
+    if (utf8 == TILEMARK_TEXT_NOT_UTF8) FUZZ_CHECK(tilemark_bad_text_offset(probe) < text.size());
+    if (utf8 == TILEMARK_OK) {
+        const int eci = tilemark_symbol_eci(probe);
+        if (tilemark_symbol_encoding(probe) == TILEMARK_TEXT_SHIFT_JIS) {
+            FUZZ_CHECK(eci == -1 || eci == 20);
+        } else {
+            FUZZ_CHECK(tilemark_symbol_encoding(probe) == TILEMARK_TEXT_BYTES && eci == 26);
+        }
+        bool plain = true;
+        for (const char c : text)
+            plain = plain && c > 0 && c < 0x7F && c != '\\' && c != '~';
+        if (plain && status == TILEMARK_OK) {
+            FUZZ_CHECK(eci == -1 && tilemark_symbol_size(probe) == tilemark_symbol_size(state));
+            for (int y = 0; y < tilemark_symbol_size(state); ++y) {
+                for (int x = 0; x < tilemark_symbol_size(state); ++x)
+                    FUZZ_CHECK(tilemark_symbol_module(probe, x, y) ==
+                               tilemark_symbol_module(state, x, y));
+            }
+        }
     }
     return 0;
 }

@@ -36,7 +36,7 @@ int formatValue(const tilemark_state* state) {
     unsigned word = 0;
     for (int k = 0; k < 18; ++k) {
         const int x = k < 15 ? 8 + k / 5 : 11, y = k < 15 ? 1 + k % 5 : 1 + k - 15;
-        word |= static_cast<unsigned>(tilemark_module(state, x, y)) << k;
+        word |= static_cast<unsigned>(tilemark_symbol_module(state, x, y)) << k;
     }
     word ^= 0x1FAB2;
     unsigned r = word;
@@ -60,7 +60,7 @@ tilemark_request requestOf(const std::vector<char>& text, int level, int version
     r.symbology = TILEMARK_RMQR;
     constexpr int kEcis[4] = {-1, 26, 899, -1};
     r.eci = kEcis[stream];
-    r.kanji = stream == 0 ? 1 : 0;
+    r.encoding = stream == 0 ? TILEMARK_TEXT_SHIFT_JIS : TILEMARK_TEXT_BYTES;
     r.optimize = optimize;
     r.eci_rule = eciRule;
     return r;
@@ -150,21 +150,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int chosen = tilemark_symbol_version(api);
     const Dimensions d = dimensionsOf(chosen);
     FUZZ_CHECK(tilemark_symbol_symbology(api) == TILEMARK_RMQR);
-    FUZZ_CHECK(tilemark_symbol_width(api) == d.width && tilemark_size(api) == d.width);
+    FUZZ_CHECK(tilemark_symbol_width(api) == d.width && tilemark_symbol_size(api) == d.width);
     FUZZ_CHECK(tilemark_symbol_height(api) == d.height);
-    FUZZ_CHECK(tilemark_mask(api) == 0 && tilemark_level(api) == level);
+    FUZZ_CHECK(tilemark_symbol_mask(api) == 0 && tilemark_symbol_level(api) == level);
     FUZZ_CHECK(rows == 0 || d.height == rows);
     FUZZ_CHECK(strict == 0 || version == 0 || chosen == version);
     FUZZ_CHECK(formatValue(api) == ((level == TILEMARK_LEVEL_H ? 32 : 0) | (chosen - 1)));
-    FUZZ_CHECK(tilemark_data_bits(api) <= tilemark_capacity_bits(api));
+    FUZZ_CHECK(tilemark_symbol_data_bits(api) <= tilemark_symbol_capacity_bits(api));
     int bytes = 0;
-    for (int i = 0; i < tilemark_segment_count(api); ++i) {
+    for (int i = 0; i < tilemark_symbol_segment_count(api); ++i) {
         tilemark_segment s;
-        FUZZ_CHECK(tilemark_segment_at(api, i, &s) == 1);
+        FUZZ_CHECK(tilemark_symbol_segment(api, i, &s) == 1);
         bytes += s.bytes;
     }
     FUZZ_CHECK(bytes == static_cast<int>(text.size()));
-    FUZZ_CHECK(tilemark_module(api, d.width, 0) == 0 && tilemark_module(api, 0, d.height) == 0);
+    FUZZ_CHECK(tilemark_symbol_module(api, d.width, 0) == 0 &&
+               tilemark_symbol_module(api, 0, d.height) == 0);
 
     // Without a version, no symbol before it in area order (of the height asked for) holds the
     // text; with one that gave way, the requested one does not.
@@ -185,19 +186,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The encoder's own symbol of the same request, module for module.
     tilemark::StreamOptions options;
     options.eci = request.eci;
-    options.kanji =
-        request.kanji == 1 ? tilemark::KanjiPairs::kKanjiMode : tilemark::KanjiPairs::kAsBytes;
+    options.kanji = request.encoding == TILEMARK_TEXT_SHIFT_JIS ? tilemark::KanjiPairs::kKanjiMode
+                                                                : tilemark::KanjiPairs::kAsBytes;
     options.eciCondition = eciRule == TILEMARK_ECI_FOR_HIGH_BYTES
                                ? tilemark::EciCondition::kForHighByteData
                                : tilemark::EciCondition::kAlways;
     const tilemark::EncodeOutcome own = tilemark::generateRmqrSymbol(
         *state, {level, chosen, 0, false}, text.data(), static_cast<int>(text.size()), options);
     FUZZ_CHECK(own.refusal == tilemark::Refusal::kNone && state->version == chosen);
-    FUZZ_CHECK(tilemark_eci(api) == state->eci);
+    FUZZ_CHECK(tilemark_symbol_eci(api) == state->eci);
     FUZZ_CHECK(state->eci == request.eci || eciRule == TILEMARK_ECI_FOR_HIGH_BYTES);
     std::vector<unsigned char> row(static_cast<std::size_t>(d.width));
     for (int y = 0; y < d.height; ++y) {
-        FUZZ_CHECK(tilemark_row(api, y, row.data(), row.size()) == 1);
+        FUZZ_CHECK(tilemark_symbol_row(api, y, row.data(), row.size()) == 1);
         for (int x = 0; x < d.width; ++x)
             FUZZ_CHECK(row[static_cast<std::size_t>(x)] == state->grid.at(x, y));
     }

@@ -33,13 +33,13 @@ int eciHeaderBits(int eci) {
 tilemark::test::Picture pictureOf(const tilemark_state* state) {
     constexpr int kScale = 3;
     constexpr int kQuiet = 4;
-    const int n = tilemark_size(state);
+    const int n = tilemark_symbol_size(state);
     tilemark::test::Picture picture;
     picture.width = picture.height = (n + 2 * kQuiet) * kScale;
     picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 255);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
-            if (tilemark_module(state, x / kScale - kQuiet, y / kScale - kQuiet) != 0)
+            if (tilemark_symbol_module(state, x / kScale - kQuiet, y / kScale - kQuiet) != 0)
                 picture.pixels[static_cast<std::size_t>(y) * picture.width + x] = 0;
     return picture;
 }
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tilemark_request_init(&request);
     request.text = text.data();
     request.length = text.size();
-    request.kanji = 0;
+    request.encoding = TILEMARK_TEXT_BYTES;
     request.optimize = shortest ? 1 : 0;
     request.level = TILEMARK_LEVEL_L;
     const tilemark_status status = tilemark_encode_stream(state, &request, &stream);
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                         : TILEMARK_ARGUMENT_NONE;
     FUZZ_CHECK(tilemark_bad_argument(state) == argument);
     if (argument != TILEMARK_ARGUMENT_NONE) {
-        FUZZ_CHECK(status == TILEMARK_ARGUMENT_OUT_OF_RANGE && tilemark_size(state) == 0);
+        FUZZ_CHECK(status == TILEMARK_ARGUMENT_OUT_OF_RANGE && tilemark_symbol_size(state) == 0);
         return 0;
     }
     if (joined.empty()) {
@@ -128,15 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const tilemark_eci_segment& s : segments)
         bits += eciHeaderBits(s.eci);
     int segmentBytes = 0;
-    for (int k = 0; k < tilemark_segment_count(state); ++k) {
+    for (int k = 0; k < tilemark_symbol_segment_count(state); ++k) {
         tilemark_segment s;
-        FUZZ_CHECK(tilemark_segment_at(state, k, &s) == 1);
+        FUZZ_CHECK(tilemark_symbol_segment(state, k, &s) == 1);
         bits += s.bits;
         segmentBytes += s.bytes;
     }
-    FUZZ_CHECK(tilemark_data_bits(state) == bits);
+    FUZZ_CHECK(tilemark_symbol_data_bits(state) == bits);
     FUZZ_CHECK(segmentBytes == static_cast<int>(joined.size()));
-    FUZZ_CHECK(tilemark_eci(state) == (segments.empty() ? -1 : segments[0].eci));
+    FUZZ_CHECK(tilemark_symbol_eci(state) == (segments.empty() ? -1 : segments[0].eci));
 
     for (const tilemark_eci_segment& s : segments)
         if (!readable(s.eci)) return 0;

@@ -118,7 +118,7 @@ void checkEncodings(const std::string& utf8) {
                 FUZZ_CHECK(oneLine(error));
                 continue;
             }
-            const bool shiftJis = text.kanji == tilemark::KanjiMode::shiftJisPairs;
+            const bool shiftJis = text.encoding == tilemark::TextEncoding::shiftJis;
             std::string back;
             if (shiftJis) {
                 FUZZ_CHECK(encoding == TextEncoding::kAuto || encoding == TextEncoding::kShiftJis);

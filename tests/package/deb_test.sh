@@ -61,7 +61,11 @@ check_files "$deb" "$(printf '%s\n' ./usr/bin/tilemark "$l/tilemark/plugins/tile
 check_files "$lib" "$(printf '%s\n' "$l/libtilemark.so.$major" "$l/libtilemark.so.$version" \
     "$(docs "$libpkg")" | sort)"
 headers=()
-for header in "$include"/tilemark/*; do headers+=("./usr/include/tilemark/$(basename "$header")"); done
+# A header the build makes from its .in is installed under the made name.
+for header in "$include"/tilemark/*; do
+    name=$(basename "$header")
+    headers+=("./usr/include/tilemark/${name%.in}")
+done
 check_files "$dev" "$(printf '%s\n' "${headers[@]}" "$l/cmake/Tilemark/TilemarkConfig.cmake" \
     "$l/cmake/Tilemark/TilemarkConfigVersion.cmake" "$l/cmake/Tilemark/TilemarkTargets-BUILDTYPE.cmake" \
     "$l/cmake/Tilemark/TilemarkTargets.cmake" "$l/libtilemark.a" "$l/libtilemark.so" \

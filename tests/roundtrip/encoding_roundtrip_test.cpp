@@ -20,19 +20,6 @@ using cli::TextEncoding;
 
 constexpr char kLevelNames[] = "LMQH";
 
-// The tool's symbol, through the public view, as the decoders' pictures are drawn from.
-std::unique_ptr<EncoderState> stateOf(const Symbol& symbol) {
-    auto state = std::make_unique<EncoderState>();
-    state->size = symbol.size();
-    state->version = symbol.version();
-    state->ecLevel = static_cast<int>(symbol.level());
-    state->mask = symbol.mask();
-    for (int y = 0; y < symbol.size(); ++y)
-        for (int x = 0; x < symbol.size(); ++x)
-            state->grid.at(x, y) = symbol.dark(x, y) ? 1 : 0;
-    return state;
-}
-
 // The symbol of `utf8` in `encoding` read by both decoders: each shows `utf8`, and zxing-cpp's
 // bytes are the encoded bytes.
 ::testing::AssertionResult readsBackAsTyped(const std::string& utf8, TextEncoding encoding,
@@ -46,7 +33,7 @@ std::unique_ptr<EncoderState> stateOf(const Symbol& symbol) {
     const Result result =
         cli::encodeTextSymbol(*encoder, {.text = {}, .level = static_cast<Level>(level)}, text);
     if (!result) return ::testing::AssertionFailure() << "no symbol: " << result.error().text();
-    const auto state = stateOf(result.symbol());
+    const auto state = stateOfSymbol(result.symbol());
     const Picture picture = drawSymbol(*state);
     const Reading zxing = readWithZxing(picture);
     const Reading zbar = readWithZbar(picture, false);
@@ -197,7 +184,7 @@ TEST(EncodingRoundTrip, EveryShiftJisCharacterReadsBackAsTyped) {
         EncodedText text;
         std::string error;
         ASSERT_TRUE(cli::encodeText(ch, TextEncoding::kAuto, false, text, error)) << error;
-        shiftJis += text.kanji == KanjiMode::shiftJisPairs;
+        shiftJis += text.encoding == tilemark::TextEncoding::shiftJis;
     }
     std::printf("%d of %zu characters alone stay in Shift_JIS\n", shiftJis, characters.size());
     EXPECT_GE(shiftJis, 6879 + 63 + 93 - 16);

@@ -66,7 +66,8 @@ TEST(ShortestPlanRoundTrip, TypedTextsReadBackAsTyped) {
         // The same symbol from the encoder's own entry, for the pictures.
         const StreamOptions stream{
             eciWhereNeeded ? kEciShiftJis : text.eci,
-            text.kanji == KanjiMode::none ? KanjiPairs::kAsBytes : KanjiPairs::kKanjiMode,
+            text.encoding == tilemark::TextEncoding::bytes ? KanjiPairs::kAsBytes
+                                                           : KanjiPairs::kKanjiMode,
             SegmentPlanner::kShortest,
             eciWhereNeeded ? EciCondition::kForHighByteData : EciCondition::kAlways};
         ASSERT_EQ(generateSymbol(*state, kLevelM, 0, 1, -1, text.bytes.data(),

@@ -58,6 +58,20 @@ class ZbarScanner {
 
 }  // namespace
 
+std::unique_ptr<EncoderState> stateOfSymbol(const Symbol& symbol) {
+    auto state = std::make_unique<EncoderState>();
+    const GridView grid = symbol.grid();
+    state->size = grid.size();
+    state->version = symbol.version();
+    state->ecLevel = static_cast<int>(symbol.level());
+    state->mask = symbol.mask();
+    state->micro = symbol.symbology() == Symbology::microQr ? 1 : 0;
+    for (int y = 0; y < grid.size(); ++y)
+        for (int x = 0; x < grid.size(); ++x)
+            state->grid.at(x, y) = grid.dark(x, y) ? 1 : 0;
+    return state;
+}
+
 Picture drawSymbol(const EncoderState& state, int scale, int quietZone) {
     Picture picture;
     const int modules = state.size + 2 * quietZone;

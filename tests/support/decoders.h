@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "encoder/encoder_state.h"
+#include "tilemark/tilemark.hpp"
 
 namespace tilemark::test {
 
@@ -19,6 +21,9 @@ struct Picture {
     int height = 0;
     std::vector<std::uint8_t> pixels;
 };
+
+// A library Result's symbol, read through its grid view, as the pictures are drawn from.
+std::unique_ptr<EncoderState> stateOfSymbol(const Symbol& symbol);
 
 // The symbol of `state` at `scale` pixels per module inside a light quiet zone of `quietZone`
 // modules on every side.

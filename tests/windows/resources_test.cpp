@@ -93,16 +93,23 @@ std::string versionNumbers(const std::string& version) {
            std::to_string(std::stoi(version.substr(dot + 1))) + ".0.0";
 }
 
+// The program's own version, which its caption shows ("Tilemark Ver1.01"); the library's
+// version moves on apart from it.
+constexpr char kWindowVersion[] = "1.01";
+
 // The version resource as Explorer's properties read it (GetFileVersionInfoW).
-TEST(Resources, VersionResourceCarriesTheProjectVersion) {
+TEST(Resources, VersionResourceCarriesTheProgramsVersion) {
+    ASSERT_STREQ(TILEMARK_WINDOW_VERSION, kWindowVersion);
+    EXPECT_EQ(std::string("Tilemark Ver") + kWindowVersion, kMainDialog.caption)
+        << "the caption and the version resource name one version";
     int status = 0;
     const auto rows = driver({"version", session().program.string()}, &status);
     ASSERT_EQ(status, 0) << "no version resource";
     const Row* fixed = findRow(rows, "fixed");
     ASSERT_NE(fixed, nullptr);
     ASSERT_EQ(fixed->size(), 5u);
-    EXPECT_EQ((*fixed)[1], versionNumbers(TILEMARK_VERSION)) << "file version";
-    EXPECT_EQ((*fixed)[2], versionNumbers(TILEMARK_VERSION)) << "product version";
+    EXPECT_EQ((*fixed)[1], versionNumbers(kWindowVersion)) << "file version";
+    EXPECT_EQ((*fixed)[2], versionNumbers(kWindowVersion)) << "product version";
     EXPECT_EQ((*fixed)[3], "0x00000001") << "VFT_APP";
     EXPECT_EQ((*fixed)[4], "0x00040004") << "VOS_NT_WINDOWS32";
     const Row* translation = findRow(rows, "translation");
@@ -110,8 +117,8 @@ TEST(Resources, VersionResourceCarriesTheProjectVersion) {
     EXPECT_EQ(*translation, (Row{"translation", "1041", "1200"})) << "Japanese, UTF-16";
     const std::pair<const char*, std::string> strings[] = {
         {"ProductName", "Tilemark"},
-        {"ProductVersion", TILEMARK_VERSION},
-        {"FileVersion", TILEMARK_VERSION},
+        {"ProductVersion", kWindowVersion},
+        {"FileVersion", kWindowVersion},
         {"FileDescription", "QRコード作成ソフト Tilemark"},
         {"LegalCopyright", "Copyright (c) 2026 Tilemark developers"},
         {"CompanyName", "Tilemark developers"},
@@ -139,7 +146,7 @@ TEST(Resources, ManifestIsEmbeddedAndAccepted) {
              "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
              "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>", ">true/pm</dpiAware>",
              ">PerMonitorV2, PerMonitor</dpiAwareness>",
-             "name=\"Tilemark\" version=\"" + versionNumbers(TILEMARK_VERSION) + "\""}) {
+             "name=\"Tilemark\" version=\"" + versionNumbers(kWindowVersion) + "\""}) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part << "\n" << manifest;
     }
     const Row* activation = findRow(rows, "activation");

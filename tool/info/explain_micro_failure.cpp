@@ -26,16 +26,21 @@ std::string explainMicroFailure(const Error& e, const Options& o, const std::str
             if (e.fittingLevel) {
                 // Which version the lower level takes, for the user's next try.
                 auto scratch = std::make_unique<Encoder>();
-                const Result fitted = scratch->encode(
-                    {.text = sjis, .level = *e.fittingLevel, .symbology = Symbology::microQr});
+                const Result fitted = scratch->encode({.text = sjis,
+                                                       .encoding = tilemark::TextEncoding::shiftJis,
+                                                       .level = *e.fittingLevel,
+                                                       .symbology = Symbology::microQr});
                 return tooLong + "M4" + level + "; it fits at level " +
                        kLevels[static_cast<int>(*e.fittingLevel)] +
                        (fitted ? " in M" + std::to_string(fitted.symbol().version()) : "");
             }
             return tooLong + (sjis.size() > 35 ? "Micro QR: " : "M4" + level + "; ") + most +
                    "; leave out --micro for a QR Code symbol";
+        case Reason::none:
         case Reason::emptyText:
         case Reason::argumentOutOfRange:
+        case Reason::textNotUtf8:
+        case Reason::textNeedsEci:
             break;
     }
     return std::string("the encoder refused the request: ") + e.text() +

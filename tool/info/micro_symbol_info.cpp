@@ -45,6 +45,7 @@ std::string describeMicroSymbol(Encoder& encoder, const Symbol& symbol, bool mas
     for (int l = 0; l < 3; ++l) {
         s += std::string("  ") + kLevels[l] + ": ";
         const Result fitted = scratch->encode({.text = sjis,
+                                               .encoding = tilemark::TextEncoding::shiftJis,
                                                .level = static_cast<Level>(l),
                                                .mask = 0,
                                                .symbology = Symbology::microQr});

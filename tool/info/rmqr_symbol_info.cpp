@@ -11,9 +11,9 @@ namespace {
 
 Request rmqrRequest(const EncodedText& encoded, Level level, int height) {
     return {.text = encoded.bytes,
+            .encoding = encoded.encoding,
             .level = level,
             .eci = encoded.eci,
-            .kanji = encoded.kanji,
             .symbology = Symbology::rmqr,
             .rmqrHeight = height};
 }
@@ -84,8 +84,11 @@ std::string explainRmqrFailure(const Error& e, const Options& o, const EncodedTe
                                    "characters, 150 bytes or 92 Kanji (R17x139 at level M); "
                                    "leave out --rmqr for a QR Code symbol");
         }
+        case Reason::none:
         case Reason::emptyText:
         case Reason::argumentOutOfRange:
+        case Reason::textNotUtf8:
+        case Reason::textNeedsEci:
             break;
     }
     return {};

@@ -52,10 +52,10 @@ SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChose
         LevelFit& fit = info.levels[level];
         fit = {0, 0};
         const Result fitted = scratch->encode({.text = sjis,
+                                               .encoding = stream.encoding,
                                                .level = static_cast<Level>(level),
                                                .mask = 0,
                                                .eci = stream.eci,
-                                               .kanji = stream.kanji,
                                                .plan = stream.plan},
                                               extras);
         if (!fitted) continue;

@@ -34,10 +34,12 @@ struct SymbolInfo {
 // Describes `symbol`, which the last successful encode left in `encoder`, for `sjis`. The mask
 // scores are the encoder's own, those its automatic choice compares. The level fits are worked out
 // by the encoder anew, with a fixed mask since the fit does not depend on it, and with the ECI,
-// Kanji mode and plan of `stream` (the rest of it is not used) and the additions of `extras`,
-// which made the symbol.
+// Text encoding and plan of `stream` (the rest of it is not used) and the additions of
+// `extras`, which made the symbol.
 SymbolInfo describeSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
-                          const std::string& sjis, const Request& stream = {},
+                          const std::string& sjis,
+                          const Request& stream = {.text = {},
+                                                   .encoding = tilemark::TextEncoding::shiftJis},
                           const Stream& extras = {});
 
 // The report, several lines, each ending in '\n'.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "text/cp932.h"
 #include "text/utf8_codec.h"
 #include "tool/messages/code_page_932.h"
 #include "tool/messages/printable_text.h"
@@ -10,24 +11,6 @@
 namespace tilemark::cli {
 
 namespace {
-
-// clang-format off
-constexpr SharedCode kSharedCodes[] = {
-    // code    code page 932           JIS X 0201 / 0208
-    {0x005C, U'\\' /* \  */,          U'\u00A5' /* ¥ */},
-    {0x007E, U'~'  /* ~  */,          U'\u203E' /* ‾ */},
-    {0x8160, U'\uFF5E' /* ～ */,      U'\u301C' /* 〜 */},
-    {0x8161, U'\u2225' /* ∥ */,       U'\u2016' /* ‖ */},
-    {0x817C, U'\uFF0D' /* － */,      U'\u2212' /* − */},
-    {0x8191, U'\uFFE0' /* ￠ */,      U'\u00A2' /* ¢ */},
-    {0x8192, U'\uFFE1' /* ￡ */,      U'\u00A3' /* £ */},
-    {0x81CA, U'\uFFE2' /* ￢ */,      U'\u00AC' /* ¬ */},
-};
-// clang-format on
-
-bool isLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 std::string shown(char32_t cp) {
     char buffer[16];
@@ -58,29 +41,13 @@ std::string hexCode(std::uint16_t code) {
 
 }  // namespace
 
-std::span<const SharedCode> sharedCodes() {
-    return kSharedCodes;
-}
-
-MisreadKind misreadKind(std::uint16_t code) {
-    for (const SharedCode& shared : kSharedCodes) {
-        if (shared.code == code) return MisreadKind::kSharedCode;
-    }
-    const unsigned lead = code >> 8;
-    if (lead == 0x87 || lead == 0xED || lead == 0xEE || (lead >= 0xFA && lead <= 0xFC)) {
-        return MisreadKind::kVendor;
-    }
-    if (lead >= 0xF0 && lead <= 0xF9) return MisreadKind::kUserDefined;
-    return MisreadKind::kNone;
-}
-
 std::vector<MisreadCharacter> findMisreadCharacters(std::string_view sjis) {
     std::vector<MisreadCharacter> found;
     for (std::size_t i = 0; i < sjis.size();) {
         const unsigned char b = static_cast<unsigned char>(sjis[i]);
         std::uint16_t code = b;
         std::size_t length = 1;
-        if (isLeadByte(b) && i + 1 < sjis.size()) {
+        if (text::isCp932LeadByte(b) && i + 1 < sjis.size()) {
             code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(sjis[i + 1]));
             length = 2;
         }
@@ -101,7 +68,7 @@ std::string describeMisreadCharacters(std::string_view sjis) {
         switch (c.kind) {
             case MisreadKind::kSharedCode: {
                 const auto shared =
-                    std::find_if(std::begin(kSharedCodes), std::end(kSharedCodes),
+                    std::find_if(sharedCodes().begin(), sharedCodes().end(),
                                  [&](const SharedCode& s) { return s.code == c.code; });
                 line += " is " + shown(shared->windows) + " in code page 932 but " +
                         shown(shared->jis) + " to readers that follow JIS";

@@ -165,12 +165,12 @@ bool toLatin1(std::string_view utf8, std::string& latin1, std::string& error) {
 
 void setByteData(EncodedText& text, int eci) {
     text.eci = eci;
-    text.kanji = KanjiMode::none;
+    text.encoding = tilemark::TextEncoding::bytes;
 }
 
 void setShiftJis(EncodedText& text, bool eci) {
     text.eci = eci ? kEciShiftJis : kNoEci;
-    text.kanji = KanjiMode::shiftJisPairs;
+    text.encoding = tilemark::TextEncoding::shiftJis;
 }
 
 }  // namespace
@@ -192,7 +192,8 @@ bool encodeInCharacterSet(std::string_view utf8, const CharacterSet& set, Encode
     if (!convertToCharacterSet(utf8, set, out.bytes, error)) return false;
     out.eci = set.eci;
     // Only Shift_JIS has pairs for the Kanji mode; those of Big5 or GBK must stay bytes.
-    out.kanji = set.eci == kEciShiftJis ? KanjiMode::shiftJisPairs : KanjiMode::none;
+    out.encoding =
+        set.eci == kEciShiftJis ? tilemark::TextEncoding::shiftJis : tilemark::TextEncoding::bytes;
     out.charset = set.name;
     out.description = std::string("--encoding ") + set.name;
     return true;
@@ -275,7 +276,7 @@ bool byteSegmentHoldsShiftJis(const Encoder& encoder, std::string_view sjis) {
 std::string guessedByteSegmentCharacter(const Encoder& encoder, const EncodedText& text) {
     if (text.eci != kNoEci) return "";
     const std::string& bytes = text.bytes;
-    const bool shiftJis = text.kanji == KanjiMode::shiftJisPairs;
+    const bool shiftJis = text.encoding == tilemark::TextEncoding::shiftJis;
     std::size_t offset = 0;
     for (int k = 0; k < encoder.segmentCount(); ++k) {
         const Segment segment = encoder.segment(k);
@@ -310,7 +311,7 @@ std::string guessedByteSegmentCharacter(const Encoder& encoder, const EncodedTex
 Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text) {
     request.text = text.bytes;
     request.eci = text.eci;
-    request.kanji = text.kanji;
+    request.encoding = text.encoding;
     request.plan = text.plan;
     if (text.shiftJisEciWhereNeeded) {
         // The encoder decides, and the shortest plan weighs the header's 12 bits.
@@ -334,10 +335,10 @@ std::string streamCharsetName(const EncodedText& text) {
                     (text.segments[k].eci < 0 ? "none" : std::to_string(text.segments[k].eci));
         return name;
     }
-    std::string name = !text.charset.empty()                    ? text.charset
-                       : text.kanji == KanjiMode::shiftJisPairs ? "Shift_JIS"
-                       : text.eci == kEciUtf8                   ? "UTF-8"
-                                                                : "ISO 8859-1";
+    std::string name = !text.charset.empty()                               ? text.charset
+                       : text.encoding == tilemark::TextEncoding::shiftJis ? "Shift_JIS"
+                       : text.eci == kEciUtf8                              ? "UTF-8"
+                                                                           : "ISO 8859-1";
     if (text.eci != kNoEci) name += ", ECI " + std::to_string(text.eci);
     return name;
 }

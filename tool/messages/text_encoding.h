@@ -29,7 +29,7 @@ inline constexpr int kEciBinary = 899;
 struct EncodedText {
     std::string bytes;
     int eci = kNoEci;
-    KanjiMode kanji = KanjiMode::shiftJisPairs;
+    tilemark::TextEncoding encoding = tilemark::TextEncoding::shiftJis;
     SegmentPlan plan = SegmentPlan::window;
     // --info: the character set, its ECI and the reason, e.g.
     // "UTF-8, ECI 26 (auto: \"é\" U+00E9 has no Shift_JIS form)".

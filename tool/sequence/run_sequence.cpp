@@ -25,7 +25,7 @@ int characterCount(const EncodedText& text) {
     int n = 0;
     for (std::size_t i = 0; i < bytes.size(); ++n) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (text.kanji == KanjiMode::shiftJisPairs) {
+        if (text.encoding == tilemark::TextEncoding::shiftJis) {
             const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
             i += lead && i + 1 < bytes.size() ? 2 : 1;
         } else {
@@ -40,12 +40,12 @@ int characterCount(const EncodedText& text) {
 
 Request requestOf(const Options& o, const EncodedText& text) {
     return {.text = text.bytes,
+            .encoding = text.encoding,
             .level = static_cast<Level>(o.ecLevel),
             .version = o.version,
             .versionRule = o.strictVersion ? VersionRule::strict : VersionRule::mayGrow,
             .mask = o.mask,
             .eci = text.eci,
-            .kanji = text.kanji,
             .plan = text.plan};
 }
 

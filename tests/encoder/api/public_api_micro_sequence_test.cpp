@@ -58,10 +58,10 @@ TEST(PublicApiMicro, RangesOfMicroQrAreItsOwn) {
     const Result eci = encoder->encode({.text = "1", .eci = 26, .symbology = Symbology::microQr});
     ASSERT_FALSE(eci.ok());
     EXPECT_EQ(eci.error().argument, Argument::eci);
-    const Result bytes =
-        encoder->encode({.text = "1", .kanji = KanjiMode::none, .symbology = Symbology::microQr});
+    const Result bytes = encoder->encode(
+        {.text = "1", .encoding = TextEncoding::bytes, .symbology = Symbology::microQr});
     ASSERT_FALSE(bytes.ok());
-    EXPECT_EQ(bytes.error().argument, Argument::kanji);
+    EXPECT_EQ(bytes.error().argument, Argument::encoding);
     const Result shortest = encoder->encode({.text = "12345",
                                              .level = Level::L,
                                              .plan = SegmentPlan::shortest,
@@ -98,8 +98,10 @@ TEST(PublicApiMicro, TheSymbolIsTheEncodersAndSaysWhatItIs) {
     auto encoder = std::make_unique<Encoder>();
     auto state = std::make_unique<EncoderState>();
     const std::string text = "TEL 03\x93\x8c\x8b\x9e";
-    const Result r =
-        encoder->encode({.text = text, .level = Level::M, .symbology = Symbology::microQr});
+    const Result r = encoder->encode({.text = text,
+                                      .encoding = TextEncoding::shiftJis,
+                                      .level = Level::M,
+                                      .symbology = Symbology::microQr});
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(
         generateMicroSymbol(*state, kLevelM, 0, 1, -1, text.data(), static_cast<int>(text.size())),
@@ -121,58 +123,29 @@ TEST(PublicApiMicro, TheSymbolIsTheEncodersAndSaysWhatItIs) {
     MaskPenalty penalties[8];
     EXPECT_FALSE(encoder->maskScores(penalties)) << "QR Code penalties do not apply";
 
-    const Result qr = encoder->encode({.text = text});
+    const Result qr = encoder->encode({.text = text, .encoding = TextEncoding::shiftJis});
     ASSERT_TRUE(qr.ok());
     EXPECT_EQ(qr.symbol().symbology(), Symbology::qrCode);
     EXPECT_FALSE(encoder->microMaskScores(scores));
 }
 
-TEST(PublicApiMicro, ARequestOfTheEarlierLayoutAsksForQrCode) {
+// 2.0 knows one request layout (1.x programs cannot load libtilemark.so.2 at all); a request
+// of any other size is refused rather than read in part.
+TEST(PublicApiMicro, ARequestOfAnotherLayoutIsRefused) {
     tilemark_state* state = tilemark_new();
     ASSERT_NE(state, nullptr);
-    // A caller built with the header before `symbology`: its struct ends in padding, which
-    // must not be read as a symbology.
-    struct RequestBeforeSymbology {
-        size_t struct_size;
-        const char* text;
-        size_t length;
-        int level, version, strict_version, mask, eci, kanji, optimize;
-    };
-    ASSERT_NE(sizeof(RequestBeforeSymbology), sizeof(tilemark_request));
-    unsigned char bytes[sizeof(tilemark_request)];
-    std::memset(bytes, 0x7F, sizeof bytes);
-    const RequestBeforeSymbology earlier{sizeof earlier, "HELLO", 5, 0, 0, 0, -1, -1, 1, 0};
-    std::memcpy(bytes, &earlier, sizeof earlier);
-    std::memset(bytes + offsetof(RequestBeforeSymbology, optimize) + sizeof(int), 0x01,
-                sizeof earlier - offsetof(RequestBeforeSymbology, optimize) - sizeof(int));
-    const auto* r = reinterpret_cast<const tilemark_request*>(bytes);
-    EXPECT_EQ(tilemark_encode(state, r), TILEMARK_OK);
-    EXPECT_EQ(tilemark_symbol_symbology(state), TILEMARK_QR_CODE);
-    EXPECT_EQ(tilemark_size(state), 21);
-
-    // A caller built with the header before `eci_rule` writes the header always.
-    tilemark_request before;
-    tilemark_request_init(&before);
-    before.text = "abc\xC3";
-    before.length = 4;
-    before.eci = 20;
-    before.eci_rule = 0x01010101;  // padding after the caller's struct, never read
-    before.struct_size = (offsetof(tilemark_request, eci_rule) + alignof(tilemark_request) - 1) /
-                         alignof(tilemark_request) * alignof(tilemark_request);
-    EXPECT_EQ(tilemark_encode(state, &before), TILEMARK_OK);
-    EXPECT_EQ(tilemark_eci(state), 20);
-    before.text = "HELLO";
-    before.length = 5;
-    EXPECT_EQ(tilemark_encode(state, &before), TILEMARK_OK);
-    EXPECT_EQ(tilemark_eci(state), 20);
-
-    tilemark_request other;
-    tilemark_request_init(&other);
-    other.text = "HELLO";
-    other.length = 5;
-    other.struct_size = offsetof(tilemark_request, symbology);  // no layout has this size
-    EXPECT_EQ(tilemark_encode(state, &other), TILEMARK_ARGUMENT_OUT_OF_RANGE);
-    EXPECT_EQ(tilemark_bad_argument(state), TILEMARK_ARGUMENT_REQUEST);
+    tilemark_request request;
+    tilemark_request_init(&request);
+    request.text = "HELLO";
+    request.length = 5;
+    for (const size_t size : {size_t{0}, offsetof(tilemark_request, symbology),
+                              offsetof(tilemark_request, eci_rule), sizeof request + 1}) {
+        request.struct_size = size;
+        EXPECT_EQ(tilemark_encode(state, &request), TILEMARK_ARGUMENT_OUT_OF_RANGE) << size;
+        EXPECT_EQ(tilemark_bad_argument(state), TILEMARK_ARGUMENT_REQUEST) << size;
+    }
+    request.struct_size = sizeof request;
+    EXPECT_EQ(tilemark_encode(state, &request), TILEMARK_OK);
     tilemark_free(state);
 }
 
@@ -181,7 +154,8 @@ TEST(PublicApiSequence, PartsAreTheEncodersSymbols) {
     for (int i = 0; i < 40; ++i)
         text += "Structured Append \x93\xfa\x96\x7b " + std::to_string(i) + " ";
     auto encoder = std::make_unique<Encoder>();
-    const Request request{.text = text, .level = Level::Q, .version = 7};
+    const Request request{
+        .text = text, .encoding = TextEncoding::shiftJis, .level = Level::Q, .version = 7};
     const SequenceResult planned = encoder->planSequence(request);
     ASSERT_TRUE(planned.ok());
     const Sequence& plan = *planned.sequence;

@@ -16,11 +16,11 @@ namespace {
 // The symbol's rows as '#' and '.', through the public view.
 std::vector<std::string> rowsOf(const Encoder& encoder) {
     std::vector<std::string> rows;
-    const int size = tilemark_size(encoder.state());
+    const int size = tilemark_symbol_size(encoder.state());
     for (int y = 0; y < size; ++y) {
         std::string row;
         for (int x = 0; x < size; ++x)
-            row += tilemark_module(encoder.state(), x, y) != 0 ? '#' : '.';
+            row += tilemark_symbol_module(encoder.state(), x, y) != 0 ? '#' : '.';
         rows.push_back(row);
     }
     return rows;
@@ -142,7 +142,7 @@ TEST(PublicApiStream, EveryFieldIsChecked) {
         c.change(request, stream);
         EXPECT_EQ(tilemark_encode_stream(state, &request, &stream), c.status);
         EXPECT_EQ(tilemark_bad_argument(state), c.argument);
-        EXPECT_EQ(tilemark_size(state), 0);
+        EXPECT_EQ(tilemark_symbol_size(state), 0);
     }
     tilemark_request request;
     tilemark_request_init(&request);
@@ -160,12 +160,26 @@ TEST(PublicApiStream, NoAdditionsIsThePlainSymbol) {
     auto streamed = std::make_unique<Encoder>();
     for (const char* text : {"HELLO 123", "abc", "\x93\x5F\xE4\xAA"}) {
         SCOPED_TRACE(text);
-        const Request request{.text = text, .level = Level::Q, .eci = 26};
+        const Request request{
+            .text = text, .encoding = TextEncoding::bytes, .level = Level::Q, .eci = 26};
         ASSERT_TRUE(plain->encode(request));
         ASSERT_TRUE(streamed->encode(request, Stream{}));
         EXPECT_EQ(rowsOf(*plain), rowsOf(*streamed));
         EXPECT_EQ(plain->dataBits(), streamed->dataBits());
         EXPECT_EQ(streamed->eci(), 26);
+    }
+    // UTF-8, the default, converted alike: Shift_JIS where readers show it as typed (ECI 20
+    // only for Shift_JIS bytes in a byte segment), UTF-8 with ECI 26 otherwise.
+    for (const char* text : {"漢字テスト", "ｶﾀｶﾅ", "Grüße é", "plain"}) {
+        SCOPED_TRACE(text);
+        const Request request{.text = text};
+        const Result expected = plain->encode(request);
+        ASSERT_TRUE(expected);
+        const Result result = streamed->encode(request, Stream{});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(rowsOf(*plain), rowsOf(*streamed));
+        EXPECT_EQ(plain->eci(), streamed->eci());
+        EXPECT_EQ(result.symbol().encoding(), expected.symbol().encoding());
     }
 }
 

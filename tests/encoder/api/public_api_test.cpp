@@ -76,8 +76,8 @@ TEST(PublicApi, RefusalsSayWhy) {
         // After a refusal there is no symbol to read.
         encoder->encode(
             {.text = c.text, .level = c.level, .version = c.version, .versionRule = c.rule});
-        EXPECT_EQ(tilemark_size(encoder->state()), 0);
-        EXPECT_EQ(tilemark_module(encoder->state(), 0, 0), 0);
+        EXPECT_EQ(tilemark_symbol_size(encoder->state()), 0);
+        EXPECT_EQ(tilemark_symbol_module(encoder->state(), 0, 0), 0);
         EXPECT_EQ(encoder->segmentCount(), 0);
     }
 }
@@ -90,15 +90,16 @@ TEST(PublicApi, ArgumentsOutOfRangeAreRefused) {
         int strict;
         int mask;
         tilemark_argument argument;
+        const char* argumentName;
     };
     const Case cases[] = {
-        {"level -1", -1, 0, 0, -1, TILEMARK_ARGUMENT_LEVEL},
-        {"level 4", 4, 0, 0, -1, TILEMARK_ARGUMENT_LEVEL},
-        {"version -1", 1, -1, 0, -1, TILEMARK_ARGUMENT_VERSION},
-        {"version 41", 1, 41, 0, -1, TILEMARK_ARGUMENT_VERSION},
-        {"strict 2", 1, 0, 2, -1, TILEMARK_ARGUMENT_STRICT},
-        {"mask -2", 1, 0, 0, -2, TILEMARK_ARGUMENT_MASK},
-        {"mask 8", 1, 0, 0, 8, TILEMARK_ARGUMENT_MASK},
+        {"level -1", -1, 0, 0, -1, TILEMARK_ARGUMENT_LEVEL, "level"},
+        {"level 4", 4, 0, 0, -1, TILEMARK_ARGUMENT_LEVEL, "level"},
+        {"version -1", 1, -1, 0, -1, TILEMARK_ARGUMENT_VERSION, "version"},
+        {"version 41", 1, 41, 0, -1, TILEMARK_ARGUMENT_VERSION, "version"},
+        {"strict 2", 1, 0, 2, -1, TILEMARK_ARGUMENT_STRICT, "strict_version"},
+        {"mask -2", 1, 0, 0, -2, TILEMARK_ARGUMENT_MASK, "mask"},
+        {"mask 8", 1, 0, 0, 8, TILEMARK_ARGUMENT_MASK, "mask"},
     };
     tilemark_state* state = tilemark_new();
     ASSERT_NE(state, nullptr);
@@ -114,7 +115,8 @@ TEST(PublicApi, ArgumentsOutOfRangeAreRefused) {
         r.mask = c.mask;
         ASSERT_EQ(tilemark_encode(state, &r), TILEMARK_ARGUMENT_OUT_OF_RANGE);
         EXPECT_EQ(tilemark_bad_argument(state), c.argument);
-        EXPECT_EQ(tilemark_size(state), 0);
+        EXPECT_STREQ(tilemark_bad_argument_name(state), c.argumentName);
+        EXPECT_EQ(tilemark_symbol_size(state), 0);
     }
 
     tilemark_request r;
@@ -127,8 +129,19 @@ TEST(PublicApi, ArgumentsOutOfRangeAreRefused) {
     r.struct_size = sizeof r + 8;  // a newer header's request
     EXPECT_EQ(tilemark_encode(state, &r), TILEMARK_ARGUMENT_OUT_OF_RANGE);
     EXPECT_EQ(tilemark_bad_argument(state), TILEMARK_ARGUMENT_REQUEST);
+    EXPECT_STREQ(tilemark_bad_argument_name(state), "request");
+    r.struct_size = sizeof r - sizeof(int);  // no layout of this library is that size
+    EXPECT_EQ(tilemark_encode(state, &r), TILEMARK_ARGUMENT_OUT_OF_RANGE);
+    EXPECT_EQ(tilemark_bad_argument(state), TILEMARK_ARGUMENT_REQUEST);
     EXPECT_EQ(tilemark_encode(state, nullptr), TILEMARK_ARGUMENT_OUT_OF_RANGE);
     EXPECT_EQ(tilemark_encode(nullptr, &r), TILEMARK_ARGUMENT_OUT_OF_RANGE);
+    EXPECT_EQ(tilemark_bad_argument(nullptr), TILEMARK_ARGUMENT_STATE);
+    EXPECT_STREQ(tilemark_bad_argument_name(nullptr), "state");
+    r.struct_size = sizeof r;
+    r.text = "HELLO";
+    r.length = 5;
+    ASSERT_EQ(tilemark_encode(state, &r), TILEMARK_OK);
+    EXPECT_STREQ(tilemark_bad_argument_name(state), "") << "no bad argument after a success";
 
     // An out-of-range enum value in C++ is refused, not read past a table.
     auto encoder = std::make_unique<Encoder>();
@@ -136,6 +149,7 @@ TEST(PublicApi, ArgumentsOutOfRangeAreRefused) {
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().reason, Reason::argumentOutOfRange);
     EXPECT_EQ(bad.error().argument, Argument::level);
+    EXPECT_STREQ(bad.error().argumentName, "level");
     tilemark_free(state);
     tilemark_free(nullptr);
 }
@@ -161,29 +175,62 @@ TEST(PublicApi, SymbolIsTheEncodersGrid) {
         ASSERT_EQ(generateSymbol(*state, level, c.version, 1, c.mask, c.text.data(),
                                  static_cast<int>(c.text.size())),
                   1);
-        const Result r = encoder->encode(
-            {.text = c.text, .level = c.level, .version = c.version, .mask = c.mask});
+        const Result r = encoder->encode({.text = c.text,
+                                          .encoding = TextEncoding::shiftJis,
+                                          .level = c.level,
+                                          .version = c.version,
+                                          .mask = c.mask});
         ASSERT_TRUE(r.ok());
         const Symbol& s = r.symbol();
+        const GridView grid = s.grid();
+        ASSERT_EQ(grid.size(), s.size());
         EXPECT_EQ(s.size(), state->size);
         EXPECT_EQ(s.version(), state->version);
         EXPECT_EQ(s.level(), c.level);
         EXPECT_EQ(s.mask(), state->mask);
         std::vector<std::uint8_t> row(static_cast<std::size_t>(s.size()));
         for (int y = 0; y < s.size(); ++y) {
-            ASSERT_TRUE(s.row(y, row));
+            ASSERT_TRUE(s.row(y, row.data(), row.size()));
             for (int x = 0; x < s.size(); ++x) {
                 ASSERT_EQ(row[x], state->grid.at(x, y)) << x << "," << y;
                 ASSERT_EQ(s.dark(x, y), state->grid.at(x, y) != 0) << x << "," << y;
+                ASSERT_EQ(grid.dark(x, y), state->grid.at(x, y) != 0) << x << "," << y;
             }
         }
+        // The C interface's columns, the copy that a Result makes.
+        std::vector<unsigned char> column(static_cast<std::size_t>(s.size()));
+        for (int x = 0; x < s.size(); ++x) {
+            ASSERT_EQ(tilemark_symbol_column(encoder->state(), x, column.data(), column.size()), 1);
+            for (int y = 0; y < s.size(); ++y)
+                ASSERT_EQ(column[static_cast<std::size_t>(y)], state->grid.at(x, y))
+                    << x << "," << y;
+        }
+        EXPECT_EQ(tilemark_symbol_column(encoder->state(), s.size(), column.data(), column.size()),
+                  0);
+        EXPECT_EQ(tilemark_symbol_column(encoder->state(), 0, column.data(), column.size() - 1), 0);
+        // The C interface's rows of bits: module x in bit 7 - x % 8 of byte x / 8, the bits
+        // past the last module light, for writers that read whole bytes.
+        const std::size_t stride = TILEMARK_ROW_BYTES(static_cast<std::size_t>(s.size())) + 1;
+        std::vector<unsigned char> bits(stride * static_cast<std::size_t>(s.size()), 0xAA);
+        ASSERT_EQ(tilemark_symbol_bits(encoder->state(), bits.data(), bits.size(), stride), 1);
+        for (int y = 0; y < s.size(); ++y) {
+            const unsigned char* line = &bits[static_cast<std::size_t>(y) * stride];
+            for (int x = 0; x < static_cast<int>(stride) * 8; ++x) {
+                const int bit = line[x / 8] >> (7 - x % 8) & 1;
+                ASSERT_EQ(bit, x < s.size() ? state->grid.at(x, y) : 0) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(tilemark_symbol_bits(encoder->state(), bits.data(), bits.size() - 1, stride), 0);
+        EXPECT_EQ(tilemark_symbol_bits(encoder->state(), bits.data(), bits.size(),
+                                       TILEMARK_ROW_BYTES(static_cast<std::size_t>(s.size())) - 1),
+                  0);
         for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {s.size(), 0}, {0, s.size()}})
             EXPECT_FALSE(s.dark(x, y));
         std::vector<std::uint8_t> shortRow(static_cast<std::size_t>(s.size() - 1), 7);
-        EXPECT_FALSE(s.row(0, shortRow));
+        EXPECT_FALSE(s.row(0, shortRow.data(), shortRow.size()));
         EXPECT_EQ(shortRow[0], 7);
-        EXPECT_FALSE(s.row(s.size(), row));
-        EXPECT_FALSE(s.row(-1, row));
+        EXPECT_FALSE(s.row(s.size(), row.data(), row.size()));
+        EXPECT_FALSE(s.row(-1, row.data(), row.size()));
     }
 }
 
@@ -211,46 +258,107 @@ TEST(PublicApi, MaskScoresAreThoseOfTheChoice) {
     }
 }
 
+// A Result is a value: what a later encode() builds does not reach one returned before, and
+// the accessor of the other outcome is safe to call.
+TEST(PublicApi, ResultOwnsItsSymbol) {
+    auto encoder = std::make_unique<Encoder>();
+    const Result first = encoder->encode({.text = "FIRST", .level = Level::H, .mask = 2});
+    ASSERT_TRUE(first.ok());
+    std::vector<bool> modules;
+    for (int y = 0; y < first.symbol().size(); ++y) {
+        for (int x = 0; x < first.symbol().size(); ++x)
+            modules.push_back(first.symbol().dark(x, y));
+    }
+    const Result second = encoder->encode({.text = std::string(300, '7'), .level = Level::L});
+    ASSERT_TRUE(second.ok());
+    const Result failed = encoder->encode({.text = ""});
+    ASSERT_FALSE(failed.ok());
+
+    EXPECT_EQ(first.symbol().size(), 21);
+    EXPECT_EQ(first.symbol().level(), Level::H);
+    EXPECT_EQ(first.symbol().mask(), 2);
+    std::size_t i = 0;
+    for (int y = 0; y < 21; ++y) {
+        for (int x = 0; x < 21; ++x)
+            ASSERT_EQ(first.symbol().dark(x, y), modules[i++]) << x << "," << y;
+    }
+    EXPECT_NE(second.symbol().size(), first.symbol().size());
+    // A success's error() and a failure's symbol() are values that say there is none.
+    EXPECT_EQ(first.error().reason, Reason::none);
+    EXPECT_STREQ(first.error().argumentName, "");
+    EXPECT_EQ(failed.error().reason, Reason::emptyText);
+    EXPECT_EQ(failed.symbol().size(), 0);
+    EXPECT_FALSE(failed.symbol().dark(0, 0));
+    EXPECT_EQ(failed.symbol().grid().size(), 0);
+    std::uint8_t row[21];
+    EXPECT_FALSE(failed.symbol().row(0, row));
+    // A moved-from Encoder has no state; it refuses, saying so, rather than crash.
+    Encoder moved = std::move(*encoder);
+    EXPECT_TRUE(moved.encode({.text = "AGAIN"}).ok());
+    const Result none = encoder->encode({.text = "AGAIN"});
+    EXPECT_EQ(none.error().argument, Argument::state);
+    EXPECT_STREQ(none.error().argumentName, "state");
+}
+
 TEST(PublicApi, StateInACallersBuffer) {
+    // The macros are the least the run-time figures can be.
+    ASSERT_GE(tilemark_state_size(), static_cast<size_t>(TILEMARK_STATE_SIZE));
+    ASSERT_GE(tilemark_state_align(), static_cast<size_t>(TILEMARK_STATE_ALIGN));
     alignas(TILEMARK_STATE_ALIGN) static unsigned char buffer[TILEMARK_STATE_SIZE + 16];
+    ASSERT_LE(tilemark_state_size(), sizeof buffer);
     EXPECT_EQ(tilemark_init(nullptr, sizeof buffer), nullptr);
-    EXPECT_EQ(tilemark_init(buffer, TILEMARK_STATE_SIZE - 1), nullptr);
-    EXPECT_EQ(tilemark_init(buffer + 8, TILEMARK_STATE_SIZE), nullptr);
+    EXPECT_EQ(tilemark_init(buffer, tilemark_state_size() - 1), nullptr);
+    EXPECT_EQ(tilemark_init(buffer + 8, tilemark_state_size()), nullptr);
     tilemark_state* state = tilemark_init(buffer, sizeof buffer);
     ASSERT_NE(state, nullptr);
-    EXPECT_EQ(tilemark_size(state), 0);
-    EXPECT_EQ(tilemark_mask(state), -1);
+    EXPECT_EQ(tilemark_symbol_size(state), 0);
+    EXPECT_EQ(tilemark_symbol_mask(state), -1);
     tilemark_request r;
     tilemark_request_init(&r);
     r.text = "01234567";
     r.length = 8;
     ASSERT_EQ(tilemark_encode(state, &r), TILEMARK_OK);
-    EXPECT_EQ(tilemark_size(state), 21);
-    EXPECT_EQ(tilemark_level(state), TILEMARK_LEVEL_M);
-    EXPECT_EQ(tilemark_data_bits(state), 41);
-    EXPECT_EQ(tilemark_capacity_bits(state), 128);
-    EXPECT_STREQ(tilemark_version(), "1.01");
-    EXPECT_STREQ(version(), "1.01");
+    EXPECT_EQ(tilemark_symbol_size(state), 21);
+    EXPECT_EQ(tilemark_symbol_level(state), TILEMARK_LEVEL_M);
+    EXPECT_EQ(tilemark_symbol_data_bits(state), 41);
+    EXPECT_EQ(tilemark_symbol_capacity_bits(state), 128);
+}
+
+// The header's version and the library's agree, and both are the 2.0 release's.
+TEST(PublicApi, VersionMacrosAndRunTimeVersion) {
+    EXPECT_EQ(TILEMARK_VERSION_MAJOR, 2);
+    EXPECT_STREQ(tilemark_library_version(), TILEMARK_VERSION_STRING);
+    EXPECT_STREQ(libraryVersion(), TILEMARK_VERSION_STRING);
+    EXPECT_EQ(tilemark_library_version_number(), TILEMARK_VERSION_NUMBER);
+    EXPECT_EQ(TILEMARK_VERSION_NUMBER, TILEMARK_VERSION_MAJOR * 10000 +
+                                           TILEMARK_VERSION_MINOR * 100 + TILEMARK_VERSION_PATCH);
+    const std::string spelled = std::to_string(TILEMARK_VERSION_MAJOR) + "." +
+                                std::to_string(TILEMARK_VERSION_MINOR) + "." +
+                                std::to_string(TILEMARK_VERSION_PATCH);
+    EXPECT_EQ(spelled, TILEMARK_VERSION_STRING);
 }
 
 // The character set fields: the ECI header goes first and counts in the data bits, byte data
 // never uses the Kanji mode, the shortest plan is taken on request; out-of-range values are
-// refused; a request laid out before these fields existed gets their defaults.
+// refused.
 TEST(PublicApi, CharacterSetAndPlanFields) {
     auto encoder = std::make_unique<Encoder>();
     const std::string kanji = "\x93\x5F\xE4\xAA";  // two Kanji in Shift_JIS
-    Result r = encoder->encode({.text = kanji, .level = Level::L});
+    Result r =
+        encoder->encode({.text = kanji, .encoding = TextEncoding::shiftJis, .level = Level::L});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(encoder->eci(), kNoEci);
     EXPECT_EQ(encoder->segment(0).mode, Segment::Mode::kanji);
     EXPECT_EQ(encoder->dataBits(), 38);
 
-    r = encoder->encode({.text = kanji, .level = Level::L, .eci = 20});
+    r = encoder->encode(
+        {.text = kanji, .encoding = TextEncoding::shiftJis, .level = Level::L, .eci = 20});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(encoder->eci(), 20);
     EXPECT_EQ(encoder->dataBits(), 12 + 38);
 
-    r = encoder->encode({.text = kanji, .level = Level::L, .eci = 3, .kanji = KanjiMode::none});
+    r = encoder->encode(
+        {.text = kanji, .encoding = TextEncoding::bytes, .level = Level::L, .eci = 3});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(encoder->segment(0).mode, Segment::Mode::byte);
     EXPECT_EQ(encoder->dataBits(), 12 + 12 + 32);
@@ -266,6 +374,7 @@ TEST(PublicApi, CharacterSetAndPlanFields) {
         "123456a\x8A\xBF\x8E\x9A\x8A\xBF\x8E\x9A\x8A\xBF"
         "b";
     r = encoder->encode({.text = mixed,
+                         .encoding = TextEncoding::shiftJis,
                          .level = Level::L,
                          .version = 1,
                          .versionRule = VersionRule::strict,
@@ -275,39 +384,36 @@ TEST(PublicApi, CharacterSetAndPlanFields) {
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(encoder->eci(), kNoEci);
     EXPECT_EQ(encoder->dataBits(), 151);
-    r = encoder->encode({.text = "abc\xC3", .eci = 20, .eciRule = EciRule::forHighBytes});
+    r = encoder->encode({.text = "abc\xC3",
+                         .encoding = TextEncoding::shiftJis,
+                         .eci = 20,
+                         .eciRule = EciRule::forHighBytes});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(encoder->eci(), 20);
     EXPECT_EQ(encoder->dataBits(), 12 + 4 + 8 + 32);
 
-    for (const Request& bad :
-         {Request{.text = "x", .eci = -2}, Request{.text = "x", .eci = 1000000},
-          Request{.text = "x", .kanji = static_cast<KanjiMode>(2)},
-          Request{.text = "x", .plan = static_cast<SegmentPlan>(2)},
-          Request{.text = "x", .eci = 20, .eciRule = static_cast<EciRule>(2)}}) {
+    constexpr TextEncoding kBytes = TextEncoding::bytes;
+    const std::pair<Request, Argument> refusals[] = {
+        {{.text = "x", .encoding = kBytes, .eci = -2}, Argument::eci},
+        {{.text = "x", .encoding = kBytes, .eci = 1000000}, Argument::eci},
+        // UTF-8 text gets the ECI its character set needs from the library.
+        {{.text = "x", .eci = 26}, Argument::eci},
+        {{.text = "x", .encoding = static_cast<TextEncoding>(3)}, Argument::encoding},
+        {{.text = "x", .encoding = static_cast<TextEncoding>(-1)}, Argument::encoding},
+        {{.text = "x", .plan = static_cast<SegmentPlan>(2)}, Argument::plan},
+        {{.text = "x", .encoding = kBytes, .eci = 20, .eciRule = static_cast<EciRule>(2)},
+         Argument::eci},
+        // Nor does UTF-8 take a rule for it.
+        {{.text = "x", .eciRule = EciRule::forHighBytes}, Argument::eci},
+    };
+    for (const auto& [bad, argument] : refusals) {
         const Result refused = encoder->encode(bad);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error().reason, Reason::argumentOutOfRange);
+        EXPECT_EQ(refused.error().argument, argument);
     }
-    EXPECT_EQ(encoder->encode({.text = "x", .eci = 999999}).ok(), true);
+    EXPECT_EQ(encoder->encode({.text = "x", .encoding = kBytes, .eci = 999999}).ok(), true);
     EXPECT_EQ(encoder->eci(), 999999);
-
-    // A caller built with the first header: its struct ends before the new fields.
-    struct FirstRequest {
-        size_t struct_size;
-        const char* text;
-        size_t length;
-        int level, version, strict_version, mask;
-    };
-    unsigned char bytes[sizeof(tilemark_request)];
-    std::memset(bytes, 0x7F, sizeof bytes);  // whatever lies behind is not read
-    FirstRequest first{sizeof(FirstRequest), kanji.data(), kanji.size(), 0, 0, 0, -1};
-    std::memcpy(bytes, &first, sizeof first);
-    ASSERT_EQ(tilemark_encode(encoder->state(), reinterpret_cast<tilemark_request*>(bytes)),
-              TILEMARK_OK);
-    EXPECT_EQ(tilemark_eci(encoder->state()), -1);
-    EXPECT_EQ(tilemark_data_bits(encoder->state()), 38);
 }
-
 }  // namespace
 }  // namespace tilemark

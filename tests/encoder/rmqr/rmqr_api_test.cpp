@@ -61,10 +61,10 @@ TEST(PublicApiRmqr, RangesOfRmqrAreItsOwn) {
     EXPECT_EQ(sequence.error.argument, Argument::symbology);
     // The level H, the mask 0, an ECI and byte data that is not Shift_JIS are all rMQR's.
     const Result r = encoder->encode({.text = "\xC3\xA9t\xC3\xA9",
+                                      .encoding = TextEncoding::bytes,
                                       .level = Level::H,
                                       .mask = 0,
                                       .eci = 26,
-                                      .kanji = KanjiMode::none,
                                       .symbology = Symbology::rmqr});
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(encoder->eci(), 26);
@@ -104,6 +104,7 @@ TEST(PublicApiRmqr, EciForHighBytesIsWrittenOnlyWhenAByteSegmentNeedsIt) {
     auto encoder = std::make_unique<Encoder>();
     for (const Case& c : cases) {
         const Result r = encoder->encode({.text = c.text,
+                                          .encoding = TextEncoding::shiftJis,
                                           .eci = 20,
                                           .symbology = Symbology::rmqr,
                                           .eciRule = EciRule::forHighBytes});
@@ -213,13 +214,13 @@ TEST(PublicApiRmqr, SymbolIsTheEncodersGridRowByRow) {
               Refusal::kNone);
     std::vector<std::uint8_t> row(77);
     for (int y = 0; y < 13; ++y) {
-        ASSERT_TRUE(symbol.row(y, row));
+        ASSERT_TRUE(symbol.row(y, row.data(), row.size()));
         for (int x = 0; x < 77; ++x) {
             EXPECT_EQ(row[x], state->grid.at(x, y)) << x << "," << y;
             EXPECT_EQ(symbol.dark(x, y), state->grid.at(x, y) != 0);
         }
     }
-    EXPECT_FALSE(symbol.row(13, row));
+    EXPECT_FALSE(symbol.row(13, row.data(), row.size()));
     EXPECT_FALSE(symbol.dark(0, 13));
     EXPECT_FALSE(symbol.dark(77, 0));
     // The segments: alphanumeric, numeric or one of them, and their bits add up.

@@ -12,8 +12,11 @@ namespace {
 // What --info says of the symbol of this request; the request must succeed.
 SymbolInfo describeRequest(const std::string& text, int level, int version = 0, int mask = -1) {
     auto encoder = std::make_unique<Encoder>();
-    const Result r = encoder->encode(
-        {.text = text, .level = static_cast<Level>(level), .version = version, .mask = mask});
+    const Result r = encoder->encode({.text = text,
+                                      .encoding = tilemark::TextEncoding::shiftJis,
+                                      .level = static_cast<Level>(level),
+                                      .version = version,
+                                      .mask = mask});
     EXPECT_TRUE(r.ok()) << text;
     return r ? describeSymbol(*encoder, r.symbol(), mask == -1, text) : SymbolInfo{};
 }

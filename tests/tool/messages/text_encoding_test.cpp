@@ -58,7 +58,7 @@ TEST(EncodeText, PicksTheCharacterSetAndSaysWhy) {
         EXPECT_EQ(streamCharsetName(text), c.charset);
         EXPECT_NE(text.description.find(c.why), std::string::npos) << text.description;
         // Only Shift_JIS may use the Kanji mode.
-        EXPECT_EQ(text.kanji == KanjiMode::shiftJisPairs,
+        EXPECT_EQ(text.encoding == tilemark::TextEncoding::shiftJis,
                   std::string(c.charset).rfind("Shift_JIS", 0) == 0);
     }
 }
@@ -113,8 +113,8 @@ TEST(EncodeTextSymbol, AddsEci20WhereAByteSegmentHoldsShiftJis) {
         EXPECT_EQ(encoder->eci(), c.eci);
         EXPECT_EQ(text.description.find("ECI 20") != std::string::npos, c.eci == kEciShiftJis);
         // The symbol is the one of the final request.
-        const Result direct =
-            again->encode({.text = text.bytes, .level = Level::M, .eci = text.eci});
+        const Result direct = again->encode(
+            {.text = text.bytes, .encoding = text.encoding, .level = Level::M, .eci = text.eci});
         ASSERT_TRUE(direct.ok());
         ASSERT_EQ(direct.symbol().size(), result.symbol().size());
         for (int y = 0; y < direct.symbol().size(); ++y)

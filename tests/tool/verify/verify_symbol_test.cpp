@@ -13,8 +13,11 @@ namespace {
 std::unique_ptr<SymbolGrid> encodeGrid(const std::string& sjis, int level, int version = 0,
                                        int mask = -1) {
     auto encoder = std::make_unique<Encoder>();
-    const Result r = encoder->encode(
-        {.text = sjis, .level = static_cast<Level>(level), .version = version, .mask = mask});
+    const Result r = encoder->encode({.text = sjis,
+                                      .encoding = tilemark::TextEncoding::shiftJis,
+                                      .level = static_cast<Level>(level),
+                                      .version = version,
+                                      .mask = mask});
     if (!r) return nullptr;
     auto grid = std::make_unique<SymbolGrid>();
     copySymbol(r.symbol(), *grid);
