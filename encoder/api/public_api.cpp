@@ -446,6 +446,26 @@ tilemark_status encodeRmqr(LibraryState& s, const tilemark_request& r, const Car
     return fail(s, TILEMARK_TEXT_TOO_LONG);
 }
 
+// A checked request's own text, with the FNC1 of `additions` for QR Code: the symbol, or the
+// reason there is none.
+tilemark_status encodeRequestText(LibraryState& s, const tilemark_request& r,
+                                  const StreamOptions& additions) {
+    // The encoder reads a length of 0 as a zero-terminated text.
+    if (r.length == 0) return fail(s, TILEMARK_EMPTY_TEXT);
+    const bool micro = r.symbology == TILEMARK_MICRO_QR;
+    const bool rmqr = r.symbology == TILEMARK_RMQR;
+    const int capacity = micro ? kMaxMicroTextBytes : rmqr ? kMaxRmqrTextBytes : kMaxTextBytes;
+    CarriedText text;
+    if (const tilemark_status carried = carryText(s, r, static_cast<std::size_t>(capacity), text);
+        carried != TILEMARK_OK)
+        return carried;
+    if (micro) return encodeMicro(s, r, text);
+    if (rmqr) return encodeRmqr(s, r, text);
+    text.stream.fnc1 = additions.fnc1;
+    text.stream.applicationIndicator = additions.applicationIndicator;
+    return encodeQr(s, r, text);
+}
+
 // The symbol's rows: its size but for rMQR.
 int rowsOf(const LibraryState& s) {
     return isRmqr(s) ? rmqrHeight(s.encoder.version) : s.encoder.size;
@@ -508,22 +528,8 @@ tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* r
     if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
         checked != TILEMARK_OK)
         return checked;
-    // The encoder reads a length of 0 as a zero-terminated text.
-    if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
-    const bool micro = r.symbology == TILEMARK_MICRO_QR;
-    const bool rmqr = r.symbology == TILEMARK_RMQR;
-    const int capacity = micro  ? tilemark::kMaxMicroTextBytes
-                         : rmqr ? tilemark::kMaxRmqrTextBytes
-                                : tilemark::kMaxTextBytes;
-    tilemark::CarriedText text;
-    if (const tilemark_status carried =
-            tilemark::carryText(s, r, static_cast<std::size_t>(capacity), text);
-        carried != TILEMARK_OK)
-        return carried;
-    if (micro) return tilemark::encodeMicro(s, r, text);
-    if (rmqr) return tilemark::encodeRmqr(s, r, text);
     s.encoder.sequenceHeader = 0;
-    return tilemark::encodeQr(s, r, text);
+    return tilemark::encodeRequestText(s, r, tilemark::StreamOptions{});
 }
 
 tilemark_status tilemark_encode_stream(tilemark_state* state, const tilemark_request* request,
@@ -539,28 +545,15 @@ tilemark_status tilemark_encode_stream(tilemark_state* state, const tilemark_req
     if (const tilemark_status checked = tilemark::checkStream(s, r, stream, parts, text);
         checked != TILEMARK_OK)
         return checked;
+    tilemark_status status;
     if (stream->segment_count == 0) {
         // The request's text, as tilemark_encode takes it, with the stream's additions.
-        if (r.length == 0) return tilemark::fail(s, TILEMARK_EMPTY_TEXT);
-        const bool micro = r.symbology == TILEMARK_MICRO_QR;
-        const bool rmqr = r.symbology == TILEMARK_RMQR;
-        const int capacity = micro  ? tilemark::kMaxMicroTextBytes
-                             : rmqr ? tilemark::kMaxRmqrTextBytes
-                                    : tilemark::kMaxTextBytes;
-        const tilemark::StreamOptions additions = text.stream;
-        if (const tilemark_status carried =
-                tilemark::carryText(s, r, static_cast<std::size_t>(capacity), text);
-            carried != TILEMARK_OK)
-            return carried;
-        if (micro) return tilemark::encodeMicro(s, r, text);
-        if (rmqr) return tilemark::encodeRmqr(s, r, text);
-        text.stream.fnc1 = additions.fnc1;
-        text.stream.applicationIndicator = additions.applicationIndicator;
+        status = tilemark::encodeRequestText(s, r, text.stream);
     } else {
         // Each segment's ECI header is written, whatever the request's rule.
         r.eci_rule = TILEMARK_ECI_ALWAYS;
+        status = tilemark::encodeQr(s, r, text);
     }
-    const tilemark_status status = tilemark::encodeQr(s, r, text);
     s.encoder.sequenceHeader = 0;
     return status;
 }
