@@ -226,16 +226,20 @@ TEST(StaticTool, ConvertsShiftJisWithoutIconvModules) {
     if (std::string(TILEMARK_STATIC_CP932) != "table")
         GTEST_SKIP() << "this build's static tool converts Shift_JIS with iconv";
     test::ScratchFolder folder;
-    const std::vector<std::string> args = {"--info", "-t", "grid", "漢字とｶﾀｶﾅ、①"};
-    std::vector<std::string> argv{"env", "GCONV_PATH=" + folder.path(), TILEMARK_STATIC_TOOL};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const test::ProcessResult alone = test::runProcess(argv);
-    std::vector<std::string> packaged{TILEMARK_TOOL};
-    packaged.insert(packaged.end(), args.begin(), args.end());
-    const test::ProcessResult expected = test::runProcess(packaged);
-    EXPECT_EQ(alone.exitCode, 0) << alone.err;
-    EXPECT_EQ(alone.out, expected.out);
-    EXPECT_EQ(alone.err, expected.err);
+    // Chosen by auto, and asked for by its IANA name.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--info", "-t", "grid", "漢字とｶﾀｶﾅ、①"},
+          std::vector<std::string>{"--info", "-t", "grid", "--encoding", "shift_jis", "漢字"}}) {
+        std::vector<std::string> argv{"env", "GCONV_PATH=" + folder.path(), TILEMARK_STATIC_TOOL};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const test::ProcessResult alone = test::runProcess(argv);
+        std::vector<std::string> packaged{TILEMARK_TOOL};
+        packaged.insert(packaged.end(), args.begin(), args.end());
+        const test::ProcessResult expected = test::runProcess(packaged);
+        EXPECT_EQ(alone.exitCode, 0) << alone.err;
+        EXPECT_EQ(alone.out, expected.out);
+        EXPECT_EQ(alone.err, expected.err);
+    }
 }
 
 }  // namespace
