@@ -399,6 +399,9 @@ TEST(Tool, VerifyUnavailableWithoutADecoder) {
 // The encoder library needs no C++ run-time: the tool, which links that statically, would
 // otherwise load libstdc++.so for it and spend several times a symbol's cost resolving it.
 TEST(Tool, LibraryNeedsOnlyTheCLibraries) {
+#ifdef TILEMARK_SANITIZED
+    GTEST_SKIP() << "the sanitizers' run-time, linked into the library here, needs libstdc++";
+#endif
     const test::ProcessResult needed =
         test::runProcess({"readelf", "-d", TILEMARK_BUILD_DIR "/encoder/libtilemark.so"});
     ASSERT_EQ(needed.exitCode, 0) << needed.err;
