@@ -25,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         runs.push_back({data[at] % distinct, copies});
     }
     if (runs.empty()) runs.push_back({0, 1});
+    // The largest picture the tool writes is about 18 MB of rows; beyond 32 MB the target
+    // would test only the memory of its own copies.
+    long long total = 0;
+    for (const tilemark::RowRun& run : runs) total += run.count;
+    if (total * static_cast<long long>(stride) > (32LL << 20)) return 0;
     std::vector<std::uint8_t> rows(stride * static_cast<std::size_t>(distinct));
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = at < size ? data[at + i % (size - at)] : static_cast<std::uint8_t>(i);
