@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "text/ascii.h"
 #include "text/utf8_codec.h"
 #include "tool/messages/code_page_932.h"
 #include "tool/messages/text_encoding.h"
@@ -15,16 +16,7 @@ namespace tilemark::cli {
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
+using text::equalsIgnoringAsciiCase;
 
 // The characters that ISO 646 keeps in every national variant.
 bool isInvariant(char32_t cp) {
@@ -120,7 +112,7 @@ std::string needsPackagedTool(const std::string& given, const CharacterSet& set)
 
 const CharacterSet* findCharacterSet(std::string_view name) {
     for (const CharacterSet& set : kCharacterSets)
-        if (equalsIgnoringCase(name, set.name)) return &set;
+        if (equalsIgnoringAsciiCase(name, set.name)) return &set;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "text/ascii.h"
 #include "tool/info/micro_name.h"
 #include "tool/messages/character_sets.h"
 #include "tool/messages/printable_text.h"
@@ -15,16 +16,7 @@ namespace tilemark::cli {
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
+using text::equalsIgnoringAsciiCase;
 
 // Plain decimal digits only: no sign, no spaces, no suffix. Leading zeros are allowed in any
 // number, so only the digits after them can make a value too large.
@@ -56,7 +48,7 @@ bool parseShard(std::string_view s, long long& index, long long& count) {
 // The index of `word` among an option's choices, in either case, or -1.
 int choiceIndex(const OptionSpec& option, std::string_view word) {
     for (std::size_t i = 0; i < option.choices.size(); ++i) {
-        if (equalsIgnoringCase(word, option.choices[i])) return static_cast<int>(i);
+        if (equalsIgnoringAsciiCase(word, option.choices[i])) return static_cast<int>(i);
     }
     return -1;
 }
@@ -70,7 +62,7 @@ std::optional<PictureType> typeFromFileName(std::string_view path) {
     const std::string_view ext = path.substr(dot + 1);
     for (PictureType type : {PictureType::kBmp, PictureType::kPng, PictureType::kSvg,
                              PictureType::kEps, PictureType::kPdf}) {
-        if (equalsIgnoringCase(ext, pictureTypeName(type))) return type;
+        if (equalsIgnoringAsciiCase(ext, pictureTypeName(type))) return type;
     }
     return std::nullopt;
 }
@@ -152,7 +144,7 @@ struct Parser {
             return true;
         }
         if (option.id == OptionId::kSplit) {
-            if (equalsIgnoringCase(value, "auto")) {
+            if (equalsIgnoringAsciiCase(value, "auto")) {
                 result.options.split = -1;
                 return true;
             }
@@ -202,7 +194,7 @@ struct Parser {
         int number = -1;
         if (const CharacterSet* set = findCharacterSet(eci)) {
             number = set->eci;
-        } else if (equalsIgnoringCase(eci, "none")) {
+        } else if (equalsIgnoringAsciiCase(eci, "none")) {
             if (!o.segments.empty()) {
                 return fail("segment " + quoted(value) +
                             ": only the first --seg may have no ECI (none); give a designator "
