@@ -84,7 +84,7 @@ TEST(RowDeflate, ZlibReadsBackTheRows) {
     }
 }
 
-// The check value of PNG chunks, against the value the PNG specification's sample code gives.
+// The check value of PNG chunks: every PNG's IEND value, and the CRC-32 check value of "123456789".
 TEST(RowDeflate, Crc32OfAChunk) {
     const std::uint8_t iend[] = {'I', 'E', 'N', 'D'};
     EXPECT_EQ(crc32(0, iend, 4), 0xAE426082u);
