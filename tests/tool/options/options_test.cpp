@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 // The arguments as one line, for the trace of a failed case.
@@ -453,4 +453,4 @@ TEST(ParseOptions, ColoursAndResolution) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool
