@@ -340,7 +340,8 @@ struct Parser {
             return true;
         }
         o.encoding = TextEncoding::kNamed;
-        o.characterSet = &kCharacterSets[choice - std::size(kTextEncodingNames)];
+        o.characterSet =
+            &kCharacterSets[static_cast<std::size_t>(choice) - std::size(kTextEncodingNames)];
         if (!convertsInto(*o.characterSet)) {
             return fail(needsPackagedTool(std::string("--encoding ") + o.characterSet->name,
                                           *o.characterSet));
