@@ -2,6 +2,8 @@
 // cannot read; no text is misread without a note or a refusal; nothing escapes as a crash.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/support/decoders.h"
 #include "tests/support/picture_fixture.h"
 #include "tool/verify/decode_symbol.h"
@@ -129,6 +131,78 @@ TEST(ToolTruth, ATextReadersWouldGuessIsRefusedOrNoted) {
     };
     for (const ToldCase& c : cases)
         expectTold(c);
+}
+
+// The "note:" lines of --info, gathered under the symbol of a set whose lines they follow (one
+// list when there is no set).
+std::vector<std::vector<std::string>> notesBySymbol(const std::string& said) {
+    std::vector<std::vector<std::string>> symbols;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("sequence: ", 0) == 0 || symbols.empty()) symbols.emplace_back();
+        if (line.rfind("note: ", 0) == 0) symbols.back().push_back(line);
+    }
+    return symbols;
+}
+
+std::string byteSegmentNote(const std::string& character) {
+    return "note: " + character +
+           " is in a byte segment, and the symbol has no ECI, so readers guess its character "
+           "set and may show another character; --eci names it";
+}
+
+std::vector<std::string> withoutByteSegmentNotes(std::vector<std::string> notes) {
+    std::erase_if(notes, [](const std::string& note) {
+        return note.find("is in a byte segment") != std::string::npos;
+    });
+    return notes;
+}
+
+// A set's --info gives the notes of a single symbol's: the one on a byte segment under each
+// symbol that has one, and those on the text's characters once, after the last symbol.
+TEST(ToolTruth, SplitInfoNotesWhatASingleSymbolsInfoNotes) {
+    const std::string tilde =
+        "note: 0x8160 is \"～\" U+FF5E in code page 932 but \"〜\" U+301C to readers that "
+        "follow JIS";
+    const std::string yen =
+        "note: 0x5C is \"\\\" U+005C in code page 932 but \"¥\" U+00A5 to readers that follow "
+        "JIS";
+    const std::string dash =
+        "note: 0x815C is written for \"—\" U+2014, which code page 932 lacks; readers show "
+        "\"―\" U+2015";
+    const struct {
+        std::vector<std::string> options;
+        std::string text;
+        std::vector<std::vector<std::string>> notes;  // of each symbol of the set
+    } cases[] = {
+        {{"--encoding", "sjis"},
+         "ｱｲｳ—～¥100",
+         {{byteSegmentNote("\"ｱ\" U+FF71 0xB1")},
+          {byteSegmentNote("\"～\" U+FF5E 0x8160")},
+          {tilde, yen, dash}}},
+        // ECI 20 names the set; the characters' own notes stay.
+        {{"--encoding", "sjis", "--eci"}, "ｱｲｳ—～¥100", {{}, {}, {}, {tilde, yen, dash}}},
+        {{"--encoding", "latin1"},
+         "Grüße aus Köln",
+         {{byteSegmentNote("\"ü\" U+00FC 0xFC")}, {}, {byteSegmentNote("\"ö\" U+00F6 0xF6")}}},
+        // Auto writes ECI 20 in every symbol once one needs it.
+        {{}, "ｱｲｳｴｵｶｷｸｹｺ", {{}, {}, {}, {}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--info", "-t", "grid", "--", c.text});
+        SCOPED_TRACE(c.text);
+        const test::ProcessResult single = tool(args);
+        args.insert(args.begin(), {"--split", "auto", "-v", "1", "-l", "H"});
+        const test::ProcessResult set = tool(args);
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+        ASSERT_EQ(single.exitCode, 0) << single.err;
+        EXPECT_EQ(notesBySymbol(set.err), c.notes) << set.err;
+        // The text's notes are a single symbol's, byte segments aside.
+        EXPECT_EQ(withoutByteSegmentNotes(c.notes.back()),
+                  withoutByteSegmentNotes(notesBySymbol(single.err).front()))
+            << single.err;
+    }
 }
 
 // Several pictures go to standard output only where they can follow each other.
