@@ -166,6 +166,8 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         return report(kUsageError,
                       "--verify is not available: " + decoderProblem() + "; leave out --verify");
     }
+    if (const std::string problem = pictureOptionsProblem(o); !problem.empty())
+        return report(kUsageError, problem);
     if (o.batch) return runBatch(o, seams.beforeVerify);
     if (o.output == "-" && isBinary(o.type) && isatty(STDOUT_FILENO)) {
         return report(kUsageError, std::string("a ") + pictureTypeName(o.type) +
@@ -192,6 +194,8 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         return report(status, error);
     }
 
+    if (const std::string problem = pictureSizeProblem(*symbol, o); !problem.empty())
+        return report(kUsageError, problem);
     std::string picture;
     if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
     if (o.verify && !verifyWritten(picture, *symbol, o, encoded.bytes, error))

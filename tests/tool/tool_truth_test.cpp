@@ -301,12 +301,6 @@ TEST(ToolTruth, MessagesNameTheRealCause) {
         {{"-t", "png", "-o", "/proc/self/status", "HI"},
          3,
          "its folder takes no new files (a file system such as /proc), so it cannot be replaced"},
-        {{"-t", "pdf", "-s", "1", "-d", "10000", "-o", folder.file("small.pdf"), "HELLO"},
-         3,
-         "the page would be 0.2088 pt a side, and PDF pages are 3 to 14,400 pt"},
-        {{"-t", "pdf", "-s", "64", "-d", "1", "-o", folder.file("large.pdf"), "HELLO"},
-         3,
-         "the page would be 133632 pt a side, and PDF pages are 3 to 14,400 pt"},
         {{"--info", "-t", "grid", "a"}, 0, "1. byte, 1 byte, 20 bits"},
         {{"-v", "1", "--strict-version", "-t", "grid", std::string(17, 'a') + "\xC3\xA9"},
          1,
@@ -314,8 +308,59 @@ TEST(ToolTruth, MessagesNameTheRealCause) {
     };
     for (const ToldCase& c : cases)
         expectTold(c);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("small.pdf")));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("large.pdf")));
+}
+
+// Sizes that make no valid picture are a usage error, said before anything is read or written:
+// for every symbol of the kind at once, else for the symbol the text needs.
+TEST(ToolTruth, PictureSizesOutsideTheFormatAreUsageErrors) {
+    const std::string limits = ", and PDF pages are 3 to 14,400 pt: give ";
+    const struct {
+        std::vector<std::string> args;  // -o takes the first file name of the set or batch
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {{"-s", "1", "-d", "10000", "HELLO"},
+         2,
+         "no QR Code symbol fits a PDF page at -s 1, --margin 4 and -d 10000: at its largest, the "
+         "page would be 1.332 pt a side" +
+             limits + "a larger -s or a smaller -d\n"},
+        {{"-s", "64", "-d", "1", "HELLO"},
+         2,
+         "no QR Code symbol fits a PDF page at -s 64, --margin 4 and -d 1: at its smallest, the "
+         "page would be 133632 pt a side" +
+             limits + "a smaller -s or a larger -d\n"},
+        {{"--rmqr", "-s", "1", "-d", "1500", "HELLO"},
+         2,
+         "no rMQR symbol fits a PDF page at -s 1, --margin 2 and -d 1500: at its largest, the "
+         "page would be 1.008 pt a side"},
+        // Some symbols fit, this text's does not: version 1 is too small, 40 is not.
+        {{"-s", "1", "-d", "2000", "HELLO"},
+         2,
+         "tilemark: the page would be 1.044 pt a side" + limits + "a larger -s or a smaller -d\n"},
+        {{"-s", "1", "-d", "2000", "-v", "40", "HELLO"}, 0, ""},
+        {{"--micro", "-s", "64", "-d", "5", "HELLO"},
+         2,
+         "the page would be 15667.2 pt a side" + limits + "a smaller -s or a larger -d"},
+        {{"--split", "2", "-s", "1", "-d", "2000", "HELLO"}, 2, "the page would be 1.044 pt"},
+        {{"--batch", "-", "-s", "1", "-d", "10000"}, 2, "no QR Code symbol fits a PDF page"},
+    };
+    for (const auto& c : cases) {
+        test::ScratchFolder folder;
+        std::vector<std::string> args = {"-t", "pdf", "-o", folder.file("p1.pdf")};
+        if (c.args.front() == "--split") args.back() = folder.file("p{i}.pdf");
+        if (c.args.front() == "--batch") args.back() = folder.file("p{n}.pdf");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.said);
+        const test::ProcessResult r = tool(args, "one\ntwo\n");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        if (c.said.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        }
+        // Nothing is written, not even the first of a set or batch.
+        EXPECT_EQ(std::filesystem::exists(folder.file("p1.pdf")), c.exitCode == 0);
+    }
 }
 
 // A file protected by its attributes is said to be so; no chmod or folder permission helps.

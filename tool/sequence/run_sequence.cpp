@@ -134,6 +134,8 @@ int makePicture(Encoder& encoder, const Options& o, const EncodedText& text, con
     }
     copySymbol(result.symbol(), symbol);
     if (o.verify && seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), symbol);
+    if (const std::string problem = pictureSizeProblem(symbol, o); !problem.empty())
+        return report(kUsageError, problem);
     std::string error;
     if (!renderPicture(symbol, o, picture, error)) return report(kCannotWrite, error);
     if (o.verify && !verifyWritten(picture, symbol, o, part, error)) {
