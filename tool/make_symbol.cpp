@@ -9,7 +9,7 @@
 #include "tool/messages/misread_characters.h"
 #include "tool/verify/verify_symbol.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
     return formatSymbolInfo(info) + textNotes(encoded) + guessed;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -14,7 +14,7 @@
 #include "render/terminal_writer.h"
 #include "tilemark/tilemark.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -123,4 +123,4 @@ bool renderPicture(const SymbolGrid& symbol, const Options& o, std::string& byte
     return false;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -6,7 +6,7 @@
 #include "tool/options/options.h"
 #include "tool/symbol_grid.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // Why the options can make a picture of no symbol they allow (a PDF page outside PDF's sizes
 // for every symbol of that kind), saying what is allowed; empty when some symbol fits.
@@ -23,4 +23,4 @@ std::string pictureSizeProblem(const SymbolGrid& symbol, const Options& options)
 bool renderPicture(const SymbolGrid& symbol, const Options& options, std::string& bytes,
                    std::string& error);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool
