@@ -18,6 +18,7 @@
 #include "tool/batch/run_batch.h"
 #include "tool/make_symbol.h"
 #include "tool/messages/printable_text.h"
+#include "tool/messages/utf8_text.h"
 #include "tool/options/options.h"
 #include "tool/render_picture.h"
 #include "tool/sequence/run_sequence.h"
@@ -53,7 +54,13 @@ bool readInput(int fd, const std::string& source, std::size_t limit, std::string
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
+        if (n == 0 && !opensWithUtf16Mark(text)) return true;
+        if (n == 0) {
+            error = "the text in " + source +
+                    " is UTF-16 (it starts with its byte-order mark), which tilemark does not "
+                    "read; save it as UTF-8 text and run again";
+            return false;
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             error = "cannot read " + source + ": " + std::strerror(errno);

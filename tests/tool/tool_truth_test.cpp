@@ -287,6 +287,57 @@ TEST(ToolTruth, BatchNamesAreTheNamesOrRefused) {
     }
 }
 
+// A UTF-16 text is refused with the hint to save it as UTF-8, the same from a pipe as from a
+// file, before any record: one line, nothing written.
+TEST(ToolTruth, Utf16IsRefusedFromAPipeAsFromAFile) {
+    const std::string records =
+        "the records are UTF-16 (they start with its byte-order mark), "
+        "which tilemark does not read; save them as UTF-8 text";
+    const std::string text =
+        " is UTF-16 (it starts with its byte-order mark), which tilemark "
+        "does not read; save it as UTF-8 text";
+    const struct {
+        std::vector<std::string> args;  // IN: the UTF-16 file, OUT: an empty folder
+        bool onStandardInput;
+        int exitCode;
+        std::string said;  // IN stands for the file here too
+    } cases[] = {
+        {{"--batch", "IN", "-o", "OUT/{n}.png"}, false, 2, records},
+        {{"--batch", "-", "-o", "OUT/{n}.png"}, true, 2, records},
+        {{"--batch", "-", "--batch-format", "tsv", "-o", "OUT/{n}.png"}, true, 2, records},
+        {{"-r", "IN", "-o", "OUT/1.png"}, false, 1, "the text in 'IN'" + text},
+        {{"-r", "-", "-o", "OUT/1.png"}, true, 1, "the text in standard input" + text},
+        {{"-o", "OUT/1.png"}, true, 1, "the text in standard input" + text},
+    };
+    // "one<TAB>two" in UTF-16, little- and big-endian.
+    const std::string texts[] = {std::string("\xFF\xFEo\0n\0e\0\t\0t\0w\0o\0\n\0", 20),
+                                 std::string("\xFE\xFF\0o\0n\0e\0\t\0t\0w\0o\0\n", 20)};
+    for (const std::string& utf16 : texts) {
+        for (const auto& c : cases) {
+            test::ScratchFolder folder;
+            const std::string in = folder.file("records.txt"), out = folder.file("out");
+            test::writeFile(in, utf16);
+            std::filesystem::create_directory(out);
+            const auto placed = [&](std::string arg) {
+                if (arg == "IN") return in;
+                if (arg.starts_with("OUT")) arg.replace(0, 3, out);
+                return arg;
+            };
+            std::vector<std::string> args;
+            for (const std::string& a : c.args)
+                args.push_back(placed(a));
+            std::string said = c.said;
+            if (const std::size_t at = said.find("'IN'"); at != std::string::npos)
+                said.replace(at + 1, 2, in);
+            SCOPED_TRACE(said);
+            const test::ProcessResult r = tool(args, c.onStandardInput ? utf16 : "");
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+            EXPECT_EQ(r.err, "tilemark: " + said + " and run again\n");
+            EXPECT_TRUE(std::filesystem::is_empty(out));
+        }
+    }
+}
+
 // Each message names the cause the user has to act on.
 TEST(ToolTruth, MessagesNameTheRealCause) {
     test::ScratchFolder folder;
