@@ -20,22 +20,16 @@
 // The allocator that the program's frees go to: the C library's, or the sanitizers' when the
 // library is loaded in front of their run-time.
 #ifdef TILEMARK_SHIM_BEFORE_SANITIZERS
-extern "C" {
-void* __interceptor_malloc(size_t size);
-void* __interceptor_calloc(size_t count, size_t size);
-void* __interceptor_realloc(void* pointer, size_t size);
-void* __interceptor_memalign(size_t alignment, size_t size);
-}
 #define NEXT_ALLOCATOR(name) __interceptor_##name
 #else
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-}
 #define NEXT_ALLOCATOR(name) __libc_##name
 #endif
+extern "C" {
+void* NEXT_ALLOCATOR(malloc)(size_t size);
+void* NEXT_ALLOCATOR(calloc)(size_t count, size_t size);
+void* NEXT_ALLOCATOR(realloc)(void* pointer, size_t size);
+void* NEXT_ALLOCATOR(memalign)(size_t alignment, size_t size);
+}
 
 namespace {
 
