@@ -310,8 +310,10 @@ TEST(ToolTruth, Utf16IsRefusedFromAPipeAsFromAFile) {
         {{"-o", "OUT/1.png"}, true, 1, "the text in standard input" + text},
     };
     // "one<TAB>two" in UTF-16, little- and big-endian.
-    const std::string texts[] = {std::string("\xFF\xFEo\0n\0e\0\t\0t\0w\0o\0\n\0", 20),
-                                 std::string("\xFE\xFF\0o\0n\0e\0\t\0t\0w\0o\0\n", 20)};
+    constexpr char little[] = "\xFF\xFEo\0n\0e\0\t\0t\0w\0o\0\n\0";
+    constexpr char big[] = "\xFE\xFF\0o\0n\0e\0\t\0t\0w\0o\0\n";
+    const std::string texts[] = {std::string(little, sizeof little - 1),
+                                 std::string(big, sizeof big - 1)};
     for (const std::string& utf16 : texts) {
         for (const auto& c : cases) {
             test::ScratchFolder folder;
