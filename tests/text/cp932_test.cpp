@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "text/cp932.h"
 #include "text/cp932_readers.h"
@@ -141,13 +142,34 @@ TEST(Utf8, DecodesWellFormedAndRefusesTheRest) {
         {"lone continuation", "\x80", 0, 0},
         {"truncated", "\xE3\x81", 0, 0},
         {"bad continuation", "\xE3\x41\x82", 0, 0},
+        // Each edge of the ranges of lead bytes, lengths and scalars, from both sides.
+        {"last ASCII", "\x7F", 1, U'\x7F'},
+        {"last two-byte", "\xDF\xBF", 2, U'\u07FF'},
+        {"overlong at the two-byte edge", "\xC1\xBF", 0, 0},
+        {"first three-byte", "\xE0\xA0\x80", 3, U'\u0800'},
+        {"overlong at the three-byte edge", "\xE0\x9F\xBF", 0, 0},
+        {"last three-byte", "\xEF\xBF\xBF", 3, U'\uFFFF'},
+        {"first four-byte", "\xF0\x90\x80\x80", 4, U'\U00010000'},
+        {"overlong at the four-byte edge", "\xF0\x8F\xBF\xBF", 0, 0},
+        {"before the surrogates", "\xED\x9F\xBF", 3, U'\uD7FF'},
+        {"last surrogate", "\xED\xBF\xBF", 0, 0},
+        {"after the surrogates", "\xEE\x80\x80", 3, U'\uE000'},
+        {"lead byte past U+10FFFF", "\xF5\x80\x80\x80", 0, 0},
+        {"lead byte as continuation", "\xC3\xC3", 0, 0},
+        {"truncated four bytes", "\xF0\x9F\x98", 0, 0},
     };
+    // Each sequence alone and after other bytes, in a view followed by continuation bytes
+    // that a truncated sequence must not borrow.
     for (const Case& c : cases) {
-        char32_t cp = 0;
-        const int n = decodeUtf8Char(c.bytes, 0, cp);
-        EXPECT_EQ(n, c.length) << c.name;
-        if (c.length > 0) {
-            EXPECT_EQ(cp, c.cp) << c.name;
+        for (const std::string& prefix : {std::string(), std::string("\xE3\x81")}) {
+            const std::string memory = prefix + c.bytes + "\x80\x80\x80";
+            const std::string_view text(memory.data(), prefix.size() + c.bytes.size());
+            char32_t cp = 0;
+            const int n = decodeUtf8Char(text, prefix.size(), cp);
+            EXPECT_EQ(n, c.length) << c.name << " after " << prefix.size() << " bytes";
+            if (c.length > 0) {
+                EXPECT_EQ(cp, c.cp) << c.name;
+            }
         }
     }
 }
