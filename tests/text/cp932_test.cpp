@@ -107,6 +107,30 @@ TEST(Cp932Table, CodesReadBackAsTheirCharacters) {
     EXPECT_EQ(cp932Code(0x1F600), kNoCp932Code);
 }
 
+// The lead bytes are 0x81-0x9F and 0xE0-0xFC, the user-defined 0xF0-0xF9 and the extensions
+// up to 0xFC included; the bytes beside each edge stand alone.
+TEST(Cp932LeadByte, ExactlyTheTwoRanges) {
+    struct Case {
+        unsigned char byte;
+        bool lead;
+    };
+    const Case cases[] = {
+        {0x00, false}, {0x7F, false}, {0x80, false}, {0x81, true},  {0x9F, true},
+        {0xA0, false}, {0xDF, false}, {0xE0, true},  {0xEF, true},  {0xF0, true},
+        {0xF9, true},  {0xFA, true},  {0xFC, true},  {0xFD, false}, {0xFF, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isCp932LeadByte(c.byte), c.lead) << std::hex << int{c.byte};
+    // What the table writes agrees: every pair starts with a lead byte, no single byte is one.
+    for (char32_t cp = 0; cp <= 0xFFFF; ++cp) {
+        const int code = cp932Code(cp);
+        if (code == kNoCp932Code) continue;
+        const bool pair = code > 0xFF;
+        ASSERT_EQ(isCp932LeadByte(static_cast<unsigned char>(pair ? code >> 8 : code)), pair)
+            << std::hex << code;
+    }
+}
+
 TEST(Cp932Readers, WhatEveryReaderShowsAsTyped) {
     struct Case {
         std::uint16_t code;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "text/cp932.h"
 #include "tool/messages/misread_characters.h"
 #include "tool/messages/shift_jis.h"
 #include "tool/messages/utf8_text.h"
@@ -284,8 +285,7 @@ std::string guessedByteSegmentCharacter(const Encoder& encoder, const EncodedTex
             std::min(bytes.size(), offset + static_cast<std::size_t>(segment.bytes));
         for (std::size_t i = offset; segment.mode == Segment::Mode::byte && i < end; ++i) {
             const auto b = static_cast<unsigned char>(bytes[i]);
-            const bool pair =
-                shiftJis && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < end;
+            const bool pair = shiftJis && text::isCp932LeadByte(b) && i + 1 < end;
             if (b < 0x80) continue;
             const std::uint16_t code =
                 pair ? static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1]))
