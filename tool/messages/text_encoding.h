@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/eci.h"
 #include "tool/messages/character_sets.h"
 
 #include "tilemark/tilemark.hpp"
@@ -19,11 +20,10 @@ enum class TextEncoding { kAuto, kShiftJis, kUtf8, kLatin1, kNamed };
 // "auto", "sjis", "utf8", "latin1": the names --encoding takes.
 const char* textEncodingName(TextEncoding encoding);
 
-// ECI designators of the character sets.
-inline constexpr int kEciLatin1 = 3;
-inline constexpr int kEciShiftJis = 20;
-inline constexpr int kEciUtf8 = 26;
-inline constexpr int kEciBinary = 899;
+using text::kEciBinary;
+using text::kEciLatin1;
+using text::kEciShiftJis;
+using text::kEciUtf8;
 
 // The text as the encoder takes it.
 struct EncodedText {
