@@ -187,9 +187,6 @@ bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const O
     return false;
 }
 
-namespace {
-
-// The note on a byte segment whose character set readers must guess, or empty.
 std::string guessedByteSegmentNote(const Encoder& encoder, const EncodedText& encoded, bool micro) {
     const std::string guessed = guessedByteSegmentCharacter(encoder, encoded);
     if (guessed.empty()) return "";
@@ -199,21 +196,22 @@ std::string guessedByteSegmentNote(const Encoder& encoder, const EncodedText& en
            (micro ? "" : "; --eci names it") + "\n";
 }
 
-}  // namespace
+std::string textNotes(const EncodedText& encoded) {
+    // The notes are about Shift_JIS codes; other character sets are shown as typed.
+    if (encoded.encoding != tilemark::TextEncoding::shiftJis) return "";
+    return describeMisreadCharacters(encoded.bytes) + encoded.notes;
+}
 
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,
                          const EncodedText& encoded) {
     // Taken first: the report encodes other levels, which replaces the encoder's segments.
     const std::string guessed = guessedByteSegmentNote(encoder, encoded, o.micro);
-    if (o.rmqr) {
-        std::string report = describeRmqrSymbol(encoder, symbol, o, encoded);
-        if (encoded.encoding == tilemark::TextEncoding::shiftJis)
-            report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
-        return report + guessed;
-    }
+    if (o.rmqr)
+        return describeRmqrSymbol(encoder, symbol, o, encoded) + textNotes(encoded) + guessed;
     if (o.micro) {
+        // Micro QR's text is always Shift_JIS (encodeInput refuses the rest).
         return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
-               describeMisreadCharacters(encoded.bytes) + encoded.notes + guessed;
+               textNotes(encoded) + guessed;
     }
     std::vector<EciSegment> storage;
     SymbolInfo info = describeSymbol(
@@ -221,11 +219,7 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
         {.text = {}, .encoding = encoded.encoding, .eci = encoded.eci, .plan = encoded.plan},
         encoded.stream(storage));
     info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
-    std::string report = formatSymbolInfo(info);
-    // The notes are about Shift_JIS codes; other character sets are shown as typed.
-    if (encoded.encoding == tilemark::TextEncoding::shiftJis)
-        report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
-    return report + guessed;
+    return formatSymbolInfo(info) + textNotes(encoded) + guessed;
 }
 
 }  // namespace tilemark::tool
