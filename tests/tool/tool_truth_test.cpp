@@ -123,6 +123,13 @@ TEST(ToolTruth, ATextReadersWouldGuessIsRefusedOrNoted) {
         {{"--encoding", "sjis", "--eci", "--info", "-t", "grid", "abcﾃ"},
          0,
          "encoding: Shift_JIS, ECI 20"},
+        // A pair whose lead byte is one of the user-defined or extension rows is one character.
+        {{"--encoding", "sjis", "--info", "-t", "grid", "纊"},
+         0,
+         "note: \"纊\" U+7E8A 0xFA5C is in a byte segment, and the symbol has no ECI"},
+        {{"--encoding", "sjis", "--info", "-t", "grid", "a\uE000"},
+         0,
+         "note: \"\uE000\" U+E000 0xF040 is in a byte segment, and the symbol has no ECI"},
         // Code page 932 writes U+2014 with the code of U+2015.
         {{"--encoding", "sjis", "--info", "-t", "grid", "a—b"},
          0,

@@ -8,6 +8,7 @@
 
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/interrupt_cleanup.h"
+#include "text/cp932.h"
 #include "tool/info/symbol_info.h"
 #include "tool/make_symbol.h"
 #include "tool/messages/printable_text.h"
@@ -26,8 +27,7 @@ int characterCount(const EncodedText& text) {
     for (std::size_t i = 0; i < bytes.size(); ++n) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (text.encoding == tilemark::TextEncoding::shiftJis) {
-            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-            i += lead && i + 1 < bytes.size() ? 2 : 1;
+            i += text::isCp932LeadByte(b) && i + 1 < bytes.size() ? 2 : 1;
         } else {
             ++i;
             while (text.eci == kEciUtf8 && i < bytes.size() &&
