@@ -127,11 +127,13 @@ struct Lcg {
     }
 };
 
-// Digits, capitals, space, lower case, a Latin-1 letter, a half-width katakana and a Kanji
-// pair whose trail byte is a capital (0x83 0x41, ア).
+// Digits, capitals, space, lower case, a Latin-1 letter, a half-width katakana, a Kanji pair
+// whose trail byte is a capital (0x83 0x41, ア), and 0x7F and 0x80, the last byte a Byte
+// segment holds without the header and the first that needs it.
 std::string randomText(Lcg& random, int pieces) {
     static const std::vector<std::string> kAlphabet = {
-        "0", "1", "7", "A", "Z", " ", "a", "\xE9", "\xB1", "\x93\x5F", "\x83\x41", "\xE0"};
+        "0",    "1",    "7",        "A",        "Z",    " ",    "a",
+        "\xE9", "\xB1", "\x93\x5F", "\x83\x41", "\xE0", "\x7F", "\x80"};
     std::string text;
     for (int i = 0; i < pieces; ++i)
         text +=
