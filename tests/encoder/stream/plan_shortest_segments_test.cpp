@@ -203,6 +203,11 @@ TEST(EncodeSegments, WritesEci20OnlyWhereAByteSegmentNeedsIt) {
         {"HELLO", kWhereNeeded, kNoEciHeader, 4 + 9 + 2 * 11 + 6},
         {"abc\xC3", kGreedyWhereNeeded, kEciShiftJis, 12 + 4 + 8 + 32},
         {"\x8A\xBF\x8E\x9A", kGreedyWhereNeeded, kNoEciHeader, 4 + 8 + 26},
+        // 0x80 is the first byte that needs the header, 0x7F the last that does not.
+        {"abc\x80", kWhereNeeded, kEciShiftJis, 12 + 4 + 8 + 32},
+        {"abc\x80", kGreedyWhereNeeded, kEciShiftJis, 12 + 4 + 8 + 32},
+        {"abc\x7F", kWhereNeeded, kNoEciHeader, 4 + 8 + 32},
+        {"abc\x7F", kGreedyWhereNeeded, kNoEciHeader, 4 + 8 + 32},
     };
     auto state = test::freshState();
     for (const auto& c : cases) {
