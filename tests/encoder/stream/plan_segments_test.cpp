@@ -45,6 +45,8 @@ const PlanCase kPlanCases[] = {
     {"one digit between Kanji", kKanjiWord + "1" + kKanjiWord, {"B9", "K4 N1 K4", "B9"}},
     {"alternating capitals and digits", "A1B2C3D4", {"A8", "A8", "A8"}},
     {"join left", "aA11a", {"B5", "B5", "B5"}},
+    {"a join left as dear as the merge wins", "aABC1234", {"B4 N4", "B4 N4", "B4 N4"}},
+    {"a join right as dear as the merge wins", "1234ABCa", {"N4 B4", "N4 B4", "N4 B4"}},
     {"join right", "a11Aa", {"B5", "B5", "B5"}},
     {"equal cost keeps numeric apart", "1234567A", {"N7 A1", "A8", "A8"}},
     {"equal cost keeps katakana and digits apart",
