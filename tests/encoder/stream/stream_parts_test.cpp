@@ -2,11 +2,13 @@
 // FNC1 modes, whose GS is the alphanumeric "%" and whose literal "%" stays a byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "encoder/qr/generate_symbol.h"
+#include "encoder/qr/version_table.h"
 #include "encoder/stream/encode_segments.h"
 #include "tests/support/encoder_fixture.h"
 
@@ -163,6 +165,44 @@ TEST(EncodeSymbolWithFnc1, HeaderThenGsAsPercentAndPercentAsAByte) {
                       .refusal,
                   Refusal::kNone);
         EXPECT_EQ(streamBits(*state, static_cast<int>(c.bits.size())), c.bits);
+    }
+}
+
+// The FNC1 header counts against the capacity with its every bit: version 1-L holds 152 bits,
+// so a stream of exactly 152 fits and one of 153 takes version 2.
+TEST(EncodeSymbolWithFnc1, HeaderBitsCountAgainstTheCapacity) {
+    const struct {
+        Fnc1Mode fnc1;
+        std::string text;
+        int bits;  // header, mode, count and data
+        int version;
+    } cases[] = {
+        {Fnc1Mode::kFirstPosition, std::string(40, '7'), 4 + 4 + 10 + 130 + 4, 1},
+        {Fnc1Mode::kFirstPosition, std::string(41, '7'), 4 + 4 + 10 + 130 + 7, 2},
+        {Fnc1Mode::kFirstPosition, "ABCD" + std::string(30, '7'), 4 + 4 + 9 + 22 + 4 + 10 + 100, 2},
+        {Fnc1Mode::kSecondPosition, std::string(23, 'A'), 12 + 4 + 9 + 121 + 6, 1},
+        {Fnc1Mode::kSecondPosition, std::string(37, '7'), 12 + 4 + 10 + 120 + 4, 1},
+        {Fnc1Mode::kSecondPosition, std::string(38, '7'), 12 + 4 + 10 + 120 + 7, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        StreamOptions options;
+        options.planner = SegmentPlanner::kShortest;
+        options.fnc1 = c.fnc1;
+        options.applicationIndicator = 37;
+        auto state = test::freshState();
+        ASSERT_EQ(encodeSymbol(*state, kLevelL, 0, 1, -1, c.text.data(),
+                               static_cast<int>(c.text.size()), options)
+                      .refusal,
+                  Refusal::kNone);
+        EXPECT_EQ(state->version, c.version);
+        // The terminator follows the last data bit.
+        const int terminator =
+            std::min(4, versionTable[c.version].dataCodewords[kLevelL] * 8 - c.bits);
+        EXPECT_EQ(streamBits(*state, c.bits + terminator).substr(c.bits),
+                  std::string(static_cast<std::size_t>(terminator), '0'));
+        EXPECT_EQ(streamBits(*state, c.bits).back(), c.text.back() == 'A' ? '0' : '1')
+            << "the last data bit";
     }
 }
 
