@@ -92,6 +92,52 @@ TEST(BmpWriter, PixelsShowTheGridBottomUp) {
     }
 }
 
+// The narrowest and the lowest symbols there are, Micro QR's M1 (11 x 11) and rMQR's R7x43,
+// drawn from a pattern of their sizes; rows of 33, 129, 78 and 423 bytes are padded to 36,
+// 132, 80 and 424. One module less either way is no symbol.
+TEST(BmpWriter, SmallestSymbolsAndTheirRowPadding) {
+    struct Case {
+        int width, height, cell, margin;
+        std::uint32_t pictureWidth, pictureHeight, rowBytes;
+    };
+    for (const Case& c : {Case{11, 11, 1, 0, 11, 11, 36}, Case{43, 7, 1, 0, 43, 7, 132},
+                          Case{11, 11, 2, 1, 26, 26, 80}, Case{43, 7, 3, 2, 141, 33, 424}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " cell " +
+                     std::to_string(c.cell) + " margin " + std::to_string(c.margin));
+        std::vector<std::uint8_t> cells(static_cast<std::size_t>(c.width * c.height));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                cells[static_cast<std::size_t>(y * c.width + x)] = (x * 7 + y * 3) % 5 < 2;
+        const GridView grid(cells.data(), c.width, c.height, 1, c.width);
+        const std::uint32_t fileBytes = 54 + c.rowBytes * c.pictureHeight;
+        std::vector<std::uint8_t> f(fileBytes, 0xAB);
+        ASSERT_EQ(buildBmp(grid, c.cell, c.margin, f.data(), f.size()), fileBytes);
+        EXPECT_EQ(u32(f, 2), fileBytes);
+        EXPECT_EQ(u32(f, 18), c.pictureWidth);
+        EXPECT_EQ(u32(f, 22), c.pictureHeight);
+        int wrong = 0;
+        for (std::uint32_t row = 0; row < c.pictureHeight; ++row) {
+            const int py = static_cast<int>(c.pictureHeight - 1 - row);  // bottom-up
+            const std::uint8_t* p = f.data() + 54 + row * c.rowBytes;
+            for (std::uint32_t px = 0; px < c.pictureWidth; ++px) {
+                const int x = static_cast<int>(px) / c.cell - c.margin;
+                const int y = py / c.cell - c.margin;
+                const bool dark =
+                    x >= 0 && x < c.width && y >= 0 && y < c.height && grid.dark(x, y);
+                for (int k = 0; k < 3; ++k)
+                    wrong += p[3 * px + k] != (dark ? 0 : 255);
+            }
+            for (std::uint32_t k = 3 * c.pictureWidth; k < c.rowBytes; ++k)
+                wrong += p[k] != 0;
+        }
+        EXPECT_EQ(wrong, 0);
+        const GridView narrower(cells.data(), c.width - 1, c.height, 1, c.width);
+        const GridView lower(cells.data(), c.width, c.height - 1, 1, c.width);
+        EXPECT_EQ(buildBmp(c.width == 11 ? narrower : lower, c.cell, c.margin, f.data(), f.size()),
+                  0u);
+    }
+}
+
 TEST(BmpWriter, RefusesBadArgumentsAndSmallBuffers) {
     const auto s = test::encodeSymbol("A", kLevelL);
     ASSERT_NE(s, nullptr);
