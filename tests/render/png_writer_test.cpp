@@ -55,6 +55,49 @@ TEST(PngWriter, PixelsShowTheGrid) {
     }
 }
 
+// The narrowest and the lowest symbols, Micro QR's M1 (11 x 11) and rMQR's R7x43, and cells of
+// the large-cell path (9 and 64 pixels) without a margin, where rows end on a light module that
+// the row must not run past; drawn from a pattern of their sizes. One module less either way
+// is no symbol.
+TEST(PngWriter, SmallestSymbolsAndLargeCellsWithoutMargin) {
+    struct Case {
+        int width, height, cell, margin;
+    };
+    test::ScratchFolder folder;
+    for (const Case& c : {Case{11, 11, 1, 0}, Case{43, 7, 1, 0}, Case{11, 11, 3, 2},
+                          Case{43, 7, 9, 0}, Case{11, 11, 64, 0}, Case{43, 7, 64, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " cell " +
+                     std::to_string(c.cell) + " margin " + std::to_string(c.margin));
+        std::vector<std::uint8_t> cells(static_cast<std::size_t>(c.width * c.height));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width - 1; ++x)
+                cells[static_cast<std::size_t>(y * c.width + x)] = (x * 7 + y * 3) % 5 < 2;
+        const GridView grid(cells.data(), c.width, c.height, 1, c.width);
+        std::vector<std::uint8_t> png;
+        std::string error;
+        ASSERT_TRUE(buildPng(grid, c.cell, c.margin, png, error)) << error;
+        const std::string path = folder.file("small.png");
+        test::writeFile(path, std::string(png.begin(), png.end()));
+        const test::GreyPicture pic = test::readPngAsGrey(path);
+        ASSERT_EQ(pic.width, (c.width + 2 * c.margin) * c.cell);
+        ASSERT_EQ(pic.height, (c.height + 2 * c.margin) * c.cell);
+        int wrong = 0;
+        for (int py = 0; py < pic.height; ++py) {
+            for (int px = 0; px < pic.width; ++px) {
+                const int x = px / c.cell - c.margin;
+                const int y = py / c.cell - c.margin;
+                const bool dark =
+                    x >= 0 && x < c.width && y >= 0 && y < c.height && grid.dark(x, y);
+                wrong += pic.at(px, py) != (dark ? 0 : 255);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        const GridView narrower(cells.data(), c.width - 1, c.height, 1, c.width);
+        const GridView lower(cells.data(), c.width, c.height - 1, 1, c.width);
+        EXPECT_FALSE(buildPng(c.width == 11 ? narrower : lower, c.cell, c.margin, png, error));
+    }
+}
+
 TEST(PngWriter, RefusesOutOfRangeArguments) {
     const auto s = test::encodeSymbol("A", kLevelL);
     ASSERT_NE(s, nullptr);
