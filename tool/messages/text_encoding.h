@@ -25,12 +25,6 @@ using text::kEciLatin1;
 using text::kEciShiftJis;
 using text::kEciUtf8;
 
-// The code page 932 code written for `cp` as converters write it, or text::kNoCp932Code: the
-// table's code, and for the JIS forms of the shared codes ("¥" U+00A5 as 0x5C, "〜" U+301C as
-// 0x8160, ...) and for "—" U+2014 the code of the character code page 932 has instead; none
-// for U+0080, which Windows alone writes.
-int codePage932WrittenCode(char32_t cp);
-
 // The text as the encoder takes it.
 struct EncodedText {
     std::string bytes;
