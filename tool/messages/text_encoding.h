@@ -46,9 +46,6 @@ struct EncodedText {
     int applicationIndicator = 0;
     std::optional<AppendHeader> append;
 
-    bool hasStreamAdditions() const {
-        return !segments.empty() || fnc1 != Fnc1::none || append.has_value();
-    }
     // The additions as the encoder takes them; `storage` holds the segments' views.
     Stream stream(std::vector<EciSegment>& storage) const;
     // --info: "note:" lines, each ending in '\n', on characters that readers give back as
