@@ -104,8 +104,9 @@ TEST(PublicApiMicro, TheSymbolIsTheEncodersAndSaysWhatItIs) {
                                       .symbology = Symbology::microQr});
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(
-        generateMicroSymbol(*state, kLevelM, 0, 1, -1, text.data(), static_cast<int>(text.size())),
-        1);
+        encodeMicroSymbol(*state, {.ecLevel = kLevelM}, text.data(), static_cast<int>(text.size()))
+            .refusal,
+        Refusal::kNone);
     EXPECT_TRUE(sameGrid(r.symbol(), *state));
     EXPECT_EQ(r.symbol().symbology(), Symbology::microQr);
     EXPECT_EQ(r.symbol().version(), state->version);
@@ -173,9 +174,10 @@ TEST(PublicApiSequence, PartsAreTheEncodersSymbols) {
         const Result r = encoder->encodePart(request, plan, k);
         ASSERT_TRUE(r.ok()) << k;
         EXPECT_EQ(r.symbol().version(), 7) << "the requested version, for every symbol";
-        ASSERT_EQ(
-            generateSequenceSymbol(*state, internal, k, kLevelQ, 7, 1, -1, text.data()).refusal,
-            Refusal::kNone);
+        ASSERT_EQ(encodeSequenceSymbol(*state, internal, k, {.ecLevel = kLevelQ, .version = 7},
+                                       text.data())
+                      .refusal,
+                  Refusal::kNone);
         EXPECT_TRUE(sameGrid(r.symbol(), *state)) << k;
         joined += plan.part(text, k);
     }
