@@ -151,6 +151,49 @@ struct CarriedText {
     std::uint32_t sequenceHeader = 0;
 };
 
+// Where a UTF-8 text stops being Shift_JIS that every reader shows as typed.
+struct Utf8Conversion {
+    std::size_t shiftJisBytes;  // of the conversion, counted past `capacity` too
+    std::size_t firstUtf8Only;  // offset of the first character that stays UTF-8, or the length
+};
+
+// One pass that checks the whole of r.text as UTF-8 and converts it into s.converted while it
+// can stay Shift_JIS; bytes past `capacity` are counted, not written. TILEMARK_TEXT_NOT_UTF8
+// (with its offset) for a text that is not well formed.
+tilemark_status convertUtf8(LibraryState& s, const tilemark_request& r, std::size_t capacity,
+                            Utf8Conversion& out) {
+    const std::string_view utf8(r.text, r.length);
+    out = {0, r.length};
+    const auto put = [&](int byte) {
+        if (out.shiftJisBytes < capacity) s.converted[out.shiftJisBytes] = static_cast<char>(byte);
+        ++out.shiftJisBytes;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        // ASCII is its own code, and every reader shows it as given but for \ and ~.
+        if (b < 0x80 && b != '\\' && b != '~') {
+            if (out.firstUtf8Only == r.length) put(b);
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        const int n = text::decodeUtf8Char(utf8, i, cp);
+        if (n == 0) return refuseText(s, TILEMARK_TEXT_NOT_UTF8, i);
+        if (out.firstUtf8Only == r.length) {
+            const int code = text::cp932Code(cp);
+            if (code == text::kNoCp932Code ||
+                !text::readersShowAsTyped(static_cast<std::uint16_t>(code))) {
+                out.firstUtf8Only = i;
+            } else {
+                if (code >= 0x100) put(code >> 8);
+                put(code & 0xFF);
+            }
+        }
+        i += static_cast<std::size_t>(n);
+    }
+    return TILEMARK_OK;
+}
+
 // Converts a checked request's non-empty text into what the symbols carry, at most `capacity`
 // bytes (TILEMARK_TEXT_TOO_LONG beyond). UTF-8 becomes Shift_JIS when every character has a
 // code that every reader shows as that character, and stays UTF-8 with ECI 26 otherwise.
@@ -163,50 +206,22 @@ tilemark_status carryText(LibraryState& s, const tilemark_request& r, std::size_
             r.encoding == TILEMARK_TEXT_SHIFT_JIS ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
         return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
     }
-    // One pass that checks the whole text and converts it while it can stay Shift_JIS; bytes
-    // past the capacity are counted, not written.
-    const std::string_view utf8(r.text, r.length);
-    std::size_t firstUtf8Only = r.length;
-    std::size_t j = 0;
-    const auto put = [&](int byte) {
-        if (j < capacity) s.converted[j] = static_cast<char>(byte);
-        ++j;
-    };
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        // ASCII is its own code, and every reader shows it as given but for \ and ~.
-        if (b < 0x80 && b != '\\' && b != '~') {
-            if (firstUtf8Only == r.length) put(b);
-            ++i;
-            continue;
-        }
-        char32_t cp;
-        const int n = text::decodeUtf8Char(utf8, i, cp);
-        if (n == 0) return refuseText(s, TILEMARK_TEXT_NOT_UTF8, i);
-        if (firstUtf8Only == r.length) {
-            const int code = text::cp932Code(cp);
-            if (code == text::kNoCp932Code ||
-                !text::readersShowAsTyped(static_cast<std::uint16_t>(code))) {
-                firstUtf8Only = i;
-            } else {
-                if (code >= 0x100) put(code >> 8);
-                put(code & 0xFF);
-            }
-        }
-        i += static_cast<std::size_t>(n);
-    }
-    if (firstUtf8Only < r.length) {
+    Utf8Conversion conversion;
+    if (const tilemark_status converted = convertUtf8(s, r, capacity, conversion);
+        converted != TILEMARK_OK)
+        return converted;
+    if (conversion.firstUtf8Only < r.length) {
         // Micro QR has no ECI to tell readers the text is UTF-8.
         if (r.symbology == TILEMARK_MICRO_QR)
-            return refuseText(s, TILEMARK_TEXT_NEEDS_ECI, firstUtf8Only);
+            return refuseText(s, TILEMARK_TEXT_NEEDS_ECI, conversion.firstUtf8Only);
         out.encoding = TILEMARK_TEXT_BYTES;
         out.stream.eci = kEciUtf8;
         out.stream.kanji = KanjiPairs::kAsBytes;
         return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
     }
-    if (j > capacity) return fail(s, TILEMARK_TEXT_TOO_LONG);
+    if (conversion.shiftJisBytes > capacity) return fail(s, TILEMARK_TEXT_TOO_LONG);
     out.bytes = s.converted;
-    out.length = j;
+    out.length = conversion.shiftJisBytes;
     out.encoding = TILEMARK_TEXT_SHIFT_JIS;
     out.converted = true;
     out.eciWhereNeeded = r.symbology != TILEMARK_MICRO_QR;
@@ -348,9 +363,7 @@ tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const Carri
     if (outcome.refusal != Refusal::kNone) return refuse(s, outcome);
     succeed(s, text, s.encoder.eci);
     const PartList& parts = s.encoder.parts;
-    s.headerBits = stream.fnc1 == Fnc1Mode::kNone            ? 0
-                   : stream.fnc1 == Fnc1Mode::kFirstPosition ? 4
-                                                             : 12;
+    s.headerBits = fnc1HeaderBits(stream.fnc1);
     for (int k = 0; k < parts.count; ++k)
         s.headerBits += eciHeaderBits(parts.ecis[k]);
     return TILEMARK_OK;
