@@ -1,6 +1,6 @@
 #include "text/utf8_codec.h"
 
-namespace tilemark::cli {
+namespace tilemark::text {
 
 std::string encodeUtf8Char(char32_t cp) {
     std::string s;
@@ -22,4 +22,4 @@ std::string encodeUtf8Char(char32_t cp) {
     return s;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::text

@@ -8,11 +8,9 @@
 
 #include "text/utf8.h"
 
-namespace tilemark::cli {
-
-using text::decodeUtf8Char;
+namespace tilemark::text {
 
 // The UTF-8 bytes of `cp`, which must be a Unicode scalar value.
 std::string encodeUtf8Char(char32_t cp);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::text

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     // removed, existing files as they were.
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        return tilemark::cli::runTool(args);
+        return tilemark::tool::runTool(args);
     } catch (const std::bad_alloc&) {
         std::fputs(
             "tilemark: not enough memory; nothing more was written: free some memory, or "
@@ -29,5 +29,5 @@ int main(int argc, char** argv) {
                      "report the text and options)\n",
                      e.what());
     }
-    return tilemark::cli::kCannotEncode;
+    return tilemark::tool::kCannotEncode;
 }

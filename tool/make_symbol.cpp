@@ -9,7 +9,7 @@
 #include "tool/messages/misread_characters.h"
 #include "tool/verify/verify_symbol.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -229,4 +229,4 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
     return report + guessed;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

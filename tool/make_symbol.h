@@ -10,7 +10,7 @@
 #include "tool/options/options.h"
 #include "tool/symbol_grid.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // The test seam of --verify: called on the finished symbol and the tool's copy of it just
 // before the copy is drawn and read back.
@@ -39,4 +39,4 @@ bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const O
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& options,
                          const EncodedText& encoded);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

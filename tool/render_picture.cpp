@@ -12,7 +12,7 @@
 #include "render/svg_writer.h"
 #include "render/terminal_writer.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -75,4 +75,4 @@ bool renderPicture(const SymbolGrid& symbol, const Options& o, std::string& byte
     return false;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -6,7 +6,7 @@
 #include "tool/options/options.h"
 #include "tool/symbol_grid.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // Fills `bytes` with the picture of the symbol's grid in options.type at options.cell and
 // options.margin. Returns false with `error` set (what failed and what to do) when the
@@ -14,4 +14,4 @@ namespace tilemark::cli {
 bool renderPicture(const SymbolGrid& symbol, const Options& options, std::string& bytes,
                    std::string& error);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -23,7 +23,7 @@
 #include "tool/sequence/run_sequence.h"
 #include "tool/verify/decode_symbol.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -200,4 +200,4 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
     return writePicture(o, picture);
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -7,7 +7,7 @@
 
 #include "tool/symbol_grid.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // Exit statuses.
 constexpr int kWritten = 0;
@@ -24,4 +24,4 @@ struct ToolSeams {
 // Runs the tool on the arguments after the program name.
 int runTool(const std::vector<std::string>& args, const ToolSeams& seams = {});
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -1,6 +1,6 @@
 #include "tool/symbol_grid.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 void copySymbol(const Symbol& symbol, SymbolGrid& copy) {
     copy.size = symbol.width();
@@ -12,4 +12,4 @@ void copySymbol(const Symbol& symbol, SymbolGrid& copy) {
         grid.row(y, &copy.at(0, y));
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

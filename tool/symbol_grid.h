@@ -7,7 +7,7 @@
 #include "tilemark/grid_view.hpp"
 #include "tilemark/tilemark.hpp"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 struct SymbolGrid {
     int size = 0;    // modules per row
@@ -25,4 +25,4 @@ struct SymbolGrid {
 // Copies the symbol's modules, row by row through the public view.
 void copySymbol(const Symbol& symbol, SymbolGrid& copy);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

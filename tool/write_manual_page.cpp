@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     int markers = 0;
     for (std::string line; std::getline(in, line);) {
         if (line == ".\\\" OPTION LIST") {
-            page << tilemark::cli::manualOptionList();
+            page << tilemark::tool::manualOptionList();
             ++markers;
         } else {
             page << line << '\n';

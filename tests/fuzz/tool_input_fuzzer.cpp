@@ -21,7 +21,7 @@
 
 namespace {
 
-using tilemark::cli::Action;
+using tilemark::tool::Action;
 
 // Well-formed UTF-8 by the table of the Unicode standard (shortest forms, no surrogates, at
 // most U+10FFFF), written independently of the tool's own check.
@@ -81,7 +81,7 @@ bool oneLine(const std::string& message) {
 
 void checkConversion(const std::string& utf8) {
     std::string sjis = "stale", error;
-    const bool ok = tilemark::cli::utf8ToShiftJis(utf8, sjis, error);
+    const bool ok = tilemark::tool::utf8ToShiftJis(utf8, sjis, error);
     if (!wellFormedUtf8(utf8)) {
         FUZZ_CHECK(!ok);
         FUZZ_CHECK(error.find("not valid UTF-8") != std::string::npos);
@@ -106,13 +106,13 @@ void checkConversion(const std::string& utf8) {
 // Each character set holds exactly the typed text: the bytes convert back to the input, auto's
 // Shift_JIS also under strict Shift_JIS, and only Shift_JIS uses the Kanji mode.
 void checkEncodings(const std::string& utf8) {
-    using tilemark::cli::TextEncoding;
+    using tilemark::tool::TextEncoding;
     for (const TextEncoding encoding : {TextEncoding::kAuto, TextEncoding::kShiftJis,
                                         TextEncoding::kUtf8, TextEncoding::kLatin1}) {
         for (const bool eci : {false, true}) {
-            tilemark::cli::EncodedText text;
+            tilemark::tool::EncodedText text;
             std::string error;
-            const bool ok = tilemark::cli::encodeText(utf8, encoding, eci, text, error);
+            const bool ok = tilemark::tool::encodeText(utf8, encoding, eci, text, error);
             if (!wellFormedUtf8(utf8)) FUZZ_CHECK(!ok);
             if (!ok) {
                 FUZZ_CHECK(oneLine(error));
@@ -122,19 +122,19 @@ void checkEncodings(const std::string& utf8) {
             std::string back;
             if (shiftJis) {
                 FUZZ_CHECK(encoding == TextEncoding::kAuto || encoding == TextEncoding::kShiftJis);
-                FUZZ_CHECK(text.eci == (eci ? tilemark::cli::kEciShiftJis : tilemark::kNoEci));
+                FUZZ_CHECK(text.eci == (eci ? tilemark::tool::kEciShiftJis : tilemark::kNoEci));
                 FUZZ_CHECK(convert("UTF-8", "CP932", text.bytes, back));
                 if (encoding == TextEncoding::kAuto) {
                     FUZZ_CHECK(back == utf8);
                     std::string strict;
                     FUZZ_CHECK(convert("UTF-8", "SHIFT_JIS", text.bytes, strict) && strict == utf8);
                 }
-            } else if (text.eci == tilemark::cli::kEciUtf8) {
+            } else if (text.eci == tilemark::tool::kEciUtf8) {
                 FUZZ_CHECK(encoding == TextEncoding::kAuto || encoding == TextEncoding::kUtf8);
                 FUZZ_CHECK(text.bytes == utf8);
             } else {
                 FUZZ_CHECK(encoding == TextEncoding::kLatin1);
-                FUZZ_CHECK(text.eci == (eci ? tilemark::cli::kEciLatin1 : tilemark::kNoEci));
+                FUZZ_CHECK(text.eci == (eci ? tilemark::tool::kEciLatin1 : tilemark::kNoEci));
                 FUZZ_CHECK(convert("UTF-8", "ISO-8859-1", text.bytes, back) && back == utf8);
             }
             FUZZ_CHECK(!text.description.empty());
@@ -147,9 +147,9 @@ void checkEncodings(const std::string& utf8) {
 // writes it), or it refuses in one line.
 void checkCharacterSets(const std::string& utf8) {
     if (!wellFormedUtf8(utf8)) return;
-    for (const tilemark::cli::CharacterSet& set : tilemark::cli::characterSets()) {
+    for (const tilemark::tool::CharacterSet& set : tilemark::tool::characterSets()) {
         std::string bytes, error, back;
-        if (!tilemark::cli::convertToCharacterSet(utf8, set, bytes, error)) {
+        if (!tilemark::tool::convertToCharacterSet(utf8, set, bytes, error)) {
             FUZZ_CHECK(oneLine(error));
             continue;
         }
@@ -188,7 +188,7 @@ void checkCharacterSets(const std::string& utf8) {
 // GS1 data accepted is the element strings' characters with GS between some of them.
 void checkGs1(const std::string& input) {
     std::string data, error;
-    if (!tilemark::cli::gs1ElementStrings(input, data, error)) {
+    if (!tilemark::tool::gs1ElementStrings(input, data, error)) {
         FUZZ_CHECK(oneLine(error));
         return;
     }
@@ -199,13 +199,13 @@ void checkGs1(const std::string& input) {
 }
 
 void checkOptions(const std::vector<std::string>& args) {
-    const tilemark::cli::ParseResult result = tilemark::cli::parseOptions(args);
+    const tilemark::tool::ParseResult result = tilemark::tool::parseOptions(args);
     if (result.action == Action::kBadUsage) {
         FUZZ_CHECK(oneLine(result.error));
         return;
     }
     FUZZ_CHECK(result.error.empty());
-    const tilemark::cli::Options& o = result.options;
+    const tilemark::tool::Options& o = result.options;
     FUZZ_CHECK(o.ecLevel >= 0 && o.ecLevel <= 3);
     FUZZ_CHECK(o.version >= 0 && o.version <= 40);
     FUZZ_CHECK(o.mask >= -1 && o.mask <= 7);
@@ -217,8 +217,8 @@ void checkOptions(const std::vector<std::string>& args) {
     if (result.action == Action::kEncode && o.micro) {
         FUZZ_CHECK(o.version <= 4 && o.ecLevel <= 2 && o.mask <= 3 && o.split == 0);
         // Micro QR has no ECI: the options that ask for one are refused with it.
-        FUZZ_CHECK(!o.eci && o.encoding != tilemark::cli::TextEncoding::kUtf8 &&
-                   o.encoding != tilemark::cli::TextEncoding::kLatin1);
+        FUZZ_CHECK(!o.eci && o.encoding != tilemark::tool::TextEncoding::kUtf8 &&
+                   o.encoding != tilemark::tool::TextEncoding::kLatin1);
         // Nor FNC1 or Structured Append.
         FUZZ_CHECK(o.characterSet == nullptr && o.eciNumber < 0 && o.segments.empty() && !o.gs1 &&
                    o.aim < 0 && o.appendCount == 0);
@@ -232,7 +232,7 @@ void checkOptions(const std::vector<std::string>& args) {
         args[0].find('=') == std::string::npos) {
         const std::string_view name = std::string_view(args[0]).substr(2);
         bool exact = false, prefix = false;
-        for (const tilemark::cli::OptionSpec& option : tilemark::cli::optionTable()) {
+        for (const tilemark::tool::OptionSpec& option : tilemark::tool::optionTable()) {
             const std::string_view f(option.longName);
             exact = exact || name == f;
             prefix = prefix || (name.size() < f.size() && f.compare(0, name.size(), name) == 0);

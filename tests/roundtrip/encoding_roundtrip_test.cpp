@@ -15,8 +15,8 @@
 namespace tilemark::test {
 namespace {
 
-using cli::EncodedText;
-using cli::TextEncoding;
+using tool::EncodedText;
+using tool::TextEncoding;
 
 constexpr char kLevelNames[] = "LMQH";
 
@@ -26,18 +26,18 @@ constexpr char kLevelNames[] = "LMQH";
                                             bool eci, int level) {
     EncodedText text;
     std::string error;
-    if (!cli::encodeText(utf8, encoding, eci, text, error)) {
+    if (!tool::encodeText(utf8, encoding, eci, text, error)) {
         return ::testing::AssertionFailure() << "not encoded: " << error;
     }
     auto encoder = std::make_unique<Encoder>();
     const Result result =
-        cli::encodeTextSymbol(*encoder, {.text = {}, .level = static_cast<Level>(level)}, text);
+        tool::encodeTextSymbol(*encoder, {.text = {}, .level = static_cast<Level>(level)}, text);
     if (!result) return ::testing::AssertionFailure() << "no symbol: " << result.error().text();
     const auto state = stateOfSymbol(result.symbol());
     const Picture picture = drawSymbol(*state);
     const Reading zxing = readWithZxing(picture);
     const Reading zbar = readWithZbar(picture, false);
-    const std::string where = " (" + cli::streamCharsetName(text) + ", version " +
+    const std::string where = " (" + tool::streamCharsetName(text) + ", version " +
                               std::to_string(state->version) + "-" + kLevelNames[level] + ")";
     if (zxing.text != utf8 || zxing.bytes != text.bytes) {
         return ::testing::AssertionFailure() << "zxing-cpp shows '" << zxing.text << "' ["
@@ -46,7 +46,7 @@ constexpr char kLevelNames[] = "LMQH";
     if (zbar.text != utf8) {
         return ::testing::AssertionFailure() << "zbar shows '" << zbar.text << "'" << where;
     }
-    return ::testing::AssertionSuccess() << cli::streamCharsetName(text);
+    return ::testing::AssertionSuccess() << tool::streamCharsetName(text);
 }
 
 struct TextCase {
@@ -108,7 +108,7 @@ TEST(EncodingRoundTrip, EveryCharacterSetReadsBackAsTyped) {
         EXPECT_TRUE(readsBackAsTyped(c.utf8, TextEncoding::kUtf8, false, kLevelM));
         EncodedText latin1;
         std::string error;
-        if (cli::encodeText(c.utf8, TextEncoding::kLatin1, true, latin1, error)) {
+        if (tool::encodeText(c.utf8, TextEncoding::kLatin1, true, latin1, error)) {
             EXPECT_TRUE(readsBackAsTyped(c.utf8, TextEncoding::kLatin1, true, kLevelQ));
         }
         if (std::string(c.autoCharset).rfind("Shift_JIS", 0) == 0) {
@@ -183,7 +183,7 @@ TEST(EncodingRoundTrip, EveryShiftJisCharacterReadsBackAsTyped) {
     for (const std::string& ch : characters) {
         EncodedText text;
         std::string error;
-        ASSERT_TRUE(cli::encodeText(ch, TextEncoding::kAuto, false, text, error)) << error;
+        ASSERT_TRUE(tool::encodeText(ch, TextEncoding::kAuto, false, text, error)) << error;
         shiftJis += text.encoding == tilemark::TextEncoding::shiftJis;
     }
     std::printf("%d of %zu characters alone stay in Shift_JIS\n", shiftJis, characters.size());

@@ -44,7 +44,7 @@ std::string randomText(std::mt19937& random) {
     return text;
 }
 
-Picture draw(const cli::SymbolGrid& symbol) {
+Picture draw(const tool::SymbolGrid& symbol) {
     const int side = (symbol.size + 2 * kQuietZone) * kScale;
     Picture picture{side, side,
                     std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side, 255)};
@@ -63,21 +63,21 @@ TEST(MicroToolRoundTrip, RandomTextsReadAsTypedOrAreRefusedOrNoted) {
     std::cout << "seed " << kSeed << "\n";
     std::mt19937 random(kSeed);
     auto encoder = std::make_unique<Encoder>();
-    auto symbol = std::make_unique<cli::SymbolGrid>();
+    auto symbol = std::make_unique<tool::SymbolGrid>();
     int read = 0, refused = 0, noted = 0;
     for (int n = 0; n < kTexts; ++n) {
         const std::string text = randomText(random);
-        for (const cli::TextEncoding encoding :
-             {cli::TextEncoding::kAuto, cli::TextEncoding::kShiftJis}) {
+        for (const tool::TextEncoding encoding :
+             {tool::TextEncoding::kAuto, tool::TextEncoding::kShiftJis}) {
             SCOPED_TRACE("seed " + std::to_string(kSeed) + ", text " + std::to_string(n) + " [" +
-                         hexBytes(text) + "], --encoding " + cli::textEncodingName(encoding));
-            cli::Options o;
+                         hexBytes(text) + "], --encoding " + tool::textEncodingName(encoding));
+            tool::Options o;
             o.micro = true;
             o.encoding = encoding;
             std::optional<Result> result;
-            cli::EncodedText encoded;
+            tool::EncodedText encoded;
             std::string error;
-            if (cli::makeSymbol(*encoder, *symbol, result, encoded, o, text, error) != 0) {
+            if (tool::makeSymbol(*encoder, *symbol, result, encoded, o, text, error) != 0) {
                 EXPECT_EQ(error.find("fault of tilemark"), std::string::npos) << error;
                 ++refused;
                 continue;
@@ -89,7 +89,7 @@ TEST(MicroToolRoundTrip, RandomTextsReadAsTypedOrAreRefusedOrNoted) {
                 ++read;
                 continue;
             }
-            const std::string report = cli::symbolReport(*encoder, result->symbol(), o, encoded);
+            const std::string report = tool::symbolReport(*encoder, result->symbol(), o, encoded);
             EXPECT_NE(report.find("note: "), std::string::npos)
                 << "zxing-cpp shows [" << hexBytes(reading.text) << "] with no note:\n"
                 << report;

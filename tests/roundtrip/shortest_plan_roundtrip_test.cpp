@@ -54,14 +54,14 @@ TEST(ShortestPlanRoundTrip, TypedTextsReadBackAsTyped) {
     auto state = std::make_unique<EncoderState>();
     for (const char* utf8 : texts) {
         SCOPED_TRACE(utf8);
-        cli::EncodedText text;
+        tool::EncodedText text;
         std::string error;
-        ASSERT_TRUE(cli::encodeText(utf8, cli::TextEncoding::kAuto, false, text, error)) << error;
+        ASSERT_TRUE(tool::encodeText(utf8, tool::TextEncoding::kAuto, false, text, error)) << error;
         text.plan = SegmentPlan::shortest;
         // Auto's Shift_JIS: ECI 20 only where a Byte segment holds Shift_JIS bytes.
         const bool eciWhereNeeded = text.shiftJisEciWhereNeeded;
         const Result result =
-            cli::encodeTextSymbol(*encoder, {.text = {}, .level = Level::M}, text);
+            tool::encodeTextSymbol(*encoder, {.text = {}, .level = Level::M}, text);
         ASSERT_TRUE(result.ok());
         // The same symbol from the encoder's own entry, for the pictures.
         const StreamOptions stream{

@@ -115,7 +115,7 @@ TEST_F(ManualPage, OptionsAreThoseOfTheParser) {
         }
         ASSERT_FALSE(names.empty());
         for (const std::string& name : names) {
-            const cli::ParseResult bare = cli::parseOptions({name});
+            const tool::ParseResult bare = tool::parseOptions({name});
             EXPECT_EQ(bare.error.find("unknown option"), std::string::npos) << bare.error;
             EXPECT_EQ(bare.error.find("needs a value") != std::string::npos, takesValue)
                 << name << ": " << bare.error;

@@ -17,7 +17,7 @@ test::ProcessResult tool(std::vector<std::string> args, const std::string& input
 std::optional<std::string> decodePng(const std::string& path, bool micro) {
     const test::GreyPicture picture = test::readPngAsGrey(path);
     if (picture.width == 0) return std::nullopt;
-    return cli::decodeSymbol(picture.pixels.data(), picture.width, picture.height, micro);
+    return tool::decodeSymbol(picture.pixels.data(), picture.width, picture.height, micro);
 }
 
 TEST(MicroTool, SymbolsScanWithTheMicroQuietZone) {

@@ -279,7 +279,7 @@ TEST(Tool, InfoGoesToStandardError) {
 // With --verify the symbol is read back before anything is written; a sound symbol passes in
 // every picture type, also through the test seam when it leaves the symbol alone.
 TEST(Tool, VerifyPassesSoundSymbols) {
-    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    if (!tool::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
     struct Case {
         std::vector<std::string> program;
         std::vector<std::string> args;  // "@" in an argument stands for the scratch folder
@@ -323,7 +323,7 @@ TEST(Tool, VerifyPassesSoundSymbols) {
 // --verify reads the streams of every stream option back as the bytes a reader gives: the GS1
 // data with GS, the AIM indicator before the text, the segments' bytes joined.
 TEST(Tool, VerifyPassesStreamSymbols) {
-    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    if (!tool::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
     const std::vector<std::string> cases[] = {
         {"--gs1", "(01)09501101530003(10)AB%12(21)X"},
         {"--aim", "37", "ABC-123"},
@@ -348,7 +348,7 @@ TEST(Tool, VerifyPassesStreamSymbols) {
 // nothing on standard output, the old file kept and no other file left behind. Without
 // --verify the same damage goes out unseen, which is why the option exists.
 TEST(Tool, VerifyStopsADamagedSymbol) {
-    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    if (!tool::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
     struct Case {
         const char* tampering;
         std::vector<std::string> args;
@@ -413,7 +413,7 @@ TEST(Tool, LibraryNeedsOnlyTheCLibraries) {
 // zxing-cpp is loaded only for --verify: the tool does not link it, and a tool whose plugin
 // is missing refuses --verify clearly and works without it.
 TEST(Tool, VerifyPluginLoadedOnlyWhenAsked) {
-    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without zxing-cpp";
+    if (!tool::decoderAvailable()) GTEST_SKIP() << "built without zxing-cpp";
     const test::ProcessResult needed = test::runProcess({"readelf", "-d", TILEMARK_TOOL});
     ASSERT_EQ(needed.exitCode, 0) << needed.err;
     EXPECT_NE(needed.out.find("libtilemark.so"), std::string::npos) << needed.out;

@@ -32,7 +32,7 @@ std::string zxingReadsFile(const std::string& path, const std::string& type, boo
 // --verify passes exactly the pictures that zxing-cpp reads from the file written without it,
 // and says why it fails the others.
 TEST(ToolTruth, VerifyPassesWhatAReaderReadsOfTheWrittenFile) {
-    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
+    if (!tool::decoderAvailable()) GTEST_SKIP() << "built without a decoder";
     const struct {
         std::vector<std::string> args;  // -t TYPE first
         const char* why;                // the reason given when it fails; "" when it reads

@@ -9,7 +9,7 @@
 
 #include "tilemark/tilemark.hpp"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -157,4 +157,4 @@ long long countRecords(int fd) {
     return records;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // One line of the input: "text", or "name<TAB>text" in TSV.
 struct BatchRecord {
@@ -50,4 +50,4 @@ class BatchReader {
 // offset and leaves it where it was.
 long long countRecords(int fd);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -7,7 +7,7 @@
 #include "tool/messages/shift_jis.h"
 #include "tool/messages/utf8_text.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -162,7 +162,7 @@ bool sanitiseName(std::string_view name, NameEncoding encoding, std::string& saf
     safe.clear();
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp = 0;
-        const int n = decodeUtf8Char(utf8, i, cp);
+        const int n = text::decodeUtf8Char(utf8, i, cp);
         if (unsafeInName(cp)) {
             safe += '_';
         } else {
@@ -204,4 +204,4 @@ std::string expandPattern(const BatchPattern& pattern, long long number, long lo
     return out;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

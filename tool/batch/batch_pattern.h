@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // One piece of a pattern: literal text, or a field filled from the record.
 struct PatternPart {
@@ -53,4 +53,4 @@ bool sanitiseName(std::string_view name, NameEncoding encoding, std::string& saf
 std::string expandPattern(const BatchPattern& pattern, long long number, long long line,
                           std::string_view safeName);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

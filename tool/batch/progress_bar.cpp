@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -95,4 +95,4 @@ int terminalWidth(int fd) {
     return 80;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // The line for `done` records of `total` (-1 = unknown) after `seconds`, at most `width`
 // columns: "[#####.....]  450/1000  45%  1234 files/s  0:04 left", or without a known total
@@ -42,4 +42,4 @@ class ProgressBar {
 // The terminal's width in columns; 80 when it does not say.
 int terminalWidth(int fd);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -32,7 +32,7 @@
 #include "tool/render_picture.h"
 #include "tool/run_tool.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -577,4 +577,4 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     return b.failed > 0 || readFailed || outOfMemory || !flushError.empty() ? 1 : 0;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -4,7 +4,7 @@
 #include "tool/make_symbol.h"
 #include "tool/options/options.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // Makes every record of options.batch into a file named by the pattern options.output,
 // `options.jobs` at once, streaming the input. Failed records are reported on stderr with
@@ -14,4 +14,4 @@ namespace tilemark::cli {
 // before anything is written, 128 + N when signal N stopped it.
 int runBatch(const Options& options, BeforeVerify beforeVerify = nullptr);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -5,7 +5,7 @@
 
 #include "tool/info/micro_name.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 std::string explainMicroFailure(const Error& e, const Options& o, const std::string& sjis) {
     constexpr const char* kLevels = "LMQ";
@@ -47,4 +47,4 @@ std::string explainMicroFailure(const Error& e, const Options& o, const std::str
            " (this is a fault of tilemark: please report the text and options)";
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 inline std::string microName(int version) {
     std::string name = "M";
@@ -11,4 +11,4 @@ inline std::string microName(int version) {
     return name;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

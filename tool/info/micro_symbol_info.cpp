@@ -5,7 +5,7 @@
 
 #include "tool/info/micro_name.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::string describeMicroSymbol(Encoder& encoder, const Symbol& symbol, bool mas
     return s;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -5,7 +5,7 @@
 
 #include "tilemark/tilemark.hpp"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // The report for the Micro QR `symbol` that the last successful encode left in `encoder`,
 // for `sjis`: version, level, mask, segments, data bits, the evaluation score of each of the
@@ -14,4 +14,4 @@ namespace tilemark::cli {
 std::string describeMicroSymbol(Encoder& encoder, const Symbol& symbol, bool maskChosen,
                                 const std::string& sjis);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

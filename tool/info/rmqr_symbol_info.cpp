@@ -5,7 +5,7 @@
 #include "tool/info/symbol_info.h"
 #include "tool/options/rmqr_names.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::string explainRmqrFailure(const Error& e, const Options& o, const EncodedTe
     return {};
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

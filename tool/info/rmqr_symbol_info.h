@@ -7,7 +7,7 @@
 #include "tool/messages/text_encoding.h"
 #include "tool/options/options.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // The report of `symbol`, which the last encode left in `encoder`, for `encoded` made with
 // the options `o`: its size, level and mask, the stream, and for M and H the symbol the
@@ -19,4 +19,4 @@ std::string describeRmqrSymbol(Encoder& encoder, const Symbol& symbol, const Opt
 // succeed; empty for the refusals that the checked options rule out.
 std::string explainRmqrFailure(const Error& e, const Options& o, const EncodedText& encoded);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

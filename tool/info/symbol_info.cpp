@@ -3,7 +3,7 @@
 
 #include <memory>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string formatSymbolInfo(const SymbolInfo& info) {
     return s;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

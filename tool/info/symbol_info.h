@@ -6,7 +6,7 @@
 
 #include "tilemark/tilemark.hpp"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // How the text would fit at one level when the version is left to the encoder.
 struct LevelFit {
@@ -51,4 +51,4 @@ std::string formatSymbolInfo(const SymbolInfo& info);
 void describeStream(const Encoder& encoder, SymbolInfo& info);
 std::string formatStream(const SymbolInfo& info);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -12,7 +12,7 @@
 #include "tool/messages/text_encoding.h"
 #include "tool/messages/utf8_text.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -132,7 +132,7 @@ bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::
         }
         for (std::size_t i = 0; i < utf8.size();) {
             char32_t cp;
-            const int n = decodeUtf8Char(utf8, i, cp);
+            const int n = text::decodeUtf8Char(utf8, i, cp);
             if (n == 0) return notUtf8(utf8, i, error);
             if (!appendByHand(set.eci, cp, bytes)) {
                 error = lacks(utf8, i, cp, set);
@@ -150,7 +150,8 @@ bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::
                 return true;
             case Cp932Outcome::kNoForm: {
                 char32_t cp = 0;
-                if (decodeUtf8Char(utf8, failedAt, cp) == 0) return notUtf8(utf8, failedAt, error);
+                if (text::decodeUtf8Char(utf8, failedAt, cp) == 0)
+                    return notUtf8(utf8, failedAt, error);
                 error = lacks(utf8, failedAt, cp, set);
                 return false;
             }
@@ -168,7 +169,7 @@ bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::
     bool ok = true;
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
-        const auto n = static_cast<std::size_t>(decodeUtf8Char(utf8, i, cp));
+        const auto n = static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
         if (n == 0) {
             ok = notUtf8(utf8, i, error);
             break;
@@ -191,4 +192,4 @@ bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::
     return ok;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

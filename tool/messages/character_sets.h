@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 struct CharacterSet {
     const char* name;   // the IANA name --encoding takes, in lower case
@@ -65,4 +65,4 @@ std::string needsPackagedTool(const std::string& given, const CharacterSet& set)
 bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::string& bytes,
                            std::string& error);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 enum class Cp932Outcome { kDone, kNoForm, kNoConverter };
 
@@ -22,4 +22,4 @@ Cp932Outcome codePage932ToUtf8(std::string_view bytes, std::string& out);
 // Which of the two this program converts with, for messages: "iconv" or "table".
 const char* codePage932Converter();
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

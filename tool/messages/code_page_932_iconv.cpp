@@ -3,7 +3,7 @@
 
 #include "tool/messages/code_page_932.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 Cp932Outcome utf8ToCodePage932(std::string_view utf8, std::string& out, std::size_t& failedAt) {
     out.clear();
@@ -49,4 +49,4 @@ const char* codePage932Converter() {
     return "iconv";
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -4,7 +4,7 @@
 #include "tool/messages/code_page_932.h"
 #include "tool/messages/utf8_text.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 Cp932Outcome utf8ToCodePage932(std::string_view utf8, std::string& out, std::size_t& failedAt) {
     out.clear();
@@ -12,7 +12,7 @@ Cp932Outcome utf8ToCodePage932(std::string_view utf8, std::string& out, std::siz
     bytes.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t cp = 0;
-        const int length = decodeUtf8Char(utf8, at, cp);
+        const int length = text::decodeUtf8Char(utf8, at, cp);
         const int code = length == 0 ? text::kNoCp932Code : text::cp932Code(cp);
         if (code == text::kNoCp932Code) {
             failedAt = at;
@@ -39,7 +39,7 @@ Cp932Outcome codePage932ToUtf8(std::string_view bytes, std::string& out) {
         }
         const std::int32_t cp = text::cp932Character(code);
         if (cp == text::kNoCp932Code) return Cp932Outcome::kNoForm;
-        utf8 += encodeUtf8Char(static_cast<char32_t>(cp));
+        utf8 += text::encodeUtf8Char(static_cast<char32_t>(cp));
         at += code > 0xFF ? 2 : 1;
     }
     out = std::move(utf8);
@@ -50,4 +50,4 @@ const char* codePage932Converter() {
     return "table";
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -5,7 +5,7 @@
 
 #include "tool/messages/printable_text.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -132,4 +132,4 @@ bool gs1ElementStrings(std::string_view text, std::string& data, std::string& er
     return true;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // The element strings of `bracketed` one after another, each of an AI not of predefined
 // length that has another after it ending with GS (0x1D, FNC1). Returns false with a
 // one-line `error` that names the AI or the character at fault and what is allowed.
 bool gs1ElementStrings(std::string_view bracketed, std::string& data, std::string& error);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -8,7 +8,7 @@
 #include "tool/messages/code_page_932.h"
 #include "tool/messages/printable_text.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -16,7 +16,7 @@ std::string shown(char32_t cp) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
     std::string text = "\"";
-    text += printable(encodeUtf8Char(cp));
+    text += printable(text::encodeUtf8Char(cp));
     text += "\" ";
     text += buffer;
     return text;
@@ -92,4 +92,4 @@ std::string describeMisreadCharacters(std::string_view sjis) {
     return notes;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

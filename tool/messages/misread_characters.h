@@ -10,7 +10,7 @@
 
 #include "text/cp932_readers.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 using text::MisreadKind;
 using text::misreadKind;
@@ -30,4 +30,4 @@ std::vector<MisreadCharacter> findMisreadCharacters(std::string_view sjis);
 // '\n'; empty when there is none.
 std::string describeMisreadCharacters(std::string_view sjis);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -4,7 +4,7 @@
 
 #include "text/utf8_codec.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 bool isHiddenCharacter(char32_t cp) {
     struct Range {
@@ -31,7 +31,7 @@ std::string printable(std::string_view text) {
     char buffer[16];
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp = 0;
-        const int n = decodeUtf8Char(text, i, cp);
+        const int n = text::decodeUtf8Char(text, i, cp);
         if (n == 0) {
             std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(text[i]));
             out += buffer;
@@ -76,4 +76,4 @@ int report(int status, const std::string& message) {
     return status;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // `text` with everything that would break, hide or reorder a terminal line shown escaped:
 // control characters as \n, \t, \r or \x1b; bytes that are not UTF-8 as \xff; and the
@@ -23,4 +23,4 @@ std::string counted(long long n, std::string_view unit);
 // and texts in it hold; returns `status`, the exit status the message goes with.
 int report(int status, const std::string& message);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

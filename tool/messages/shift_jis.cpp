@@ -5,7 +5,7 @@
 #include "tool/messages/code_page_932.h"
 #include "tool/messages/utf8_text.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error) {
     sjis.clear();
@@ -30,7 +30,7 @@ bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error
             break;
     }
     char32_t cp = 0;
-    if (at < utf8.size()) decodeUtf8Char(utf8, at, cp);
+    if (at < utf8.size()) text::decodeUtf8Char(utf8, at, cp);
     error = "the character " + shownCharacter(cp) + " at " +
             textPosition(characterNumber(utf8, at), at + 1) +
             " has no Shift_JIS form; only characters of code page 932 can be encoded";
@@ -41,4 +41,4 @@ bool shiftJisToUtf8(std::string_view sjis, std::string& utf8) {
     return codePage932ToUtf8(sjis, utf8) == Cp932Outcome::kDone;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

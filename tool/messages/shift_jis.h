@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // Converts `utf8` to code page 932. Returns false when the text is not valid UTF-8 (overlong
 // forms, surrogates and values past U+10FFFF included) or holds a character that code page 932
@@ -16,4 +16,4 @@ bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error
 // lead byte, a pair code page 932 does not define) or the system has no converter.
 bool shiftJisToUtf8(std::string_view sjis, std::string& utf8);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

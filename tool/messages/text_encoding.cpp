@@ -14,7 +14,7 @@
 #include "tool/messages/utf8_text.h"
 #include "tool/options/option_table.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -57,7 +57,7 @@ std::string hexCode(std::uint16_t code) {
 
 std::string shownUtf8(std::string_view utf8) {
     char32_t cp = 0;
-    decodeUtf8Char(utf8, 0, cp);
+    text::decodeUtf8Char(utf8, 0, cp);
     return shownCharacter(cp);
 }
 
@@ -79,7 +79,7 @@ std::string shiftJisReadingDifference(std::string_view utf8) {
     }
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
-        const std::size_t n = static_cast<std::size_t>(decodeUtf8Char(utf8, i, cp));
+        const std::size_t n = static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
         const std::string_view ch = utf8.substr(i, n);
         i += n;
         // Shift_JIS's single bytes differ from ASCII in these two only.
@@ -127,7 +127,7 @@ std::string writtenAsAnotherNotes(std::string_view utf8) {
     std::string notes;
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
-        const std::size_t n = static_cast<std::size_t>(decodeUtf8Char(utf8, i, cp));
+        const std::size_t n = static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
         const std::string_view ch = utf8.substr(i, n);
         i += n;
         if (cp < 0x80) continue;
@@ -150,7 +150,7 @@ bool toLatin1(std::string_view utf8, std::string& latin1, std::string& error) {
     latin1.clear();
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
-        const int n = decodeUtf8Char(utf8, i, cp);
+        const int n = text::decodeUtf8Char(utf8, i, cp);
         if (cp > 0xFF) {
             error = "the character " + shownCharacter(cp) + " at " +
                     textPosition(characterNumber(utf8, i), i + 1) +
@@ -343,4 +343,4 @@ std::string streamCharsetName(const EncodedText& text) {
     return name;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

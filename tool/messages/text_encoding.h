@@ -11,7 +11,7 @@
 
 #include "tilemark/tilemark.hpp"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // kNamed: a set of characterSets(), by its IANA name.
 enum class TextEncoding { kAuto, kShiftJis, kUtf8, kLatin1, kNamed };
@@ -89,4 +89,4 @@ Result encodeTextSymbol(Encoder& encoder, Request request, EncodedText& text);
 // The name of the character set and ECI that `text` is written with, e.g. "Shift_JIS, ECI 20".
 std::string streamCharsetName(const EncodedText& text);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -4,7 +4,7 @@
 
 #include "tool/messages/printable_text.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -20,7 +20,7 @@ bool checkUtf8(std::string_view utf8, std::string& error) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
-        const int n = decodeUtf8Char(utf8, i, cp);
+        const int n = text::decodeUtf8Char(utf8, i, cp);
         ++characters;
         if (n == 0) {
             error = "the text is not valid UTF-8 at " + textPosition(characters, i + 1) +
@@ -52,10 +52,10 @@ std::string shownCharacter(char32_t cp) {
     if ((cp < 0xA0 && (cp < 0x20 || cp >= 0x7F)) || isHiddenCharacter(cp)) return buf;
     std::string shown;
     shown += '"';
-    shown += encodeUtf8Char(cp);
+    shown += text::encodeUtf8Char(cp);
     shown += "\" ";
     shown += buf;
     return shown;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

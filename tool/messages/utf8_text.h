@@ -7,7 +7,7 @@
 
 #include "text/utf8_codec.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // Whether `utf8` is well-formed; otherwise `error` names the first bad byte and its position.
 bool checkUtf8(std::string_view utf8, std::string& error);
@@ -22,4 +22,4 @@ std::string textPosition(std::size_t character, std::size_t byte);
 // character (see isHiddenCharacter).
 std::string shownCharacter(char32_t cp);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -6,7 +6,7 @@
 #include "render/picture_style.h"
 #include "tool/messages/character_sets.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -492,4 +492,4 @@ std::string manualOptionList() {
     return page;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 enum class OptionId {
     kLevel,
@@ -110,4 +110,4 @@ std::string optionSynopsis(const OptionSpec& option);
 // The OPTIONS entries of the manual page: a .TP paragraph for each option.
 std::string manualOptionList();
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

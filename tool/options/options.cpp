@@ -12,7 +12,7 @@
 #include "tool/options/picture_colours.h"
 #include "tool/options/rmqr_names.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -763,4 +763,4 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     return p.result;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

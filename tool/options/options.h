@@ -9,7 +9,7 @@
 #include "tool/messages/character_sets.h"
 #include "tool/messages/text_encoding.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // --seg: one segment with its own ECI; the text as given (UTF-8).
 struct SegmentOption {
@@ -89,4 +89,4 @@ const char* pictureTypeName(PictureType type);
 // The --help text.
 const char* usageText();
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::string checkPictureColours(const PictureStyle& style, PictureType type, boo
     return "";
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

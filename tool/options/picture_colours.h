@@ -9,7 +9,7 @@
 #include "render/picture_style.h"
 #include "tool/options/options.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // "RRGGBB" or "RRGGBBAA", hexadecimal digits in either case; absent for anything else.
 std::optional<Colour> parseColour(std::string_view text);
@@ -28,4 +28,4 @@ bool takesColours(PictureType type);
 // colours are judged as laid on white paper, or on black for a reversed symbol.
 std::string checkPictureColours(const PictureStyle& style, PictureType type, bool reversed);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -2,7 +2,7 @@
 
 #include "tilemark/tilemark.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::string rmqrSizeList() {
     return list;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

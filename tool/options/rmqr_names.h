@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // "R13x77" for version 1..32.
 std::string rmqrName(int version);
@@ -20,4 +20,4 @@ int rmqrVersionNamed(std::string_view name);
 // Every size by name, "R7x43, R7x59, ... or R17x139", for the messages.
 std::string rmqrSizeList();
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

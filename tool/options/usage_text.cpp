@@ -5,7 +5,7 @@
 #include "tool/options/option_table.h"
 #include "tool/options/options.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -62,4 +62,4 @@ const char* usageText() {
     return text.c_str();
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

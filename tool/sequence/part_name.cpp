@@ -1,6 +1,6 @@
 #include "tool/sequence/part_name.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 std::string partName(const std::string& pattern, int index, int count) {
     std::string out;
@@ -25,4 +25,4 @@ std::string partName(const std::string& pattern, int index, int count) {
     return out;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

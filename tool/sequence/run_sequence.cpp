@@ -15,7 +15,7 @@
 #include "tool/sequence/part_name.h"
 #include "tool/symbol_grid.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -195,4 +195,4 @@ int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
     return writePictures(o, pictures);
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

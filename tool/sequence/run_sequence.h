@@ -7,7 +7,7 @@
 #include "tool/options/options.h"
 #include "tool/run_tool.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // Plans, builds, verifies (with options.verify) and renders every symbol of the set for
 // `text` in its character set (every symbol carrying its ECI header) before anything is
@@ -16,4 +16,4 @@ namespace tilemark::cli {
 // one-line message on stderr already given for any failure.
 int runSequence(const Options& options, EncodedText& text, const ToolSeams& seams);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 // Whether this build has a decoder; decodeSymbol finds nothing when it has none.
 bool decoderAvailable();
@@ -25,4 +25,4 @@ std::string decoderProblem();
 std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, int height,
                                         bool micro = false);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -12,7 +12,7 @@
 #include "tool/verify/decode_symbol.h"
 #include "tool/verify/verify_helper.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, i
     return bytes;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

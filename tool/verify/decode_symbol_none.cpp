@@ -1,7 +1,7 @@
 // decodeSymbol for a build without a decoder: --verify then says it is unavailable.
 #include "tool/verify/decode_symbol.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 bool decoderAvailable() {
     return false;
@@ -15,4 +15,4 @@ std::optional<std::string> decodeSymbol(const std::uint8_t*, int, int, bool) {
     return std::nullopt;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -11,7 +11,7 @@
 #include "tool/verify/decode_symbol.h"
 #include "tool/verify/verify_plugin.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -93,4 +93,4 @@ std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, i
     return bytes;
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -3,7 +3,7 @@
 
 #include "tool/verify/decode_symbol.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 bool decoderAvailable() {
     return true;
@@ -27,4 +27,4 @@ std::optional<std::string> decodeSymbol(const std::uint8_t* pixels, int width, i
     return std::string(bytes.begin(), bytes.end());
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

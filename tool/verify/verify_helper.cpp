@@ -21,7 +21,7 @@ int main() {
                                          static_cast<std::size_t>(height));
         if (std::fread(pixels.data(), 1, pixels.size(), stdin) != pixels.size())
             return kHelperBadInput;
-        const auto bytes = tilemark::cli::decodeSymbol(pixels.data(), width, height, micro != 0);
+        const auto bytes = tilemark::tool::decodeSymbol(pixels.data(), width, height, micro != 0);
         if (!bytes) return kHelperNoSymbol;
         if (std::fwrite(bytes->data(), 1, bytes->size(), stdout) != bytes->size() ||
             std::fflush(stdout) != 0)

@@ -11,7 +11,7 @@ extern "C" __attribute__((visibility("default"))) long tilemark_decode_symbol_v2
     // No exception crosses into the tool, whose C++ run-time may be another one.
     std::optional<std::string> bytes;
     try {
-        bytes = tilemark::cli::decodeSymbol(pixels, width, height, micro != 0);
+        bytes = tilemark::tool::decodeSymbol(pixels, width, height, micro != 0);
     } catch (...) {
         return -2;
     }

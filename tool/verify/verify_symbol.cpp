@@ -12,7 +12,7 @@
 #include "tool/messages/printable_text.h"
 #include "tool/verify/decode_symbol.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 namespace {
 
@@ -227,4 +227,4 @@ std::string describeFailure(const Verification& v, const std::string& stored) {
            " of the text from byte " + std::to_string(at + 1) + " on";
 }
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -7,7 +7,7 @@
 #include "tool/options/options.h"
 #include "tool/symbol_grid.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 
 enum class VerifyOutcome {
     kMatch,        // the decoder read exactly the text's bytes
@@ -36,4 +36,4 @@ Verification verifyPicture(const std::string& picture, const SymbolGrid& symbol,
 // One line for a failed verification: what the decoder found against the text.
 std::string describeFailure(const Verification& verification, const std::string& stored);
 
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

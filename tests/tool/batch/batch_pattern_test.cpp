@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 struct Named {
@@ -135,4 +135,4 @@ TEST(BatchPattern, ShiftJisNamesAreSafeByCharacter) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -232,7 +232,7 @@ TEST(Batch, ReportsBadRecordsAndWritesTheOthers) {
 
 // --verify reads back every record: a symbol damaged before the check fails its record alone.
 TEST(Batch, VerifiesEveryRecord) {
-    if (!cli::decoderAvailable()) GTEST_SKIP() << "built without zxing-cpp";
+    if (!tool::decoderAvailable()) GTEST_SKIP() << "built without zxing-cpp";
     test::ScratchFolder folder;
     const std::string records = folder.file("records.txt");
     test::writeFile(records, "one\ntwo\nthree\n");

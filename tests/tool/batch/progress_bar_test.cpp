@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 TEST(FormatProgress, ShowsDoneTotalRateAndTimeLeft) {
@@ -76,4 +76,4 @@ TEST(ProgressBar, RedrawsInPlaceAtMostTenTimesASecond) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

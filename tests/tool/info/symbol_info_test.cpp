@@ -6,7 +6,7 @@
 #include "tests/reference/grid_score.h"
 #include "tests/support/picture_fixture.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 // What --info says of the symbol of this request; the request must succeed.
@@ -153,4 +153,4 @@ TEST(SymbolInfo, ReportNamesEveryPart) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 // One name and one designator per set, found by either; a name in any case.
@@ -93,4 +93,4 @@ TEST(CharacterSets, NamesTheCharacterTheSetLacksAndItsPlace) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

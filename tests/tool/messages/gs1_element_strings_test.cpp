@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 struct Accepted {
@@ -84,4 +84,4 @@ TEST(Gs1ElementStrings, RefusesWithTheAiAndTheRule) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

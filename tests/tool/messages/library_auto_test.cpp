@@ -10,7 +10,7 @@
 #include "tilemark/tilemark.hpp"
 #include "tool/messages/text_encoding.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 TEST(LibraryAuto, ChoosesAsTheToolForEveryCharacter) {
@@ -19,7 +19,7 @@ TEST(LibraryAuto, ChoosesAsTheToolForEveryCharacter) {
     for (char32_t cp = 0; cp <= 0xFFFF; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF) continue;
         std::string text = "x";
-        text += encodeUtf8Char(cp);
+        text += text::encodeUtf8Char(cp);
         EncodedText tool;
         std::string error;
         ASSERT_TRUE(encodeText(text, TextEncoding::kAuto, false, tool, error)) << error;
@@ -60,4 +60,4 @@ TEST(LibraryAuto, SameSymbolsAsTheTool) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -6,7 +6,7 @@
 #include "tests/support/picture_fixture.h"
 #include "tool/messages/shift_jis.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 std::string convert(const char* to, const char* from, const std::string& text) {
@@ -100,4 +100,4 @@ TEST(MisreadCharacters, InfoNotesEachCodeOnce) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

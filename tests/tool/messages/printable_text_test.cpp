@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 TEST(Printable, EscapesWhatWouldBreakOrHideTheLine) {
@@ -33,4 +33,4 @@ TEST(Printable, EscapesWhatWouldBreakOrHideTheLine) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

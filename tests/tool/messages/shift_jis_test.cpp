@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 struct Converted {
@@ -57,4 +57,4 @@ TEST(Utf8ToShiftJis, NamesTheCharacterAndItsPosition) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -7,7 +7,7 @@
 
 #include "encoder/encoder.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 struct Case {
@@ -124,4 +124,4 @@ TEST(EncodeTextSymbol, AddsEci20WhereAByteSegmentHoldsShiftJis) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -10,7 +10,7 @@
 
 #include "tests/support/picture_fixture.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 struct ReadmeRow {
@@ -133,4 +133,4 @@ TEST(OptionTable, MessagesAndManualComeFromTheRows) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 struct Accepted {
@@ -381,9 +381,9 @@ TEST(ParseOptions, UsageListsEveryOption) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 // --fg, --bg and --dpi in every spelling, the defaults of each form, and the types they go by.
@@ -442,4 +442,4 @@ TEST(ParseOptions, ColoursAndResolution) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool

@@ -16,7 +16,7 @@ namespace {
 
 std::string tampering;
 
-void tamper(const tilemark::Symbol& symbol, tilemark::cli::SymbolGrid& copy) {
+void tamper(const tilemark::Symbol& symbol, tilemark::tool::SymbolGrid& copy) {
     if (tampering == "swap") {
         auto other = std::make_unique<tilemark::Encoder>();
         const tilemark::Result swapped = other->encode({
@@ -27,7 +27,7 @@ void tamper(const tilemark::Symbol& symbol, tilemark::cli::SymbolGrid& copy) {
             .mask = symbol.mask(),
         });
         if (!swapped) std::abort();
-        tilemark::cli::copySymbol(swapped.symbol(), copy);
+        tilemark::tool::copySymbol(swapped.symbol(), copy);
     } else if (tampering == "scratch") {
         for (int x = 9; x < copy.size; ++x) {
             for (int y = 9; y < copy.size; ++y)
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     tampering = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
-    tilemark::cli::ToolSeams seams;
+    tilemark::tool::ToolSeams seams;
     seams.beforeVerify = tamper;
-    return tilemark::cli::runTool(args, seams);
+    return tilemark::tool::runTool(args, seams);
 }

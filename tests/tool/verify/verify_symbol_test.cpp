@@ -6,7 +6,7 @@
 #include "tool/render_picture.h"
 #include "tool/verify/decode_symbol.h"
 
-namespace tilemark::cli {
+namespace tilemark::tool {
 namespace {
 
 // A finished symbol as the tool copies it, or nullptr when the encoder refused.
@@ -122,4 +122,4 @@ TEST(VerifySymbol, DecodesTheBytesOfTheFile) {
 }
 
 }  // namespace
-}  // namespace tilemark::cli
+}  // namespace tilemark::tool
