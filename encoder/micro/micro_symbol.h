@@ -18,7 +18,8 @@ struct MicroRequest {
 // Encodes `text` (Shift_JIS bytes; length bytes, 0 or less: zero-terminated; a null text is
 // empty) into a finished Micro QR symbol in `state`, its segments planned shortest for the
 // version tried. On success state.grid holds the symbol (state.micro 1, state.version 1..4,
-// state.mask 0..3, state.size 2 * version + 9). Refusals, found by planning alone:
+// state.mask 0..3, state.size 2 * version + 9; no ECI and no sequence header, which Micro QR
+// lacks). Refusals, found by planning alone:
 //   kOutOfRange       the level, version or mask is outside the ranges above;
 //   kLevelNotOffered  the requested version has no symbol of the level (M1 at M, say);
 //   kEmptyText;
@@ -26,6 +27,7 @@ struct MicroRequest {
 //                     another does: `version` is the smallest that does at the level;
 //   kTooLong          no version holds it at the level (the modes of a small version may not
 //                     hold it at all); fittingLevel is the highest lower level that does, or -1.
+// A refusal leaves the last symbol as it was; only state.segments is planned over.
 EncodeOutcome encodeMicroSymbol(EncoderState& state, const MicroRequest& request, const char* text,
                                 int length);
 
