@@ -60,11 +60,9 @@ bool parseField(std::string_view field, PatternPart& part) {
     return true;
 }
 
-}  // namespace
-
-bool parseBatchPattern(std::string_view pattern, bool tsv, BatchPattern& result,
-                       std::string& error) {
-    result = {};
+// The pattern's literal text and fields, in order; false with `error` set at a malformed
+// brace or field.
+bool splitPattern(std::string_view pattern, BatchPattern& result, std::string& error) {
     std::string literal;
     const auto endLiteral = [&] {
         if (!literal.empty()) result.parts.push_back({PatternPart::Kind::kLiteral, literal, 0});
@@ -101,6 +99,11 @@ bool parseBatchPattern(std::string_view pattern, bool tsv, BatchPattern& result,
         i = close;
     }
     endLiteral();
+    return true;
+}
+
+// How the fields keep two records' names apart; false with `error` set when they may not.
+bool chooseNames(bool tsv, BatchPattern& result, std::string& error) {
     if (result.hasName && !tsv) {
         error =
             "the -o pattern uses {name}, which only --batch-format tsv gives; use {n} or "
@@ -127,6 +130,14 @@ bool parseBatchPattern(std::string_view pattern, bool tsv, BatchPattern& result,
                       : "the -o pattern would give every record the same file name; put {n}, "
                         "{line} or {name} in it (for example -o 'label-{n:05}.png')";
     return false;
+}
+
+}  // namespace
+
+bool parseBatchPattern(std::string_view pattern, bool tsv, BatchPattern& result,
+                       std::string& error) {
+    result = {};
+    return splitPattern(pattern, result, error) && chooseNames(tsv, result, error);
 }
 
 namespace {

@@ -59,6 +59,13 @@ std::uint64_t hashName(const std::string& s) {
     return h;
 }
 
+// Back to the first record at `start`, for another reading.
+bool rewindRecords(int fd, off_t start, std::string& error) {
+    if (lseek(fd, start, SEEK_SET) == start) return true;
+    error = std::string("cannot read the records again: ") + std::strerror(errno);
+    return false;
+}
+
 // When {name} is what keeps the files apart, two records could be given the same file, one
 // overwriting the other. The input is read once before anything is written, keeping 16 bytes a
 // record (a hash of its file name), and the file names whose hashes meet are compared in full
@@ -90,10 +97,7 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
     hashes = {};
     if (!suspects.empty()) {
         std::sort(suspects.begin(), suspects.end());
-        if (lseek(fd, start, SEEK_SET) != start) {
-            error = std::string("cannot read the records again: ") + std::strerror(errno);
-            return false;
-        }
+        if (!rewindRecords(fd, start, error)) return false;
         std::vector<std::pair<std::string, long long>> names;
         BatchReader reader(fd, o.tsv, o.sjis);
         BatchRecord r;
@@ -113,11 +117,7 @@ bool checkNamesDistinct(int fd, const Options& o, const BatchPattern& pattern, s
             return false;
         }
     }
-    if (lseek(fd, start, SEEK_SET) != start) {
-        error = std::string("cannot read the records again: ") + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return rewindRecords(fd, start, error);
 }
 
 // --sa-count without --sa-index: the records are the parts of one Structured Append set, in
@@ -158,11 +158,7 @@ bool findPartsParity(int fd, const Options& o, int& parity, std::string& error) 
         return false;
     }
     parity = static_cast<int>(bytes);
-    if (lseek(fd, start, SEEK_SET) != start) {
-        error = std::string("cannot read the records again: ") + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return rewindRecords(fd, start, error);
 }
 
 // What the workers share. Each takes the next record from the reader itself, so that records

@@ -81,6 +81,32 @@ std::string quoted(std::string_view s) {
     return out + printable(s.substr(0, end)) + (end < s.size() ? "...'" : "'");
 }
 
+// The option that `arg` spells, or nullptr: "--name", "--name=VALUE", "-x" or "-xVALUE".
+// `written` is the option as the user spelled it, for the messages; `value` a value given in
+// the same argument.
+const OptionSpec* spelledOption(const std::string& arg, std::string& written,
+                                std::optional<std::string>& value) {
+    if (arg[1] == '-') {
+        const std::size_t eq = arg.find('=');
+        written = arg.substr(0, eq);
+        const OptionSpec* option = findLongOption(std::string_view(written).substr(2));
+        if (eq == 2) written = arg;  // "--=x" has no name to show
+        if (eq != std::string::npos) value = arg.substr(eq + 1);
+        return option;
+    }
+    written = arg.substr(0, 2);
+    const OptionSpec* option = findShortOption(arg[1]);
+    if (option != nullptr && arg.size() > 2) {
+        if (option->kind != ValueKind::kNone) {
+            value = arg.substr(2);
+        } else {
+            option = nullptr;  // no bundled flags: "-hV" is unknown
+        }
+    }
+    if (option == nullptr) written = arg;
+    return option;
+}
+
 // What a TEXT of "-" means.
 enum class Dash { kStandardInput, kText };
 
@@ -108,53 +134,25 @@ struct Parser {
 
     // Checks the value against the option's row, then stores it.
     bool apply(const OptionSpec& option, const std::string& value) {
-        int number = 0;
-        if (option.id == OptionId::kVersion && value.size() == 2 &&
-            (value[0] == 'M' || value[0] == 'm') && value[1] >= '1' && value[1] <= '4') {
-            result.options.version = value[1] - '0';
-            result.options.micro = true;
-            microVersionGiven = true;
-            rmqrVersionGiven = false;
-            return true;
-        }
-        if (option.id == OptionId::kVersion) {
-            const int rmqrVersion = rmqrVersionNamed(value);
-            if (rmqrVersion == 0) {
-                return fail("rMQR size " + quoted(value) + " does not exist; use " +
-                            rmqrSizeList());
-            }
-            if (rmqrVersion > 0) {
-                result.options.version = rmqrVersion;
-                result.options.rmqr = true;
-                rmqrVersionGiven = true;
-                microVersionGiven = false;
-                return true;
-            }
-        }
+        if (option.id == OptionId::kVersion && isMicroVersionName(value))
+            return takeMicroVersion(value[1] - '0');
+        if (option.id == OptionId::kVersion && rmqrVersionNamed(value) >= 0)
+            return takeRmqrVersion(value);
         if (option.id == OptionId::kSegment) return takeSegment(option, value);
-        if (option.id == OptionId::kAim) {
-            const bool digits = value.size() == 2 &&
-                                std::isdigit(static_cast<unsigned char>(value[0])) &&
-                                std::isdigit(static_cast<unsigned char>(value[1]));
-            const bool letter =
-                value.size() == 1 && std::isalpha(static_cast<unsigned char>(value[0]));
-            if (!digits && !letter) return refuse(option, value);
-            // The standard's indicator byte: the number itself, or the letter's code + 100.
-            result.options.aim = digits ? (value[0] - '0') * 10 + (value[1] - '0') : value[0] + 100;
-            return true;
-        }
-        if (option.id == OptionId::kSplit) {
-            if (equalsIgnoringAsciiCase(value, "auto")) {
-                result.options.split = -1;
-                return true;
-            }
-            if (parseNumber(value, 2, 16, number)) {
-                result.options.split = number;
-                return true;
-            }
-            return refuse(option, value);
-        }
+        if (option.id == OptionId::kAim) return takeAim(option, value);
+        if (option.id == OptionId::kSplit) return takeSplit(option, value);
+        int number = 0;
         std::optional<Colour> colour;
+        if (!checkValue(option, value, number, colour)) return false;
+        if (option.id == OptionId::kForeground) foreground = colour;
+        if (option.id == OptionId::kBackground) background = colour;
+        return store(option.id, number, value);
+    }
+
+    // The value as the option's kind allows it: `number` a number's value or a choice's
+    // index, `colour` a colour's.
+    bool checkValue(const OptionSpec& option, const std::string& value, int& number,
+                    std::optional<Colour>& colour) {
         switch (option.kind) {
             case ValueKind::kNumber:
                 if (!parseNumber(value, option.low, option.high, number))
@@ -177,9 +175,41 @@ struct Parser {
             case ValueKind::kNone:
                 break;
         }
-        if (option.id == OptionId::kForeground) foreground = colour;
-        if (option.id == OptionId::kBackground) background = colour;
-        return store(option.id, number, value);
+        return true;
+    }
+
+    // -v M1..M4.
+    static bool isMicroVersionName(const std::string& value) {
+        return value.size() == 2 && (value[0] == 'M' || value[0] == 'm') && value[1] >= '1' &&
+               value[1] <= '4';
+    }
+
+    bool takeQrVersion(int version) {
+        result.options.version = version;
+        microVersionGiven = false;
+        rmqrVersionGiven = false;
+        return true;
+    }
+
+    bool takeMicroVersion(int version) {
+        result.options.version = version;
+        result.options.micro = true;
+        microVersionGiven = true;
+        rmqrVersionGiven = false;
+        return true;
+    }
+
+    // A name shaped as an rMQR size, which must be one.
+    bool takeRmqrVersion(const std::string& value) {
+        const int rmqrVersion = rmqrVersionNamed(value);
+        if (rmqrVersion == 0) {
+            return fail("rMQR size " + quoted(value) + " does not exist; use " + rmqrSizeList());
+        }
+        result.options.version = rmqrVersion;
+        result.options.rmqr = true;
+        rmqrVersionGiven = true;
+        microVersionGiven = false;
+        return true;
     }
 
     // "ECI:TEXT", the ECI a designator, "none" or a character set's name.
@@ -214,6 +244,32 @@ struct Parser {
         return true;
     }
 
+    // Two digits, or a letter.
+    bool takeAim(const OptionSpec& option, const std::string& value) {
+        const bool digits = value.size() == 2 &&
+                            std::isdigit(static_cast<unsigned char>(value[0])) &&
+                            std::isdigit(static_cast<unsigned char>(value[1]));
+        const bool letter = value.size() == 1 && std::isalpha(static_cast<unsigned char>(value[0]));
+        if (!digits && !letter) return refuse(option, value);
+        // The standard's indicator byte: the number itself, or the letter's code + 100.
+        result.options.aim = digits ? (value[0] - '0') * 10 + (value[1] - '0') : value[0] + 100;
+        return true;
+    }
+
+    // "auto", or a number of symbols.
+    bool takeSplit(const OptionSpec& option, const std::string& value) {
+        int number = 0;
+        if (equalsIgnoringAsciiCase(value, "auto")) {
+            result.options.split = -1;
+            return true;
+        }
+        if (parseNumber(value, 2, 16, number)) {
+            result.options.split = number;
+            return true;
+        }
+        return refuse(option, value);
+    }
+
     bool refuse(const OptionSpec& option, const std::string& value) {
         return fail(std::string(option.subject) + " " + quoted(value) + " is not allowed; use " +
                     allowedValues(option) +
@@ -222,144 +278,117 @@ struct Parser {
                          : ""));
     }
 
-    // `number` is a number's value or a choice's index; `text` the value as given. A value
-    // that needs more checking than its row gives may still fail here.
+    // Where each option's value goes, a line an option. `number` is a number's value or a
+    // choice's index; `text` the value as given. A value that needs more checking than its
+    // row gives may still fail here.
     bool store(OptionId id, int number, const std::string& text) {
         Options& o = result.options;
+        // clang-format off
         switch (id) {
-            case OptionId::kLevel:
-                o.ecLevel = number;
-                levelGiven = true;
-                return true;
-            case OptionId::kVersion:
-                o.version = number;
-                microVersionGiven = false;
-                rmqrVersionGiven = false;
-                return true;
-            case OptionId::kMask:
-                o.mask = number;
-                return true;
-            case OptionId::kCell:
-                o.cell = number;
-                return true;
-            case OptionId::kMargin:
-                o.margin = number;
-                marginGiven = true;
-                return true;
-            case OptionId::kType:
-                type = static_cast<PictureType>(number);
-                return true;
-            case OptionId::kOutput:
-                o.output = text;
-                return true;
-            case OptionId::kReadFrom:
-                o.inputFile = text;
-                return true;
-            case OptionId::kEncoding:
-                if (number >= static_cast<int>(std::size(kTextEncodingNames))) {
-                    o.encoding = TextEncoding::kNamed;
-                    o.characterSet = &kCharacterSets[number - std::size(kTextEncodingNames)];
-                    if (!convertsInto(*o.characterSet)) {
-                        return fail(needsPackagedTool(
-                            std::string("--encoding ") + o.characterSet->name, *o.characterSet));
-                    }
-                } else {
-                    o.encoding = static_cast<TextEncoding>(number);
-                    o.characterSet = nullptr;
-                }
-                return true;
-            case OptionId::kEciNumber:
-                o.eciNumber = number;
-                return true;
-            case OptionId::kGs1:
-                o.gs1 = true;
-                return true;
-            case OptionId::kAppendIndex:
-                o.appendIndex = number;
-                return true;
-            case OptionId::kAppendCount:
-                o.appendCount = number;
-                return true;
-            case OptionId::kAppendParity:
-                o.appendParity = number;
-                return true;
-            case OptionId::kSegment:  // parsed in apply
-            case OptionId::kAim:
-            case OptionId::kEci:
-                o.eci = true;
-                return true;
-            case OptionId::kOptimize:
-                o.optimize = true;
-                return true;
-            case OptionId::kStrictVersion:
-                o.strictVersion = true;
-                return true;
-            case OptionId::kSjis:
-                o.sjis = true;
-                return true;
-            case OptionId::kInfo:
-                o.info = true;
-                return true;
-            case OptionId::kVerify:
-                o.verify = true;
-                return true;
-            case OptionId::kInvert:
-                o.invert = true;
-                return true;
-            case OptionId::kMicro:
-                o.micro = true;
-                return true;
-            case OptionId::kRmqr:
-                o.rmqr = true;
-                return true;
-            case OptionId::kRmqrHeight:
-                o.rmqrHeight = number;
-                o.rmqr = true;
-                return true;
-            case OptionId::kSplit:  // parsed in apply
-                return true;
-            case OptionId::kBatch:
-                o.batch = text;
-                return true;
-            case OptionId::kBatchFormat:
-                o.tsv = number == 1;
-                batchFormatSeen = true;
-                return true;
-            case OptionId::kJobs:
-                o.jobs = number;
-                return true;
-            case OptionId::kShard:
-                if (!parseShard(text, o.shardIndex, o.shardCount)) {
-                    return fail("shard " + quoted(text) + " is not allowed; use " +
-                                findLongOption("shard")->hint);
-                }
-                shardSeen = true;
-                return true;
-            case OptionId::kSync:
-            case OptionId::kNoSync:
-                if (syncSeen && o.sync != (id == OptionId::kSync)) {
-                    return fail("--sync and --no-sync contradict each other; give one of them");
-                }
-                o.sync = id == OptionId::kSync;
-                syncSeen = true;
-                return true;
+            case OptionId::kLevel:          o.ecLevel = number; levelGiven = true; break;
+            case OptionId::kVersion:        return takeQrVersion(number);
+            case OptionId::kMask:           o.mask = number; break;
+            case OptionId::kCell:           o.cell = number; break;
+            case OptionId::kMargin:         o.margin = number; marginGiven = true; break;
+            case OptionId::kType:           type = static_cast<PictureType>(number); break;
+            case OptionId::kOutput:         o.output = text; break;
+            case OptionId::kReadFrom:       o.inputFile = text; break;
+            case OptionId::kEncoding:       return takeEncoding(number);
+            case OptionId::kEciNumber:      o.eciNumber = number; break;
+            case OptionId::kGs1:            o.gs1 = true; break;
+            case OptionId::kAppendIndex:    o.appendIndex = number; break;
+            case OptionId::kAppendCount:    o.appendCount = number; break;
+            case OptionId::kAppendParity:   o.appendParity = number; break;
+            case OptionId::kEci:            o.eci = true; break;
+            case OptionId::kOptimize:       o.optimize = true; break;
+            case OptionId::kStrictVersion:  o.strictVersion = true; break;
+            case OptionId::kSjis:           o.sjis = true; break;
+            case OptionId::kInfo:           o.info = true; break;
+            case OptionId::kVerify:         o.verify = true; break;
+            case OptionId::kInvert:         o.invert = true; break;
+            case OptionId::kMicro:          o.micro = true; break;
+            case OptionId::kRmqr:           o.rmqr = true; break;
+            case OptionId::kRmqrHeight:     o.rmqrHeight = number; o.rmqr = true; break;
+            case OptionId::kBatch:          o.batch = text; break;
+            case OptionId::kBatchFormat:    o.tsv = number == 1; batchFormatSeen = true; break;
+            case OptionId::kJobs:           o.jobs = number; break;
+            case OptionId::kShard:          return takeShard(text);
+            case OptionId::kSync:           return takeSync(true);
+            case OptionId::kNoSync:         return takeSync(false);
+            case OptionId::kDpi:            o.style.dotsPerInch = number; break;
+            case OptionId::kInvertColours:  o.invertColours = true; break;
+            case OptionId::kHelp:           help = true; break;
+            case OptionId::kShowVersion:    showVersion = true; break;
+            // Kept as `foreground` and `background` until the type is known.
             case OptionId::kForeground:
             case OptionId::kBackground:
-                return true;  // kept as `foreground` and `background` until the type is known
-            case OptionId::kDpi:
-                o.style.dotsPerInch = number;
-                return true;
-            case OptionId::kInvertColours:
-                o.invertColours = true;
-                return true;
-            case OptionId::kHelp:
-                help = true;
-                return true;
-            case OptionId::kShowVersion:
-                showVersion = true;
-                return true;
+            // Taken in apply.
+            case OptionId::kSegment:
+            case OptionId::kAim:
+            case OptionId::kSplit:          break;
+        }
+        // clang-format on
+        return true;
+    }
+
+    // A choice after the tool's own encodings names a character set.
+    bool takeEncoding(int choice) {
+        Options& o = result.options;
+        if (choice < static_cast<int>(std::size(kTextEncodingNames))) {
+            o.encoding = static_cast<TextEncoding>(choice);
+            o.characterSet = nullptr;
+            return true;
+        }
+        o.encoding = TextEncoding::kNamed;
+        o.characterSet =
+            &kCharacterSets[static_cast<std::size_t>(choice) - std::size(kTextEncodingNames)];
+        if (!convertsInto(*o.characterSet)) {
+            return fail(needsPackagedTool(std::string("--encoding ") + o.characterSet->name,
+                                          *o.characterSet));
         }
         return true;
+    }
+
+    bool takeShard(const std::string& text) {
+        Options& o = result.options;
+        if (!parseShard(text, o.shardIndex, o.shardCount)) {
+            return fail("shard " + quoted(text) + " is not allowed; use " +
+                        findLongOption("shard")->hint);
+        }
+        shardSeen = true;
+        return true;
+    }
+
+    // --sync or --no-sync; both given is a contradiction, one given twice is not.
+    bool takeSync(bool sync) {
+        Options& o = result.options;
+        if (syncSeen && o.sync != sync) {
+            return fail("--sync and --no-sync contradict each other; give one of them");
+        }
+        o.sync = sync;
+        syncSeen = true;
+        return true;
+    }
+
+    // The option that args[i] names, and its value, which may be the next argument.
+    bool takeOption(const std::vector<std::string>& args, std::size_t& i) {
+        std::string written;
+        std::optional<std::string> value;
+        const OptionSpec* option = spelledOption(args[i], written, value);
+        if (option == nullptr) {
+            return fail("unknown option " + quoted(written) +
+                        "; see tilemark --help for the options (names are matched exactly)");
+        }
+        if (option->kind == ValueKind::kNone && value) {
+            return fail("option " + written + " takes no value");
+        }
+        if ((option->kind != ValueKind::kNone) && !value) {
+            if (i + 1 >= args.size()) {
+                return fail("option " + written + " needs a value: " + valueHint(*option));
+            }
+            value = args[++i];
+        }
+        return apply(*option, value.value_or(""));
     }
 
     // After "--" a "-" is the text "-"; before, it means standard input.
@@ -374,8 +403,50 @@ struct Parser {
         return true;
     }
 
+    // What the arguments ask for: help, the version, or a symbol from well-formed options.
+    void end() {
+        if (help) {
+            result.action = Action::kHelp;
+        } else if (showVersion) {
+            result.action = Action::kVersion;
+        } else {
+            finish();
+        }
+    }
+
     // Fills in the type and checks the options against each other.
     bool finish() {
+        Options& o = result.options;
+        if (!finishType() || !finishBatch()) return false;
+        if (o.inputFile && o.text) {
+            return fail("both -r " + quoted(*o.inputFile) + " and the TEXT " + quoted(*o.text) +
+                        " give the text; give one of them");
+        }
+        if (o.sjis && o.encoding != TextEncoding::kAuto && o.encoding != TextEncoding::kShiftJis) {
+            return fail("--sjis takes Shift_JIS bytes as they are and cannot go with " +
+                        encodingOption() + "; leave out one of them");
+        }
+        if (o.strictVersion && o.version == 0) {
+            return fail(o.rmqr ? std::string("--strict-version needs a symbol version; give -v "
+                                             "R7x43..R17x139 with --rmqr")
+                               : "--strict-version needs a symbol version; give -v N with N in " +
+                                     allowedValues(*findLongOption("symbol-version")));
+        }
+        if (!finishStream()) return false;
+        if (o.rmqr && !finishRmqr()) return false;
+        if (o.micro && !finishMicro()) return false;
+        // Micro QR and rMQR have a quiet zone of 2 modules.
+        if ((o.micro || o.rmqr) && !marginGiven) o.margin = 2;
+        if (o.split != 0 && !finishSplit()) return false;
+        if (o.invert && o.type != PictureType::kUtf8 && o.type != PictureType::kAscii) {
+            return fail(std::string("--invert applies to the types utf8 and ascii only, not to ") +
+                        pictureTypeName(o.type));
+        }
+        return finishPictureStyle();
+    }
+
+    // -t, else the type that the output file's name gives, else utf8; -t and the name agree.
+    bool finishType() {
         Options& o = result.options;
         if (type && o.output != "-") {
             const std::optional<PictureType> fromName = typeFromFileName(o.output);
@@ -395,6 +466,13 @@ struct Parser {
         } else {
             o.type = PictureType::kUtf8;
         }
+        return true;
+    }
+
+    // --batch reads its texts from its file into files named by -o; the batch's own options
+    // need it.
+    bool finishBatch() {
+        const Options& o = result.options;
         if (o.batch) {
             if (o.inputFile) {
                 return fail("--batch reads its texts from " + quoted(*o.batch) +
@@ -417,32 +495,7 @@ struct Parser {
                                                : "--no-sync";
             return fail(std::string(name) + " applies to --batch only");
         }
-        if (o.inputFile && o.text) {
-            return fail("both -r " + quoted(*o.inputFile) + " and the TEXT " + quoted(*o.text) +
-                        " give the text; give one of them");
-        }
-        if (o.sjis && o.encoding != TextEncoding::kAuto && o.encoding != TextEncoding::kShiftJis) {
-            return fail(
-                std::string("--sjis takes Shift_JIS bytes as they are and cannot go with "
-                            "--encoding ") +
-                (o.characterSet != nullptr ? o.characterSet->name : textEncodingName(o.encoding)) +
-                "; leave out one of them");
-        }
-        if (o.strictVersion && o.version == 0) {
-            return fail(o.rmqr ? std::string("--strict-version needs a symbol version; give -v "
-                                             "R7x43..R17x139 with --rmqr")
-                               : "--strict-version needs a symbol version; give -v N with N in " +
-                                     allowedValues(*findLongOption("symbol-version")));
-        }
-        if (!finishStream()) return false;
-        if (o.rmqr && !finishRmqr()) return false;
-        if (o.micro && !finishMicro()) return false;
-        if (o.split != 0 && !finishSplit()) return false;
-        if (o.invert && o.type != PictureType::kUtf8 && o.type != PictureType::kAscii) {
-            return fail(std::string("--invert applies to the types utf8 and ascii only, not to ") +
-                        pictureTypeName(o.type));
-        }
-        return finishPictureStyle();
+        return true;
     }
 
     // The colours and the resolution, for the types that have them.
@@ -469,15 +522,29 @@ struct Parser {
         return problem.empty() || fail(problem);
     }
 
+    // "--encoding NAME" as the messages show the character set given.
+    std::string encodingOption() const {
+        const Options& o = result.options;
+        return std::string("--encoding ") +
+               (o.characterSet != nullptr ? o.characterSet->name : textEncodingName(o.encoding));
+    }
+
+    bool appendGiven() const {
+        const Options& o = result.options;
+        return o.appendIndex != 0 || o.appendCount != 0 || o.appendParity >= 0;
+    }
+
     // The options that shape the stream, against each other and the rest. Each refusal names
     // both options.
     bool finishStream() {
+        return finishStreamForSymbol() && finishSegments() && finishBytesAsGiven() &&
+               finishCharacterSet() && finishAppend();
+    }
+
+    // What the symbol being made can hold of the stream.
+    bool finishStreamForSymbol() {
         const Options& o = result.options;
-        const bool encodingGiven = o.encoding != TextEncoding::kAuto;
-        const std::string encoding =
-            std::string("--encoding ") +
-            (o.characterSet != nullptr ? o.characterSet->name : textEncodingName(o.encoding));
-        const bool append = o.appendIndex != 0 || o.appendCount != 0 || o.appendParity >= 0;
+        const bool append = appendGiven();
         // The options that make something no Micro QR symbol has, and that --split (which
         // makes its own headers and plans one text) cannot take.
         const char* streamOption = !o.segments.empty() ? "--seg"
@@ -492,14 +559,15 @@ struct Parser {
                         " is not available with --micro: Micro QR has no ECI, FNC1 or Structured "
                         "Append; leave out one of them");
         }
-        if (o.rmqr && (append || !o.segments.empty() || o.gs1 || o.aim >= 0)) {
+        const bool beyondOneText = append || !o.segments.empty() || o.gs1 || o.aim >= 0;
+        if (o.rmqr && beyondOneText) {
             return fail(std::string(streamOption) +
                         (append ? " is not available with --rmqr: rMQR has no Structured Append"
                                 : " is not available with --rmqr: this tool makes ECI segments "
                                   "and FNC1 for QR Code only") +
                         "; leave out one of them");
         }
-        if (o.split != 0 && (append || !o.segments.empty() || o.gs1 || o.aim >= 0)) {
+        if (o.split != 0 && beyondOneText) {
             return fail(std::string(streamOption) +
                         " cannot go with --split, which plans one text over its own set of "
                         "symbols; leave out one of them");
@@ -507,49 +575,67 @@ struct Parser {
         // --split cuts a text between bytes except in UTF-8 and Shift_JIS, and a reader shows
         // each symbol alone: a character of several bytes must not be cut.
         if (o.split != 0 && o.characterSet != nullptr && o.characterSet->multiByte) {
-            return fail(encoding +
+            return fail(encodingOption() +
                         " has characters of several bytes, which --split would cut "
                         "apart; give --encoding utf-8 or shift_jis with --split, or "
                         "leave out --split");
         }
-        if (!o.segments.empty()) {
-            const char* other = textSeen           ? "a TEXT argument"
-                                : o.inputFile      ? "-r"
-                                : o.batch          ? "--batch"
-                                : o.sjis           ? "--sjis"
-                                : encodingGiven    ? "--encoding"
-                                : o.eciNumber >= 0 ? "--eci-number"
-                                : o.gs1            ? "--gs1"
-                                : o.eci            ? "--eci"
-                                                   : nullptr;
-            if (other != nullptr) {
-                return fail(std::string("--seg gives the text and the ECI of each segment and "
-                                        "cannot go with ") +
-                            other + "; leave out one of them");
-            }
-        }
-        if (o.gs1 || o.eciNumber >= 0) {
-            const char* self = o.gs1 ? "--gs1" : "--eci-number";
-            const char* other = o.gs1 && o.aim >= 0         ? "--aim"
-                                : o.sjis                    ? "--sjis"
-                                : encodingGiven             ? encoding.c_str()
-                                : o.gs1 && o.eciNumber >= 0 ? "--eci-number"
-                                : o.eci                     ? "--eci"
-                                                            : nullptr;
-            if (other != nullptr) {
-                return fail(std::string(self) + " cannot go with " + other +
-                            (o.gs1 ? " (GS1 data is ASCII and needs no character set)"
-                                   : " (the bytes are taken as they are)") +
-                            "; leave out one of them");
-            }
-        }
-        if (o.characterSet != nullptr && (o.sjis || o.eci)) {
-            return fail(encoding + " converts the text and writes ECI " +
-                        std::to_string(o.characterSet->eci) + " always, and cannot go with " +
-                        (o.sjis ? "--sjis" : "--eci") + "; leave out one of them");
-        }
-        if (append && o.batch) {
-            // The records are the parts: their order gives the index, their bytes the parity.
+        return true;
+    }
+
+    // --seg gives the whole text and every ECI.
+    bool finishSegments() {
+        const Options& o = result.options;
+        if (o.segments.empty()) return true;
+        const char* other = textSeen                            ? "a TEXT argument"
+                            : o.inputFile                       ? "-r"
+                            : o.batch                           ? "--batch"
+                            : o.sjis                            ? "--sjis"
+                            : o.encoding != TextEncoding::kAuto ? "--encoding"
+                            : o.eciNumber >= 0                  ? "--eci-number"
+                            : o.gs1                             ? "--gs1"
+                            : o.eci                             ? "--eci"
+                                                                : nullptr;
+        if (other == nullptr) return true;
+        return fail(std::string("--seg gives the text and the ECI of each segment and "
+                                "cannot go with ") +
+                    other + "; leave out one of them");
+    }
+
+    // --gs1 and --eci-number take the text's bytes as they are.
+    bool finishBytesAsGiven() {
+        const Options& o = result.options;
+        if (!o.gs1 && o.eciNumber < 0) return true;
+        const char* self = o.gs1 ? "--gs1" : "--eci-number";
+        const std::string encoding = encodingOption();
+        const char* other = o.gs1 && o.aim >= 0                 ? "--aim"
+                            : o.sjis                            ? "--sjis"
+                            : o.encoding != TextEncoding::kAuto ? encoding.c_str()
+                            : o.gs1 && o.eciNumber >= 0         ? "--eci-number"
+                            : o.eci                             ? "--eci"
+                                                                : nullptr;
+        if (other == nullptr) return true;
+        return fail(std::string(self) + " cannot go with " + other +
+                    (o.gs1 ? " (GS1 data is ASCII and needs no character set)"
+                           : " (the bytes are taken as they are)") +
+                    "; leave out one of them");
+    }
+
+    // A named character set writes its own ECI.
+    bool finishCharacterSet() {
+        const Options& o = result.options;
+        if (o.characterSet == nullptr || (!o.sjis && !o.eci)) return true;
+        return fail(encodingOption() + " converts the text and writes ECI " +
+                    std::to_string(o.characterSet->eci) + " always, and cannot go with " +
+                    (o.sjis ? "--sjis" : "--eci") + "; leave out one of them");
+    }
+
+    // A Structured Append part names its place in the set; with --batch the records are the
+    // parts, their order giving the index and their bytes the parity.
+    bool finishAppend() {
+        const Options& o = result.options;
+        if (!appendGiven()) return true;
+        if (o.batch) {
             if (o.appendIndex != 0) {
                 return fail(
                     "--sa-index names one part; with --batch each record is a part, in "
@@ -562,26 +648,24 @@ struct Parser {
             }
             return true;
         }
-        if (append) {
-            const char* missing = o.appendIndex == 0   ? "--sa-index"
-                                  : o.appendCount == 0 ? "--sa-count"
-                                  : o.appendParity < 0 ? "--sa-parity"
-                                                       : nullptr;
-            if (missing != nullptr) {
-                return fail(std::string("a Structured Append part needs --sa-index, --sa-count "
-                                        "and --sa-parity together; give ") +
-                            missing + " as well");
-            }
-            if (o.appendIndex > o.appendCount) {
-                return fail("--sa-index " + std::to_string(o.appendIndex) +
-                            " is beyond --sa-count " + std::to_string(o.appendCount) +
-                            "; give an index 1.." + std::to_string(o.appendCount));
-            }
+        const char* missing = o.appendIndex == 0   ? "--sa-index"
+                              : o.appendCount == 0 ? "--sa-count"
+                              : o.appendParity < 0 ? "--sa-parity"
+                                                   : nullptr;
+        if (missing != nullptr) {
+            return fail(std::string("a Structured Append part needs --sa-index, --sa-count "
+                                    "and --sa-parity together; give ") +
+                        missing + " as well");
+        }
+        if (o.appendIndex > o.appendCount) {
+            return fail("--sa-index " + std::to_string(o.appendIndex) + " is beyond --sa-count " +
+                        std::to_string(o.appendCount) + "; give an index 1.." +
+                        std::to_string(o.appendCount));
         }
         return true;
     }
 
-    // Micro QR has its own versions, levels and masks, and a quiet zone of 2 modules.
+    // Micro QR has its own versions, levels and masks.
     bool finishMicro() {
         Options& o = result.options;
         constexpr const char* kLevels = "LMQH";
@@ -615,12 +699,11 @@ struct Parser {
                 "--eci asks for an ECI header, which Micro QR does not have; leave out "
                 "--eci or --micro");
         }
-        if (!marginGiven) o.margin = 2;
         return true;
     }
 
-    // rMQR has its own sizes, the levels M and H, one mask and a quiet zone of 2 modules; it
-    // is neither Micro QR nor part of a Structured Append set.
+    // rMQR has its own sizes, the levels M and H and one mask; it is neither Micro QR nor part
+    // of a Structured Append set.
     bool finishRmqr() {
         Options& o = result.options;
         if (o.micro) {
@@ -660,7 +743,6 @@ struct Parser {
                 "--verify reads symbols back with zxing-cpp 1.4, which does not read rMQR; "
                 "leave out --verify or --rmqr");
         }
-        if (!marginGiven) o.margin = 2;
         return true;
     }
 
@@ -706,60 +788,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             if (!p.takeText(arg, optionsEnded ? Dash::kText : Dash::kStandardInput))
                 return p.result;
-            continue;
-        }
-        if (arg == "--") {
+        } else if (arg == "--") {
             optionsEnded = true;
-            continue;
-        }
-        const OptionSpec* option;
-        std::string written;  // the option as the user spelled it, for the messages
-        std::optional<std::string> value;
-        if (arg[1] == '-') {
-            const std::size_t eq = arg.find('=');
-            written = arg.substr(0, eq);
-            option = findLongOption(std::string_view(written).substr(2));
-            if (eq == 2) written = arg;  // "--=x" has no name to show
-            if (eq != std::string::npos) value = arg.substr(eq + 1);
-        } else {
-            written = arg.substr(0, 2);
-            option = findShortOption(arg[1]);
-            if (option != nullptr && arg.size() > 2) {
-                if (option->kind != ValueKind::kNone) {
-                    value = arg.substr(2);
-                } else {
-                    option = nullptr;  // no bundled flags: "-hV" is unknown
-                }
-            }
-            if (option == nullptr) written = arg;
-        }
-        if (option == nullptr) {
-            p.fail("unknown option " + quoted(written) +
-                   "; see tilemark --help for the options (names are matched exactly)");
+        } else if (!p.takeOption(args, i)) {
             return p.result;
         }
-        if (option->kind == ValueKind::kNone && value) {
-            p.fail("option " + written + " takes no value");
-            return p.result;
-        }
-        if ((option->kind != ValueKind::kNone) && !value) {
-            if (i + 1 >= args.size()) {
-                p.fail("option " + written + " needs a value: " + valueHint(*option));
-                return p.result;
-            }
-            value = args[++i];
-        }
-        if (!p.apply(*option, value.value_or(""))) return p.result;
     }
-    if (p.help) {
-        p.result.action = Action::kHelp;
-        return p.result;
-    }
-    if (p.showVersion) {
-        p.result.action = Action::kVersion;
-        return p.result;
-    }
-    p.finish();
+    p.end();
     return p.result;
 }
 

@@ -5,6 +5,14 @@
 namespace tilemark::tool {
 namespace {
 
+// The arguments as one line, for the trace of a failed case.
+std::string joined(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& a : args)
+        line += a + " ";
+    return line;
+}
+
 struct Accepted {
     std::vector<std::string> args;
     int ecLevel, version, mask, cell, margin;
@@ -80,10 +88,7 @@ TEST(ParseOptions, AcceptsEverySpelling) {
         {{"-r", "in.txt"}, 0, 0, -1, 5, 4, PictureType::kUtf8, "-", nullptr},
     };
     for (const Accepted& c : cases) {
-        std::string joined;
-        for (const std::string& a : c.args)
-            joined += a + " ";
-        SCOPED_TRACE(joined);
+        SCOPED_TRACE(joined(c.args));
         const ParseResult r = parseOptions(c.args);
         ASSERT_EQ(r.action, Action::kEncode) << r.error;
         const Options& o = r.options;
@@ -128,6 +133,7 @@ TEST(ParseOptions, FlagsAndActions) {
     EXPECT_TRUE(r.options.sync);
     EXPECT_EQ(parseOptions({"-h"}).action, Action::kHelp);
     EXPECT_EQ(parseOptions({"x", "--help", "-l", "M"}).action, Action::kHelp);
+    EXPECT_EQ(parseOptions({"-V", "-h"}).action, Action::kHelp);
     EXPECT_EQ(parseOptions({"-V"}).action, Action::kVersion);
     EXPECT_EQ(parseOptions({"--version"}).action, Action::kVersion);
 }
@@ -191,6 +197,13 @@ TEST(ParseOptions, StreamOptions) {
     EXPECT_EQ(r.options.appendIndex, 3);
     EXPECT_EQ(r.options.appendCount, 3);
     EXPECT_EQ(r.options.appendParity, 255);
+
+    r = parseOptions({"--split", "AUTO", "-o", "p{i}.png", "x"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_EQ(r.options.split, -1);
+    r = parseOptions({"--split=16", "-o", "p{i}.png", "x"});
+    ASSERT_EQ(r.action, Action::kEncode) << r.error;
+    EXPECT_EQ(r.options.split, 16);
 
     r = parseOptions({"--gs1", "--aim", "00", "x"});
     EXPECT_EQ(r.action, Action::kBadUsage);
@@ -264,6 +277,8 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"--invert", "-o", "a.bmp", "x"}, "--invert applies to the types utf8 and ascii only"},
         {{"--batch", "r.txt", "-o", "{n}.png", "x"},
          "--batch reads its texts from 'r.txt'; give no TEXT"},
+        {{"--batch", "r.txt", "-o", "{n}.png", "-r", "f"},
+         "--batch reads its texts from 'r.txt'; give no -r with it"},
         {{"--batch", "r.txt"}, "--batch needs -o PATTERN"},
         {{"--batch", "", "-o", "{n}.png"}, "the batch file name is empty"},
         {{"-j", "4", "x"}, "-j applies to --batch only"},
@@ -289,6 +304,12 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"--eci-number", "26", "--encoding", "big5", "x"},
          "--eci-number cannot go with --encoding big5"},
         {{"--eci-number", "26", "--sjis"}, "--eci-number cannot go with --sjis"},
+        {{"--eci-number", "26", "--eci", "x"},
+         "--eci-number cannot go with --eci (the bytes are taken as they are)"},
+        // The last -v decides which kind of symbol the version names.
+        {{"-v", "M2", "-v", "3", "--micro", "x"},
+         "symbol version 3 is a QR Code version; give -v M1..M4 with --micro"},
+        {{"-v", "R7x43", "-v", "M2", "x"}, "--micro asks for Micro QR and --rmqr for rMQR"},
         {{"--encoding", "gbk", "--eci", "x"},
          "--encoding gbk converts the text and writes ECI 31 always, and cannot go with --eci"},
         {{"--sjis", "--encoding", "big5"}, "cannot go with --encoding big5"},
@@ -304,6 +325,8 @@ TEST(ParseOptions, RefusesWithAMessage) {
         {{"--seg", "26:a", "-r", "f"}, "cannot go with -r"},
         {{"--seg", "26:a", "--encoding", "utf8"}, "cannot go with --encoding"},
         {{"--seg", "26:a", "--eci"}, "cannot go with --eci"},
+        {{"--seg", "26:a", "--sjis"}, "each segment and cannot go with --sjis"},
+        {{"--seg", "26:a", "--eci-number", "3"}, "each segment and cannot go with --eci-number"},
         {{"--seg", "26:a", "--gs1"},
          "--seg gives the text and the ECI of each segment and cannot go with --gs1"},
         {{"--seg", "26:a", "--micro"}, "--seg is not available with --micro"},
@@ -343,10 +366,7 @@ TEST(ParseOptions, RefusesWithAMessage) {
          "--batch makes the parts of a set with --sa-count N, one a record"},
     };
     for (const Refused& c : cases) {
-        std::string joined;
-        for (const std::string& a : c.args)
-            joined += a + " ";
-        SCOPED_TRACE(joined);
+        SCOPED_TRACE(joined(c.args));
         const ParseResult r = parseOptions(c.args);
         ASSERT_EQ(r.action, Action::kBadUsage);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
@@ -379,12 +399,6 @@ TEST(ParseOptions, UsageListsEveryOption) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
 }
-
-}  // namespace
-}  // namespace tilemark::tool
-
-namespace tilemark::tool {
-namespace {
 
 // --fg, --bg and --dpi in every spelling, the defaults of each form, and the types they go by.
 TEST(ParseOptions, ColoursAndResolution) {
@@ -422,10 +436,7 @@ TEST(ParseOptions, ColoursAndResolution) {
          true},
     };
     for (const Case& c : cases) {
-        std::string joined;
-        for (const std::string& a : c.args)
-            joined += a + " ";
-        SCOPED_TRACE(joined);
+        SCOPED_TRACE(joined(c.args));
         const ParseResult r = parseOptions(c.args);
         ASSERT_EQ(r.action, Action::kEncode) << r.error;
         EXPECT_EQ(r.options.type, c.type);
