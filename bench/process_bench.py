@@ -10,8 +10,9 @@ statically linked one to the one-process table.
    whole record, the PNG writer and the encoder, at 5 px a module (the default) and at 2.
 2. File sizes for the same symbols: version 2, level L, mask 2, a 4-module quiet zone, 2 and 5
    px a module, from tilemark, zint and segno.
-3. One symbol per process: CPU time (user + system, from wait4) of ROUNDS paired runs in turns,
-   the ratio to qrencode, callgrind's instructions with the dynamic loader's share.
+3. One symbol per process: CPU time (user + system, from wait4) of ROUNDS rounds, each running
+   the processes in its own order, each timed run right after an untimed one of itself; the
+   ratio to qrencode, callgrind's instructions with the dynamic loader's share.
 4. RECORDS short URLs to PNG files in a folder on disk and on tmpfs (/dev/shm): the floor (a
    bare create-write-close loop, bench/file_floor.c) with 1 and all threads, tilemark --batch
    with -j 1 and all, zint --batch; without a flush and with one at the end: files a second,
@@ -21,6 +22,7 @@ statically linked one to the one-process table.
 5. A million records streamed through tilemark --batch: peak memory.
 """
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -33,6 +35,8 @@ RECORDS = int(os.environ.get("BENCH_RECORDS", "20000"))
 REPEATS = int(os.environ.get("BENCH_REPEATS", "3"))
 MILLION = int(os.environ.get("BENCH_MILLION", "1000000"))
 SIZE_RECORDS = 100
+# The orders of the rounds; printed, so that a run can be repeated as it was.
+SEED = int(os.environ.get("BENCH_SEED", "20261220"))
 # callgrind counts a "rep stos" byte by byte; the vector loops are counted as they run.
 TUNABLES = "glibc.cpu.x86_rep_stosb_threshold=0x7fffffff:glibc.cpu.x86_rep_movsb_threshold=0x7fffffff"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -190,16 +194,24 @@ def single(tools, work, static):
             os.unlink(picture)
         return run(argv)
 
+    # Each round runs the rows in an order of its own, and each timed run right after an
+    # untimed one of the same command: no row pays for the caches the row before it left (the
+    # static tool did after segno's Python in a fixed order).
+    order = random.Random(SEED)
     cpu = {name: [] for name in rows}
     for _ in range(ROUNDS):
-        for name, argv in rows.items():
-            cpu[name].append(once(argv)[1])
+        names = list(rows)
+        order.shuffle(names)
+        for name in names:
+            once(rows[name])
+            cpu[name].append(once(rows[name])[1])
     sizes = {}
     for name, argv in rows.items():
         once(argv)
         sizes[name] = os.path.getsize(picture) if os.path.exists(picture) else 0
     print(f"One short URL ({URL}) to a new PNG file, one process each: median CPU time "
-          f"(user + system) of {ROUNDS} runs in turns, and callgrind")
+          f"(user + system) of {ROUNDS} rounds, each in its own order (seed {SEED}) and each run "
+          f"after a warm-up run of itself, and callgrind")
     print(f"{'process':18} {'CPU µs':>8} {'× qrencode':>11} {'instructions':>13} {'loader':>7} "
           f"{'PNG bytes':>10}")
     base = statistics.median(cpu["qrencode"])
@@ -230,8 +242,10 @@ def batch(tools, work):
     # 4-module quiet zone: 66 x 66 px).
     sample = os.path.join(work, "sample.png")
     run([tools[0][1], "-s", "2", "-o", sample, "https://example.jp/item/12345"])
+    order = random.Random(SEED)
     print(f"{RECORDS:,} short URLs to new PNG files in one folder (level L, 2 px a module, "
-          f"4-module quiet zone), the median of {REPEATS} runs; {cores} processors")
+          f"4-module quiet zone), the median of {REPEATS} runs, each round of the runs in its "
+          f"own order (seed {SEED}); {cores} processors")
     print(f"{'folder':6} {'flush':6} {'run':30} {'files/s':>9} {'× floor':>8} {'× zint':>7} "
           f"{'CPU s':>7} {'peak MB':>8}")
     table = []
@@ -261,19 +275,22 @@ def batch(tools, work):
                 runs.append(("zint --batch", 1, False,
                              ["zint", "-b", "58", "--secure=1", "--quietzones", "--filetype=png",
                               "--batch", "-i", urls, "-o", folder + "/~~~~~~.png"]))
-            for name, jobs, is_floor, argv in runs:
-                results = []
-                for _ in range(REPEATS):
+            # The repeats go round the runs, each round in its own order, so that no run
+            # always follows the same one and a slow spell of the disk is shared out.
+            results = {name: [] for name, _, _, _ in runs}
+            for _ in range(REPEATS):
+                for name, jobs, is_floor, argv in order.sample(runs, len(runs)):
                     clean(folder)
                     wall, cpu, peak = run(argv, peak_file=os.path.join(work, "peak"))
                     made = len(os.listdir(folder))
                     if made != RECORDS:
                         sys.exit(f"bench: {name} made {made} files, not {RECORDS}")
-                    results.append((wall, cpu, peak))
+                    results[name].append((wall, cpu, peak))
+            for name, jobs, is_floor, argv in runs:
                 table.append((kind, sync, name, jobs, is_floor,
-                              RECORDS / statistics.median(r[0] for r in results),
-                              statistics.median(r[1] for r in results),
-                              max(r[2] for r in results)))
+                              RECORDS / statistics.median(r[0] for r in results[name]),
+                              statistics.median(r[1] for r in results[name]),
+                              max(r[2] for r in results[name])))
         shutil.rmtree(folder, ignore_errors=True)
     goals = []
     for kind, sync, name, jobs, is_floor, rate, cpu, peak in table:

@@ -99,27 +99,44 @@ class PdfFile {
 
 }  // namespace
 
-bool buildPdf(GridView grid, int cell, int margin, std::string& out, std::string& error,
-              const PictureStyle& style) {
-    const auto sideLength = [&](int modules) {
-        return pixelLength(static_cast<long long>(modules + 2 * margin) * cell, style.dotsPerInch,
-                           kPointsPerInch);
-    };
-    const Length widthLength = sideLength(grid.width()), heightLength = sideLength(grid.height());
+namespace {
+
+Length pageSideLength(int modules, int cell, int margin, const PictureStyle& style) {
+    return pixelLength(static_cast<long long>(modules + 2 * margin) * cell, style.dotsPerInch,
+                       kPointsPerInch);
+}
+
+}  // namespace
+
+double pdfPagePoints(int modules, int cell, int margin, const PictureStyle& style) {
+    const Length length = pageSideLength(modules, cell, margin, style);
+    return static_cast<double>(length.numerator) / static_cast<double>(length.denominator);
+}
+
+std::string pdfPageProblem(int width, int height, int cell, int margin, const PictureStyle& style) {
     // Readers refuse or clamp a page outside PDF's limits instead of showing it as it is.
-    for (const Length& length : {widthLength, heightLength}) {
-        const double points =
-            static_cast<double>(length.numerator) / static_cast<double>(length.denominator);
+    for (const int modules : {width, height}) {
+        const double points = pdfPagePoints(modules, cell, margin, style);
         if (points < kMinPdfPagePoints || points > kMaxPdfPagePoints) {
-            out.clear();
-            error = "the page would be " + decimalText(points, 4) +
-                    " pt a side, and PDF pages are " + std::to_string(kMinPdfPagePoints) +
-                    " to 14,400 pt: give " +
-                    (points < kMinPdfPagePoints ? "a larger -s or a smaller -d"
-                                                : "a smaller -s or a larger -d");
-            return false;
+            return "the page would be " + decimalText(points, 4) +
+                   " pt a side, and PDF pages are " + std::to_string(kMinPdfPagePoints) +
+                   " to 14,400 pt: give " +
+                   (points < kMinPdfPagePoints ? "a larger -s or a smaller -d"
+                                               : "a smaller -s or a larger -d");
         }
     }
+    return "";
+}
+
+bool buildPdf(GridView grid, int cell, int margin, std::string& out, std::string& error,
+              const PictureStyle& style) {
+    error = pdfPageProblem(grid.width(), grid.height(), cell, margin, style);
+    if (!error.empty()) {
+        out.clear();
+        return false;
+    }
+    const Length widthLength = pageSideLength(grid.width(), cell, margin, style);
+    const Length heightLength = pageSideLength(grid.height(), cell, margin, style);
     const std::string unit = lengthText(pixelLength(cell, style.dotsPerInch, kPointsPerInch));
     const std::string width = lengthText(widthLength), height = lengthText(heightLength);
     std::string stream;

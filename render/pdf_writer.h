@@ -15,6 +15,15 @@ namespace tilemark {
 inline constexpr int kMinPdfPagePoints = 3;
 inline constexpr int kMaxPdfPagePoints = 14400;
 
+// The side in points of the PDF page of `modules` modules with `margin` light ones on each
+// side, as buildPdf makes it.
+double pdfPagePoints(int modules, int cell, int margin, const PictureStyle& style = {});
+
+// Why the PDF page of a grid of width x height modules would be outside PDF's limits, with
+// what would bring it inside; empty when it is inside.
+std::string pdfPageProblem(int width, int height, int cell, int margin,
+                           const PictureStyle& style = {});
+
 // Replaces `out` with the PDF file of grid's width x height modules (cells non-zero = dark) with
 // `margin` light modules on every side. A module is `cell` points, or with style.dotsPerInch
 // the length of `cell` pixels at that resolution; the MediaBox is exactly the picture. The

@@ -249,9 +249,46 @@ void packRows(GridView grid, std::uint8_t* packed, std::size_t stride) {
     }
 }
 
-bool writePng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std::uint8_t>& out,
-              std::string& error, const PictureStyle& style) {
-    out.clear();
+// The signature and the chunks before the pixels: IHDR, the palette and its alpha unless grey,
+// and pHYs for a resolution.
+void appendHeader(std::vector<std::uint8_t>& out, long long width, long long height,
+                  const PictureStyle& style) {
+    const bool grey = isBlackOnWhite(style);
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.assign(kSignature, kSignature + 8);
+    // Width, height, bit depth 1, colour type (0 grey, 3 palette), deflate, filters of
+    // method 0, no interlace.
+    std::uint8_t header[13] = {};
+    putU32(header, static_cast<std::uint32_t>(width));
+    putU32(header + 4, static_cast<std::uint32_t>(height));
+    header[8] = 1;
+    header[9] = grey ? 0 : 3;
+    appendChunk(out, "IHDR", header, sizeof header);
+    if (!grey) {
+        // Index 0 dark, 1 light, as the pixel bits.
+        const Colour dark = paintOver(style.dark, style.light);
+        const Colour& light = style.light;
+        const std::uint8_t palette[6] = {dark.red,  dark.green,  dark.blue,
+                                         light.red, light.green, light.blue};
+        appendChunk(out, "PLTE", palette, sizeof palette);
+        if (dark.alpha != 255 || light.alpha != 255) {
+            const std::uint8_t alpha[2] = {dark.alpha, light.alpha};
+            appendChunk(out, "tRNS", alpha, sizeof alpha);
+        }
+    }
+    if (style.dotsPerInch != 0) {
+        std::uint8_t phys[9] = {};
+        const std::uint32_t perMetre = pixelsPerMetre(style.dotsPerInch);
+        putU32(phys, perMetre);
+        putU32(phys + 4, perMetre);
+        phys[8] = 1;  // the unit is the metre
+        appendChunk(out, "pHYs", phys, sizeof phys);
+    }
+}
+
+// Whether the symbol, cell and margin make a picture the writer takes; else false with `error`
+// set.
+bool sizeFits(const ModuleBitRows& symbol, int cell, int margin, std::string& error) {
     if (symbol.width < 11 || symbol.width > kMaxSize || symbol.height < 7 ||
         symbol.height > kMaxSize || cell < 1 || cell > 0xFFFF || margin < 0 || margin > 0xFFFF) {
         error = "picture size out of range";
@@ -259,12 +296,20 @@ bool writePng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std
     }
     const long long side = pictureSide(symbol.width, cell, margin);
     const long long pictureHeight = pictureSide(symbol.height, cell, margin);
-    const long long rawBytes = pictureHeight * ((side + 7) / 8 + 1);
-    if (rawBytes > kMaxRawBytes) {
+    if (pictureHeight * ((side + 7) / 8 + 1) > kMaxRawBytes) {
         error = "picture of " + std::to_string(side) + " x " + std::to_string(pictureHeight) +
                 " pixels is larger than the PNG writer's 1 GiB";
         return false;
     }
+    return true;
+}
+
+bool writePng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std::uint8_t>& out,
+              std::string& error, const PictureStyle& style) {
+    out.clear();
+    if (!sizeFits(symbol, cell, margin, error)) return false;
+    const long long side = pictureSide(symbol.width, cell, margin);
+    const long long pictureHeight = pictureSide(symbol.height, cell, margin);
     try {
         const std::size_t stride = static_cast<std::size_t>((side + 7) / 8) + 1;
         std::vector<std::uint8_t> rows(static_cast<std::size_t>(symbol.height + 1) * stride);
@@ -274,39 +319,8 @@ bool writePng(const ModuleBitRows& symbol, int cell, int margin, std::vector<std
         // Mostly a token a byte of the distinct rows; the file about half as many bytes.
         std::vector<std::uint32_t> tokens;
         tokens.reserve(rows.size() + static_cast<std::size_t>(runCount) * 2);
-
-        const bool grey = isBlackOnWhite(style);
         out.reserve(rows.size() / 2 + 200);
-        static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        out.assign(kSignature, kSignature + 8);
-        // Width, height, bit depth 1, colour type (0 grey, 3 palette), deflate, filters of
-        // method 0, no interlace.
-        std::uint8_t header[13] = {};
-        putU32(header, static_cast<std::uint32_t>(side));
-        putU32(header + 4, static_cast<std::uint32_t>(pictureHeight));
-        header[8] = 1;
-        header[9] = grey ? 0 : 3;
-        appendChunk(out, "IHDR", header, sizeof header);
-        if (!grey) {
-            // Index 0 dark, 1 light, as the pixel bits.
-            const Colour dark = paintOver(style.dark, style.light);
-            const Colour& light = style.light;
-            const std::uint8_t palette[6] = {dark.red,  dark.green,  dark.blue,
-                                             light.red, light.green, light.blue};
-            appendChunk(out, "PLTE", palette, sizeof palette);
-            if (dark.alpha != 255 || light.alpha != 255) {
-                const std::uint8_t alpha[2] = {dark.alpha, light.alpha};
-                appendChunk(out, "tRNS", alpha, sizeof alpha);
-            }
-        }
-        if (style.dotsPerInch != 0) {
-            std::uint8_t phys[9] = {};
-            const std::uint32_t perMetre = pixelsPerMetre(style.dotsPerInch);
-            putU32(phys, perMetre);
-            putU32(phys + 4, perMetre);
-            phys[8] = 1;  // the unit is the metre
-            appendChunk(out, "pHYs", phys, sizeof phys);
-        }
+        appendHeader(out, side, pictureHeight, style);
         const std::size_t idat = openChunk(out, "IDAT");
         deflateRows(rows.data(), stride, runs, runCount, tokens, out);
         closeChunk(out, idat);

@@ -53,24 +53,25 @@ static_assert(lengthCode(3).code == 257 && lengthCode(11).code == 265 &&
 static_assert(distanceCode(5).code == 4 && distanceCode(7).code == 5 &&
               distanceCode(24577).code == 29 && distanceCode(32768).extra == 8191);
 
-// Code lengths of at most maxBits for the frequencies (Moffat and Katajainen's in-place
-// minimum-redundancy lengths, then the longest codes shortened until the Kraft sum is 1).
-// At least two symbols get a code, so that every decoder takes the code as complete.
-void buildLengths(const std::uint32_t* freq, int n, int maxBits, std::uint8_t* lengths) {
-    std::array<std::uint64_t, kLitLenSymbols> sorted;  // frequency << 16 | symbol; `used` of them
+// The symbols that have a frequency, as frequency << 16 | symbol in rising order, and at least
+// two, so that every decoder takes the code as complete; returns how many.
+int sortByFrequency(const std::uint32_t* freq, int n,
+                    std::array<std::uint64_t, kLitLenSymbols>& sorted) {
     int used = 0;
     for (int s = 0; s < n; ++s) {
-        lengths[s] = 0;
         if (freq[s] != 0) sorted[used++] = std::uint64_t{freq[s]} << 16 | static_cast<unsigned>(s);
     }
     for (int s = 0; used < 2; ++s) {
         if (freq[s] == 0) sorted[used++] = static_cast<unsigned>(s);
     }
     std::sort(sorted.begin(), sorted.begin() + used);
-    std::array<std::uint32_t, kLitLenSymbols> a;
-    for (int i = 0; i < used; ++i)
-        a[i] = std::max<std::uint32_t>(static_cast<std::uint32_t>(sorted[i] >> 16), 1);
-    // The in-place algorithm: a[] becomes the tree's parents, then depths, then lengths.
+    return used;
+}
+
+// Moffat and Katajainen's in-place minimum-redundancy lengths: a[0..used) holds the frequencies
+// in rising order, each at least 1, and becomes the tree's parents, then depths, then the code
+// lengths, the rarest the longest. `used` is at least 2.
+void minimumRedundancyLengths(std::uint32_t* a, int used) {
     a[0] += a[1];
     int root = 0, leaf = 2;
     for (int next = 1; next < used - 1; ++next) {
@@ -105,10 +106,15 @@ void buildLengths(const std::uint32_t* freq, int n, int maxBits, std::uint8_t* l
         available = 2 * inner;
         ++depth;
     }
-    // a[i] is now the length of sorted symbol i, the rarest the longest.
+}
+
+// How many codes have each length once the lengths over maxBits are cut to maxBits and, while
+// the Kraft sum passes 1, one code of maxBits gives way to the longest shorter code becoming two
+// one bit longer.
+std::array<int, 33> lengthCounts(const std::uint32_t* lengths, int used, int maxBits) {
     std::array<int, 33> perLength{};
     for (int i = 0; i < used; ++i)
-        ++perLength[std::min<int>(static_cast<int>(a[i]), maxBits)];
+        ++perLength[std::min<int>(static_cast<int>(lengths[i]), maxBits)];
     std::uint32_t kraft = 0;
     for (int bits = maxBits; bits > 0; --bits)
         kraft += static_cast<std::uint32_t>(perLength[bits]) << (maxBits - bits);
@@ -123,6 +129,21 @@ void buildLengths(const std::uint32_t* freq, int n, int maxBits, std::uint8_t* l
         }
         --kraft;
     }
+    return perLength;
+}
+
+// Code lengths of at most maxBits for the frequencies: minimum-redundancy lengths, then the
+// longest codes shortened until the Kraft sum is 1. At least two symbols get a code.
+void buildLengths(const std::uint32_t* freq, int n, int maxBits, std::uint8_t* lengths) {
+    std::array<std::uint64_t, kLitLenSymbols> sorted;
+    const int used = sortByFrequency(freq, n, sorted);
+    std::array<std::uint32_t, kLitLenSymbols> a;
+    for (int i = 0; i < used; ++i)
+        a[i] = std::max<std::uint32_t>(static_cast<std::uint32_t>(sorted[i] >> 16), 1);
+    minimumRedundancyLengths(a.data(), used);
+    const std::array<int, 33> perLength = lengthCounts(a.data(), used, maxBits);
+    std::fill(lengths, lengths + n, std::uint8_t{0});
+    // The longest codes to the rarest symbols.
     int i = 0;
     for (int bits = maxBits; bits > 0; --bits) {
         for (int k = perLength[bits]; k > 0; --k)
@@ -193,6 +214,44 @@ class BitWriter {
     int used_ = 0;
 };
 
+// How many bytes from `from` on, up to `end`, are the same in x and y.
+std::size_t sameBytes(const std::uint8_t* x, const std::uint8_t* y, std::size_t from,
+                      std::size_t end) {
+    std::size_t n = from;
+    while (n < end && x[n] == y[n])
+        ++n;
+    return n - from;
+}
+
+struct Match {
+    long long length;    // 0 for none
+    long long distance;  // 1 the byte before, the row's stride the row above
+};
+
+// The longer of the matches at byte i of row r: with the byte before (a run of it) and with the
+// row above at the same place; the byte before where both are as long.
+Match longestMatch(const std::uint8_t* r, const std::uint8_t* above, std::size_t stride,
+                   std::size_t i) {
+    Match best = {0, 0};
+    if (i > 0) {
+        std::size_t n = 0;
+        while (i + n < stride && r[i + n] == r[i - 1])
+            ++n;
+        best = {static_cast<long long>(n), 1};
+    }
+    if (above != nullptr && above[i] == r[i]) {
+        const std::size_t n = 1 + sameBytes(r, above, i + 1, stride);
+        if (static_cast<long long>(n) > best.length)
+            best = {static_cast<long long>(n), static_cast<long long>(stride)};
+    }
+    return best;
+}
+
+// The shortest match worth its bits: a far match of few bytes costs more than its literals.
+constexpr long long leastWorthMatching(long long distance) {
+    return distance <= 64 ? 3 : distance <= 1024 ? 4 : 5;
+}
+
 // Turns the runs into tokens. A run's first row is matched byte by byte against the row above it,
 // at the same place, and against itself one byte back (rows further up were measured to give
 // larger files: they win short matches from better ones); its repeats are one match a row
@@ -212,15 +271,12 @@ class Tokenizer {
         std::size_t i = 0;
         // The match of the row above goes on into this row.
         if (above != nullptr && lastMatchDistance() == stridel) {
-            std::size_t n = 0;
-            while (n < stride && r[n] == above[n])
-                ++n;
-            if (n == stride) {
+            i = sameBytes(r, above, 0, stride);
+            if (i == stride) {
                 emitRun(r, stride, 0, stridel + repeats, stridel);
                 return;
             }
-            emitRun(r, stride, 0, static_cast<long long>(n), stridel);
-            i = n;
+            emitRun(r, stride, 0, static_cast<long long>(i), stridel);
         }
         while (i < stride) {
             // Most bytes of a row start no match: neither the byte before nor the one above
@@ -230,35 +286,15 @@ class Tokenizer {
                 ++i;
                 continue;
             }
-            long long best = 0;
-            long long bestDistance = 0;
-            if (i > 0) {
-                std::size_t n = 0;
-                while (i + n < stride && r[i + n] == r[i - 1])
-                    ++n;
-                best = static_cast<long long>(n);
-                bestDistance = 1;
-            }
-            if (above != nullptr && above[i] == r[i]) {
-                std::size_t n = 1;
-                while (i + n < stride && r[i + n] == above[i + n])
-                    ++n;
-                if (static_cast<long long>(n) > best) {
-                    best = static_cast<long long>(n);
-                    bestDistance = stridel;
-                }
-            }
-            const bool toTheEnd = i + static_cast<std::size_t>(best) == stride;
-            if (toTheEnd && bestDistance == stridel) {
+            const Match best = longestMatch(r, above, stride, i);
+            if (i + static_cast<std::size_t>(best.length) == stride && best.distance == stridel) {
                 // The row above to the end of this row, then this row's repeats: one match.
-                emitRun(r, stride, i, best + repeats, stridel);
+                emitRun(r, stride, i, best.length + repeats, stridel);
                 return;
             }
-            // A far match of few bytes costs more bits than its literals.
-            const int least = bestDistance <= 64 ? 3 : bestDistance <= 1024 ? 4 : 5;
-            if (best >= least) {
-                emitRun(r, stride, i, best, bestDistance);
-                i += static_cast<std::size_t>(best);
+            if (best.length >= leastWorthMatching(best.distance)) {
+                emitRun(r, stride, i, best.length, best.distance);
+                i += static_cast<std::size_t>(best.length);
             } else {
                 literal(r[i]);
                 ++i;
@@ -329,78 +365,168 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
 
 constexpr std::uint32_t kAdlerModulus = 65521;
 
-// The Huffman block's header: the code lengths, run-length coded, and their own code.
-void writeCodeLengths(BitWriter& bits, const std::uint8_t* litLenLengths,
-                      const std::uint8_t* distLengths) {
-    int litCount = kLitLenSymbols;
-    while (litCount > 257 && litLenLengths[litCount - 1] == 0)
-        --litCount;
-    int distCount = kDistSymbols;
-    while (distCount > 1 && distLengths[distCount - 1] == 0)
-        --distCount;
+// The code lengths a block's header lists: the literal/length codes' up to the last used one
+// (257 at the least), then the distance codes' likewise (1 at the least).
+struct SentLengths {
     std::array<std::uint8_t, kLitLenSymbols + kDistSymbols> all{};
-    std::copy(litLenLengths, litLenLengths + litCount, all.begin());
-    std::copy(distLengths, distLengths + distCount, all.begin() + litCount);
-    const int total = litCount + distCount;
+    int litCount = 0;
+    int distCount = 0;
+};
 
-    // (symbol, extra value) pairs: 0..15 a length, 16 repeat the last 3..6 times, 17 and 18
-    // zeros 3..10 and 11..138 times.
-    std::array<std::uint16_t, kLitLenSymbols + kDistSymbols> symbols{};
+SentLengths sentLengths(const std::uint8_t* litLenLengths, const std::uint8_t* distLengths) {
+    SentLengths sent;
+    sent.litCount = kLitLenSymbols;
+    while (sent.litCount > 257 && litLenLengths[sent.litCount - 1] == 0)
+        --sent.litCount;
+    sent.distCount = kDistSymbols;
+    while (sent.distCount > 1 && distLengths[sent.distCount - 1] == 0)
+        --sent.distCount;
+    std::copy(litLenLengths, litLenLengths + sent.litCount, sent.all.begin());
+    std::copy(distLengths, distLengths + sent.distCount, sent.all.begin() + sent.litCount);
+    return sent;
+}
+
+// Code lengths run-length coded, as (symbol, extra value) pairs: 0..15 a length, 16 repeat the
+// last 3..6 times, 17 and 18 zeros 3..10 and 11..138 times; and each symbol's frequency.
+struct CodedLengths {
+    std::array<std::uint16_t, kLitLenSymbols + kDistSymbols> symbols{};  // symbol | extra << 8
     int count = 0;
     std::array<std::uint32_t, kCodeLengthSymbols> freq{};
-    auto emit = [&](int symbol, int extra) {
+
+    void emit(int symbol, int extra) {
         symbols[count++] = static_cast<std::uint16_t>(symbol | extra << 8);
         ++freq[symbol];
-    };
+    }
+};
+
+CodedLengths runLengthCode(const std::uint8_t* lengths, int total) {
+    CodedLengths coded;
     for (int i = 0; i < total;) {
-        const int v = all[i];
+        const int v = lengths[i];
         int run = 1;
-        while (i + run < total && all[i + run] == v)
+        while (i + run < total && lengths[i + run] == v)
             ++run;
         i += run;
         if (v == 0) {
             while (run >= 11) {
                 const int part = std::min(run, 138);
-                emit(18, part - 11);
+                coded.emit(18, part - 11);
                 run -= part;
             }
             if (run >= 3) {
-                emit(17, run - 3);
+                coded.emit(17, run - 3);
                 run = 0;
             }
         } else {
-            emit(v, 0);
+            coded.emit(v, 0);
             --run;
             while (run >= 3) {
                 const int part = std::min(run, 6);
-                emit(16, part - 3);
+                coded.emit(16, part - 3);
                 run -= part;
             }
         }
         for (; run > 0; --run)
-            emit(v, 0);
+            coded.emit(v, 0);
     }
+    return coded;
+}
+
+// The Huffman block's header: the code lengths, run-length coded, and their own code.
+void writeCodeLengths(BitWriter& bits, const std::uint8_t* litLenLengths,
+                      const std::uint8_t* distLengths) {
+    const SentLengths sent = sentLengths(litLenLengths, distLengths);
+    const CodedLengths coded = runLengthCode(sent.all.data(), sent.litCount + sent.distCount);
     std::array<std::uint8_t, kCodeLengthSymbols> lengths{};
     std::array<std::uint16_t, kCodeLengthSymbols> codes{};
-    buildLengths(freq.data(), kCodeLengthSymbols, 7, lengths.data());
+    buildLengths(coded.freq.data(), kCodeLengthSymbols, 7, lengths.data());
     buildCodes(lengths.data(), kCodeLengthSymbols, codes.data());
     static constexpr std::uint8_t kOrder[kCodeLengthSymbols] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                                 11, 4,  12, 3, 13, 2, 14, 1, 15};
     int orderCount = kCodeLengthSymbols;
     while (orderCount > 4 && lengths[kOrder[orderCount - 1]] == 0)
         --orderCount;
-    bits.put(static_cast<std::uint32_t>(litCount - 257), 5);
-    bits.put(static_cast<std::uint32_t>(distCount - 1), 5);
+    bits.put(static_cast<std::uint32_t>(sent.litCount - 257), 5);
+    bits.put(static_cast<std::uint32_t>(sent.distCount - 1), 5);
     bits.put(static_cast<std::uint32_t>(orderCount - 4), 4);
     for (int i = 0; i < orderCount; ++i)
         bits.put(lengths[kOrder[i]], 3);
     static constexpr int kExtraBits[3] = {2, 3, 7};
-    for (int i = 0; i < count; ++i) {
-        const int symbol = symbols[i] & 0xFF;
+    for (int i = 0; i < coded.count; ++i) {
+        const int symbol = coded.symbols[i] & 0xFF;
         bits.put(codes[symbol], lengths[symbol]);
         if (symbol >= 16)
-            bits.put(static_cast<std::uint32_t>(symbols[i] >> 8), kExtraBits[symbol - 16]);
+            bits.put(static_cast<std::uint32_t>(coded.symbols[i] >> 8), kExtraBits[symbol - 16]);
     }
+}
+
+// The Adler-32 of the whole picture, from each run's row sums: a row of bytes x_i appended
+// adds sum(x_i) to a, and stride * a + sum((stride - i) * x_i) to b.
+class Adler32 {
+  public:
+    // Appends `copies` copies of the `stride` bytes of row.
+    void add(const std::uint8_t* row, std::size_t stride, long long copies) {
+        std::uint64_t s1 = 0, s2 = 0;
+        for (std::size_t i = 0; i < stride; ++i) {
+            s1 += row[i];
+            s2 += s1;  // byte i counts stride - i times
+        }
+        s1 %= kAdlerModulus;
+        s2 %= kAdlerModulus;
+        // n copies add n * s1 to a, and n * stride * a + stride * s1 * n (n - 1) / 2 + n * s2
+        // to b.
+        const std::uint64_t n = static_cast<std::uint64_t>(copies);
+        const std::uint64_t pairs =
+            (n % 2 == 0 ? (n / 2) % kAdlerModulus * ((n - 1) % kAdlerModulus)
+                        : n % kAdlerModulus * ((n - 1) / 2 % kAdlerModulus)) %
+            kAdlerModulus;
+        const std::uint64_t l = stride % kAdlerModulus;
+        const std::uint64_t nm = n % kAdlerModulus;
+        b_ = (b_ + nm * l % kAdlerModulus * a_ + l * s1 % kAdlerModulus * pairs + nm * s2) %
+             kAdlerModulus;
+        a_ = (a_ + nm * s1) % kAdlerModulus;
+    }
+
+    std::uint32_t value() const { return static_cast<std::uint32_t>(b_ << 16 | a_); }
+
+  private:
+    std::uint64_t a_ = 1;
+    std::uint64_t b_ = 0;
+};
+
+// A Huffman code of N symbols for their frequencies: lengths of at most 15 bits, and the codes.
+template <int N>
+struct HuffmanCode {
+    std::array<std::uint8_t, N> lengths{};
+    std::array<std::uint16_t, N> codes{};
+
+    explicit HuffmanCode(const std::array<std::uint32_t, N>& freq) {
+        buildLengths(freq.data(), N, 15, lengths.data());
+        buildCodes(lengths.data(), N, codes.data());
+    }
+
+    void put(BitWriter& bits, int symbol) const { bits.put(codes[symbol], lengths[symbol]); }
+};
+
+// The tokens in the block's codes, each length and distance with its extra bits, then the end of
+// the block.
+void writeTokens(BitWriter& bits, const std::vector<std::uint32_t>& tokens,
+                 const HuffmanCode<kLitLenSymbols>& litLen, const HuffmanCode<kDistSymbols>& dist) {
+    for (const std::uint32_t t : tokens) {
+        if ((t & kMatchFlag) == 0) {
+            litLen.put(bits, static_cast<int>(t));
+            continue;
+        }
+        const int length = static_cast<int>(t >> 16 & 0x1FF);
+        const int distance = static_cast<int>(t & 0xFFFF) + 1;
+        const CodeAndExtra l = lengthCode(length);
+        litLen.put(bits, l.code);
+        if (l.extraBits > 0) bits.put(static_cast<std::uint32_t>(l.extra), l.extraBits);
+        const CodeAndExtra d = distanceCode(distance);
+        dist.put(bits, d.code);
+        if (d.extraBits > 0) bits.put(static_cast<std::uint32_t>(d.extra), d.extraBits);
+    }
+    litLen.put(bits, kEndOfBlock);
 }
 
 }  // namespace
@@ -418,9 +544,7 @@ void deflateRows(const std::uint8_t* rows, std::size_t stride, const RowRun* run
     std::array<std::uint32_t, kDistSymbols> distFreq{};
     tokens.clear();
     Tokenizer tokenizer(tokens, litLenFreq.data(), distFreq.data());
-    // The Adler-32 of the whole picture, from each run's row sums: a row of bytes x_i appended
-    // adds sum(x_i) to a, and stride * a + sum((stride - i) * x_i) to b.
-    std::uint64_t a = 1, b = 0;
+    Adler32 adler;
     for (int r = 0; r < runCount; ++r) {
         const std::uint8_t* row = rows + static_cast<std::size_t>(runs[r].row) * stride;
         if (static_cast<long long>(stride) <= kWindow) {
@@ -432,62 +556,23 @@ void deflateRows(const std::uint8_t* rows, std::size_t stride, const RowRun* run
             for (long long i = 0; i < runs[r].count; ++i)
                 tokenizer.run(row, nullptr, stride, 1);
         }
-        std::uint64_t s1 = 0, s2 = 0;
-        for (std::size_t i = 0; i < stride; ++i) {
-            s1 += row[i];
-            s2 += s1;  // byte i counts stride - i times
-        }
-        s1 %= kAdlerModulus;
-        s2 %= kAdlerModulus;
-        // n copies add n * s1 to a, and n * stride * a + stride * s1 * n (n - 1) / 2 + n * s2
-        // to b.
-        const std::uint64_t n = static_cast<std::uint64_t>(runs[r].count);
-        const std::uint64_t pairs =
-            (n % 2 == 0 ? (n / 2) % kAdlerModulus * ((n - 1) % kAdlerModulus)
-                        : n % kAdlerModulus * ((n - 1) / 2 % kAdlerModulus)) %
-            kAdlerModulus;
-        const std::uint64_t l = stride % kAdlerModulus;
-        const std::uint64_t nm = n % kAdlerModulus;
-        b = (b + nm * l % kAdlerModulus * a + l * s1 % kAdlerModulus * pairs + nm * s2) %
-            kAdlerModulus;
-        a = (a + nm * s1) % kAdlerModulus;
+        adler.add(row, stride, runs[r].count);
     }
     litLenFreq[kEndOfBlock] = 1;
-
-    std::array<std::uint8_t, kLitLenSymbols> litLenLengths{};
-    std::array<std::uint16_t, kLitLenSymbols> litLenCodes{};
-    std::array<std::uint8_t, kDistSymbols> distLengths{};
-    std::array<std::uint16_t, kDistSymbols> distCodes{};
-    buildLengths(litLenFreq.data(), kLitLenSymbols, 15, litLenLengths.data());
-    buildLengths(distFreq.data(), kDistSymbols, 15, distLengths.data());
-    buildCodes(litLenLengths.data(), kLitLenSymbols, litLenCodes.data());
-    buildCodes(distLengths.data(), kDistSymbols, distCodes.data());
+    const HuffmanCode<kLitLenSymbols> litLen(litLenFreq);
+    const HuffmanCode<kDistSymbols> dist(distFreq);
 
     out.push_back(0x78);  // deflate, 32 KiB window
     out.push_back(0x9C);  // default level, no dictionary, check bits
     BitWriter bits(out);
     bits.put(1, 1);  // the last block
     bits.put(2, 2);  // dynamic Huffman codes
-    writeCodeLengths(bits, litLenLengths.data(), distLengths.data());
-    for (const std::uint32_t t : tokens) {
-        if ((t & kMatchFlag) == 0) {
-            bits.put(litLenCodes[t], litLenLengths[t]);
-            continue;
-        }
-        const int length = static_cast<int>(t >> 16 & 0x1FF);
-        const int distance = static_cast<int>(t & 0xFFFF) + 1;
-        const CodeAndExtra l = lengthCode(length);
-        bits.put(litLenCodes[l.code], litLenLengths[l.code]);
-        if (l.extraBits > 0) bits.put(static_cast<std::uint32_t>(l.extra), l.extraBits);
-        const CodeAndExtra d = distanceCode(distance);
-        bits.put(distCodes[d.code], distLengths[d.code]);
-        if (d.extraBits > 0) bits.put(static_cast<std::uint32_t>(d.extra), d.extraBits);
-    }
-    bits.put(litLenCodes[kEndOfBlock], litLenLengths[kEndOfBlock]);
+    writeCodeLengths(bits, litLen.lengths.data(), dist.lengths.data());
+    writeTokens(bits, tokens, litLen, dist);
     bits.finish();
-    const std::uint32_t adler = static_cast<std::uint32_t>(b << 16 | a);
+    const std::uint32_t check = adler.value();
     for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(adler >> shift));
+        out.push_back(static_cast<std::uint8_t>(check >> shift));
 }
 
 }  // namespace tilemark

@@ -17,6 +17,10 @@ int cp932Code(char32_t cp);
 // (undefined codes, and the duplicates that Windows writes with another code).
 std::int32_t cp932Character(std::uint16_t code);
 
+// The character a code is read as: cp932Character's, and for the duplicates the character of
+// the code written instead; kNoCp932Code for undefined codes.
+std::int32_t cp932Reading(std::uint16_t code);
+
 // Whether the byte starts a double-byte character.
 constexpr bool isCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

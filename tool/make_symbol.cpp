@@ -13,34 +13,36 @@ namespace tilemark::tool {
 
 namespace {
 
-// Why a request failed, said with what would make it succeed.
-std::string explainFailure(const Error& e, const Options& o, const EncodedText& text) {
+// A QR Code request refused as too long for its version or for version 40, said with what
+// would make it succeed.
+std::string explainQrFailure(const Error& e, const Options& o, const EncodedText& text) {
     constexpr const char* kLevels = "LMQH";
     const std::string tooLong = "the text (" +
                                 counted(static_cast<long long>(text.bytes.size()), "byte") +
                                 " in " + streamCharsetName(text) + ") is too long for version ";
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
-    switch (e.reason) {
-        case Reason::versionTooSmall: {
-            const std::string needed = std::to_string(e.neededVersion);
-            return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
-                   ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
-        }
-        case Reason::textTooLong:
-            if (e.fittingLevel) {
-                return tooLong + "40" + level + "; it fits at level " +
-                       kLevels[static_cast<int>(*e.fittingLevel)];
-            }
-            return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
-                   "; shorten the text";
-        case Reason::none:
-        case Reason::emptyText:
-        case Reason::argumentOutOfRange:
-        case Reason::textNotUtf8:
-        case Reason::textNeedsEci:
-            break;
+    if (e.reason == Reason::versionTooSmall) {
+        const std::string needed = std::to_string(e.neededVersion);
+        return tooLong + std::to_string(o.version) + level + "; it needs version " + needed +
+               ": give -v " + needed + " or more, a lower level, or leave out --strict-version";
     }
-    // The options and the text were checked before the request; this is a fault.
+    if (e.fittingLevel) {
+        return tooLong + "40" + level + "; it fits at level " +
+               kLevels[static_cast<int>(*e.fittingLevel)];
+    }
+    return tooLong + "40" + level + (o.ecLevel > 0 ? " or any lower level" : "") +
+           "; shorten the text";
+}
+
+// Why a request failed: a text too long for the symbol, said as each symbology can help;
+// anything else the options and the text were checked for before the request, so a fault.
+std::string explainFailure(const Error& e, const Options& o, const EncodedText& encoded,
+                           const std::string& text) {
+    if (e.reason == Reason::versionTooSmall || e.reason == Reason::textTooLong) {
+        if (o.micro) return explainMicroFailure(e, o, text);
+        if (o.rmqr) return explainRmqrFailure(e, o, encoded);
+        return explainQrFailure(e, o, encoded);
+    }
     return std::string("the encoder refused the request: ") + e.text() +
            " (this is a fault of tilemark: please report the text and options)";
 }
@@ -147,10 +149,7 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
          .rmqrHeight = o.rmqrHeight},
         encoded);
     if (!*result) {
-        error = o.micro  ? explainMicroFailure(result->error(), o, text)
-                : o.rmqr ? explainRmqrFailure(result->error(), o, encoded)
-                         : std::string();
-        if (error.empty()) error = explainFailure(result->error(), o, encoded);
+        error = explainFailure(result->error(), o, encoded, text);
         return 1;
     }
     // Auto promises that readers show the text as typed; without an ECI for a byte segment of
@@ -188,9 +187,6 @@ bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const O
     return false;
 }
 
-namespace {
-
-// The note on a byte segment whose character set readers must guess, or empty.
 std::string guessedByteSegmentNote(const Encoder& encoder, const EncodedText& encoded, bool micro) {
     const std::string guessed = guessedByteSegmentCharacter(encoder, encoded);
     if (guessed.empty()) return "";
@@ -200,21 +196,22 @@ std::string guessedByteSegmentNote(const Encoder& encoder, const EncodedText& en
            (micro ? "" : "; --eci names it") + "\n";
 }
 
-}  // namespace
+std::string textNotes(const EncodedText& encoded) {
+    // The notes are about Shift_JIS codes; other character sets are shown as typed.
+    if (encoded.encoding != tilemark::TextEncoding::shiftJis) return "";
+    return describeMisreadCharacters(encoded.bytes) + encoded.notes;
+}
 
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& o,
                          const EncodedText& encoded) {
     // Taken first: the report encodes other levels, which replaces the encoder's segments.
     const std::string guessed = guessedByteSegmentNote(encoder, encoded, o.micro);
-    if (o.rmqr) {
-        std::string report = describeRmqrSymbol(encoder, symbol, o, encoded);
-        if (encoded.encoding == tilemark::TextEncoding::shiftJis)
-            report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
-        return report + guessed;
-    }
+    if (o.rmqr)
+        return describeRmqrSymbol(encoder, symbol, o, encoded) + textNotes(encoded) + guessed;
     if (o.micro) {
+        // Micro QR's text is always Shift_JIS (encodeInput refuses the rest).
         return describeMicroSymbol(encoder, symbol, o.mask == -1, encoded.bytes) +
-               describeMisreadCharacters(encoded.bytes) + encoded.notes + guessed;
+               textNotes(encoded) + guessed;
     }
     std::vector<EciSegment> storage;
     SymbolInfo info = describeSymbol(
@@ -222,11 +219,7 @@ std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& 
         {.text = {}, .encoding = encoded.encoding, .eci = encoded.eci, .plan = encoded.plan},
         encoded.stream(storage));
     info.encoding = streamCharsetName(encoded) + " (" + encoded.description + ")";
-    std::string report = formatSymbolInfo(info);
-    // The notes are about Shift_JIS codes; other character sets are shown as typed.
-    if (encoded.encoding == tilemark::TextEncoding::shiftJis)
-        report += describeMisreadCharacters(encoded.bytes) + encoded.notes;
-    return report + guessed;
+    return formatSymbolInfo(info) + textNotes(encoded) + guessed;
 }
 
 }  // namespace tilemark::tool

@@ -35,6 +35,16 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
 bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const Options& options,
                    const std::string& stored, std::string& error);
 
+// The --info notes on characters of the text that readers may show as others ("note:" lines,
+// each ending in '\n'); empty when there is none. They are about the text, whichever symbols
+// hold it.
+std::string textNotes(const EncodedText& encoded);
+
+// The --info note on the first character in a byte segment of the encoder's last symbol, made
+// of `encoded`, whose character set readers must guess (no ECI); empty when there is none.
+// Taken before anything else is encoded.
+std::string guessedByteSegmentNote(const Encoder& encoder, const EncodedText& encoded, bool micro);
+
 // What --info reports on stderr about a made symbol.
 std::string symbolReport(Encoder& encoder, const Symbol& symbol, const Options& options,
                          const EncodedText& encoded);

@@ -18,6 +18,7 @@
 #include "tool/batch/run_batch.h"
 #include "tool/make_symbol.h"
 #include "tool/messages/printable_text.h"
+#include "tool/messages/utf8_text.h"
 #include "tool/options/options.h"
 #include "tool/render_picture.h"
 #include "tool/sequence/run_sequence.h"
@@ -53,7 +54,13 @@ bool readInput(int fd, const std::string& source, std::size_t limit, std::string
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
+        if (n == 0 && !opensWithUtf16Mark(text)) return true;
+        if (n == 0) {
+            error = "the text in " + source +
+                    " is UTF-16 (it starts with its byte-order mark), which tilemark does not "
+                    "read; save it as UTF-8 text and run again";
+            return false;
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             error = "cannot read " + source + ": " + std::strerror(errno);
@@ -166,6 +173,8 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         return report(kUsageError,
                       "--verify is not available: " + decoderProblem() + "; leave out --verify");
     }
+    if (const std::string problem = pictureOptionsProblem(o); !problem.empty())
+        return report(kUsageError, problem);
     if (o.batch) return runBatch(o, seams.beforeVerify);
     if (o.output == "-" && isBinary(o.type) && isatty(STDOUT_FILENO)) {
         return report(kUsageError, std::string("a ") + pictureTypeName(o.type) +
@@ -192,6 +201,8 @@ int runTool(const std::vector<std::string>& args, const ToolSeams& seams) {
         return report(status, error);
     }
 
+    if (const std::string problem = pictureSizeProblem(*symbol, o); !problem.empty())
+        return report(kUsageError, problem);
     std::string picture;
     if (!renderPicture(*symbol, o, picture, error)) return report(kCannotWrite, error);
     if (o.verify && !verifyWritten(picture, *symbol, o, encoded.bytes, error))

@@ -106,15 +106,6 @@ constexpr RmqrAreaOrder makeRmqrAreaOrder() {
 
 inline constexpr RmqrAreaOrder rmqrAreaOrder = makeRmqrAreaOrder();
 
-// The version number of the rMQR symbol `height` x `width`, or 0 when there is none.
-constexpr int rmqrVersionOf(int height, int width) {
-    for (int i = 0; i < kRmqrVersions; ++i) {
-        if (rmqrVersionTable[i].height == height && rmqrVersionTable[i].width == width)
-            return i + 1;
-    }
-    return 0;
-}
-
 // The format information before its mask: the level (0 M, 1 H) in bit 5 and the version
 // index in bits 4..0, then 12 remainder bits of the BCH (18, 6) code that QR Code's version
 // information uses (generator x^12 + x^11 + x^10 + x^9 + x^8 + x^5 + x^2 + 1).

@@ -1,15 +1,11 @@
 #include "encoder/sequence/structured_append.h"
 
 #include "encoder/qr/generate_symbol.h"
+#include "text/cp932.h"
 
 namespace tilemark {
 
 namespace {
-
-// The byte after a Shift_JIS lead byte belongs to it.
-bool isLeadByte(std::uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 // What a part may not cut: a Shift_JIS pair, a UTF-8 sequence (ECI 26), or nothing in other
 // byte data. A reader that shows each symbol alone then shows whole characters.
@@ -23,7 +19,7 @@ Units unitsOf(const StreamOptions& options) {
 int nextBoundary(const std::uint8_t* text, int i, int length, Units units) {
     switch (units) {
         case Units::kShiftJis:
-            return isLeadByte(text[i]) && i + 1 < length ? i + 2 : i + 1;
+            return text::isCp932LeadByte(text[i]) && i + 1 < length ? i + 2 : i + 1;
         case Units::kUtf8: {
             int next = i + 1;
             while (next < length && (text[next] & 0xC0) == 0x80)

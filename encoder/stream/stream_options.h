@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+#include "text/eci.h"
+
 namespace tilemark {
 
 // No ECI header: readers apply their default interpretation.
 inline constexpr int kNoEciHeader = -1;
-// ECI designators of ISO/IEC 18004's character sets used here.
-inline constexpr int kEciLatin1 = 3;     // ISO/IEC 8859-1
-inline constexpr int kEciShiftJis = 20;  // Shift_JIS
-inline constexpr int kEciUtf8 = 26;      // UTF-8
-inline constexpr int kMaxEciDesignator = 999999;
+using text::kEciLatin1;
+using text::kEciShiftJis;
+using text::kEciUtf8;
+using text::kMaxEciDesignator;
 
 enum class KanjiPairs : std::uint8_t {
     kKanjiMode,  // the text is Shift_JIS: pairs in the two Kanji ranges use the Kanji mode

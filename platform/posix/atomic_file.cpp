@@ -29,93 +29,64 @@ constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
 
 enum class Stage { kResolve, kOpenTarget, kCreate, kWrite, kFinish, kReplace };
 
-// One reason and hint for each cause a user can act on.
+// The bit of a stage in a set of stages.
+constexpr unsigned at(Stage stage) {
+    return 1u << static_cast<unsigned>(stage);
+}
+constexpr unsigned kAnyStage = ~0u;
+
+struct Cause {
+    int code;
+    unsigned stages;  // the at() bits of the stages the row is for
+    const char* reason;
+    const char* hint;
+};
+
+// One reason and hint for each cause a user can act on. Where a cause reads differently by
+// stage, its rows for particular stages come first; the first row that fits is taken.
+constexpr Cause kCauses[] = {
+    // errno, stages, reason, hint
+    {ENOSPC, kAnyStage, "no space left on the device", "free some space there, or write elsewhere"},
+    {EDQUOT, kAnyStage, "the disk quota is used up", "free some of your space, or write elsewhere"},
+    {EFBIG, kAnyStage, "the file would be larger than allowed", "choose a smaller picture"},
+    {EROFS, kAnyStage, "the file system is read-only", "write to another file system"},
+    {EACCES, at(Stage::kOpenTarget), "permission denied: the file may not be written",
+     "make it writable (chmod u+w), or write elsewhere"},
+    {EACCES, at(Stage::kCreate) | at(Stage::kReplace),
+     "permission denied: the folder does not allow the change",
+     "write into a folder you may change"},
+    {EACCES, kAnyStage, "permission denied", "write to a file you may change, or elsewhere"},
+    // The folder was opened before anything is created in it.
+    {ENOENT, at(Stage::kCreate),
+     "its folder takes no new files (a file system such as /proc), so it cannot be replaced",
+     "write elsewhere"},
+    {ENOENT, kAnyStage, "the folder does not exist",
+     "create it first, or write to an existing folder"},
+    {ENOTDIR, kAnyStage, "a part of the path is not a folder",
+     "give a path through existing folders"},
+    {EISDIR, kAnyStage, "it is a folder", "give a file name, for example inside that folder"},
+    {ELOOP, kAnyStage, "too many levels of symbolic links",
+     "the links form a loop; point one at a file"},
+    {ENAMETOOLONG, kAnyStage, "the name is too long for the file system", "give a shorter name"},
+    {EBADF, at(Stage::kWrite), "that descriptor is not open for writing", "write to a named file"},
+    {EBADF, kAnyStage, "that descriptor is not open", "open it, or write to a named file"},
+    {EPIPE, kAnyStage, "the reading end of the pipe was closed", "keep the reader running"},
+    {ENXIO, kAnyStage, "nothing can be written there (no reader, or a socket)",
+     "start the reader, or write to a file"},
+    {ENOTTY, kAnyStage, "it is a terminal",
+     "binary pictures are not sent to a terminal; write to a file"},
+    {EINTR, kAnyStage, "interrupted", "nothing was written; run it again"},
+    {ETXTBSY, kAnyStage, "the file is a running program", "write elsewhere"},
+    {EIO, kAnyStage, "input/output error", "check the disk, or write elsewhere"},
+};
+
 FileWriteError failure(int code, Stage stage) {
-    FileWriteError e;
-    const bool inFolder = stage == Stage::kCreate || stage == Stage::kReplace;
-    switch (code) {
-        case ENOSPC:
-            e = {"no space left on the device", "free some space there, or write elsewhere", code};
-            break;
-        case EDQUOT:
-            e = {"the disk quota is used up", "free some of your space, or write elsewhere", code};
-            break;
-        case EFBIG:
-            e = {"the file would be larger than allowed", "choose a smaller picture", code};
-            break;
-        case EROFS:
-            e = {"the file system is read-only", "write to another file system", code};
-            break;
-        case EACCES:
-        case EPERM:
-            if (stage == Stage::kOpenTarget) {
-                e = {"permission denied: the file may not be written",
-                     "make it writable (chmod u+w), or write elsewhere", code};
-            } else if (inFolder) {
-                e = {"permission denied: the folder does not allow the change",
-                     "write into a folder you may change", code};
-            } else {
-                e = {"permission denied", "write to a file you may change, or elsewhere", code};
-            }
-            break;
-        case ENOENT:
-            // The folder was opened before anything is created in it.
-            if (stage == Stage::kCreate) {
-                e = {
-                    "its folder takes no new files (a file system such as /proc), so it cannot be "
-                    "replaced",
-                    "write elsewhere", code};
-            } else {
-                e = {"the folder does not exist", "create it first, or write to an existing folder",
-                     code};
-            }
-            break;
-        case ENOTDIR:
-            e = {"a part of the path is not a folder", "give a path through existing folders",
-                 code};
-            break;
-        case EISDIR:
-            e = {"it is a folder", "give a file name, for example inside that folder", code};
-            break;
-        case ELOOP:
-            e = {"too many levels of symbolic links", "the links form a loop; point one at a file",
-                 code};
-            break;
-        case ENAMETOOLONG:
-            e = {"the name is too long for the file system", "give a shorter name", code};
-            break;
-        case EBADF:
-            if (stage == Stage::kWrite) {
-                e = {"that descriptor is not open for writing", "write to a named file", code};
-            } else {
-                e = {"that descriptor is not open", "open it, or write to a named file", code};
-            }
-            break;
-        case EPIPE:
-            e = {"the reading end of the pipe was closed", "keep the reader running", code};
-            break;
-        case ENXIO:
-            e = {"nothing can be written there (no reader, or a socket)",
-                 "start the reader, or write to a file", code};
-            break;
-        case ENOTTY:
-            e = {"it is a terminal", "binary pictures are not sent to a terminal; write to a file",
-                 code};
-            break;
-        case EINTR:
-            e = {"interrupted", "nothing was written; run it again", code};
-            break;
-        case ETXTBSY:
-            e = {"the file is a running program", "write elsewhere", code};
-            break;
-        case EIO:
-            e = {"input/output error", "check the disk, or write elsewhere", code};
-            break;
-        default:
-            e = {std::strerror(code), "write elsewhere", code};
-            break;
+    // An operation not permitted reads as a permission denied.
+    const int cause = code == EPERM ? EACCES : code;
+    for (const Cause& row : kCauses) {
+        if (row.code == cause && (row.stages & at(stage)) != 0) return {row.reason, row.hint, code};
     }
-    return e;
+    return {std::strerror(code), "write elsewhere", code};
 }
 
 bool fail(FileWriteError& error, int code, Stage stage) {
@@ -488,6 +459,63 @@ bool writeNewFile(const std::string& path, const char* data, std::size_t size, O
 #endif
 }
 
+// A name that exists needs the general way. One writer of one file looks first; a batch skips
+// the look, which would lock the folder once more for each file, until it meets a taken name (a
+// batch run again over its files), after which it looks while names are taken: a nameless file
+// made in vain costs more than the look. False when the general way is to write it.
+bool writeIfNew(const std::string& path, const char* data, std::size_t size,
+                const FileWriteOptions& options) {
+    static thread_local bool lastNameTaken = false;
+    if (ownDescriptor(path) >= 0) return false;
+    bool isNew = true;
+    if (options.durability == Durability::kFlushEach || lastNameTaken) {
+        struct stat existing {};
+        isNew = lstat(path.c_str(), &existing) != 0 && errno == ENOENT;
+    }
+    if (isNew && writeNewFile(path, data, size, options.folder)) {
+        lastNameTaken = false;
+        return true;
+    }
+    lastNameTaken = true;
+    return false;
+}
+
+// A new or regular target replaced whole: a temporary file in its folder, given the target's
+// identity, written, and renamed over it; in place when the identity cannot be kept.
+bool replaceByRename(const Target& target, const char* data, std::size_t size,
+                     const FileWriteOptions& options, FileWriteError& error) {
+    const std::string name = nameOf(target.path);
+    if (name.size() > NAME_MAX) return fail(error, ENAMETOOLONG, Stage::kResolve);
+    const FolderHandle folder(folderOf(target.path));
+    if (folder.fd() < 0) return fail(error, errno, Stage::kResolve);
+    int code = 0;
+    // A new file gets 0666 less the umask (and the folder's default ACL) from the system.
+    TemporaryFile temp(folder.fd(), target.kind == TargetKind::kNew ? 0666 : 0600, code);
+    if (temp.fd() < 0) return fail(error, code, Stage::kCreate);
+    if (target.kind == TargetKind::kRegular) {
+        switch (copyIdentity(temp.fd(), target, code)) {
+            case Identity::kKept:
+                break;
+            case Identity::kNotKeepable:
+                temp.close(code);
+                return writeInPlace(target, data, size, error);
+            case Identity::kFailed:
+                return fail(error, code, Stage::kFinish);
+        }
+    }
+    if (!writeAll(temp.fd(), data, size, Stop::kOnRequest, code) ||
+        (target.kind == TargetKind::kRegular && fchmod(temp.fd(), target.st.st_mode & 07777) != 0 &&
+         (code = errno, true))) {
+        return fail(error, code, Stage::kWrite);
+    }
+    const bool flush = options.durability == Durability::kFlushEach;
+    if (flush && fsync(temp.fd()) != 0) return fail(error, errno, Stage::kFinish);
+    if (!temp.close(code)) return fail(error, code, Stage::kFinish);
+    if (!temp.renameTo(name, code)) return failOnTarget(error, code, Stage::kReplace, target.path);
+    if (flush) fsync(folder.fd());  // the rename itself on disk; a folder open without read cannot
+    return true;
+}
+
 }  // namespace
 
 OpenFolder::~OpenFolder() {
@@ -509,23 +537,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
         error = {"the file name is empty", "give a file name", ENOENT};
         return false;
     }
-    // A name that exists needs the general way. One writer of one file looks first; a batch
-    // skips the look, which would lock the folder once more for each file, until it meets a
-    // taken name (a batch run again over its files), after which it looks while names are
-    // taken: a nameless file made in vain costs more than the look.
-    static thread_local bool lastNameTaken = false;
-    if (ownDescriptor(path) < 0) {
-        bool isNew = true;
-        if (options.durability == Durability::kFlushEach || lastNameTaken) {
-            struct stat existing {};
-            isNew = lstat(path.c_str(), &existing) != 0 && errno == ENOENT;
-        }
-        if (isNew && writeNewFile(path, static_cast<const char*>(data), size, options.folder)) {
-            lastNameTaken = false;
-            return true;
-        }
-        lastNameTaken = true;
-    }
+    if (writeIfNew(path, static_cast<const char*>(data), size, options)) return true;
     Target target;
     if (!resolve(path, target, error)) return false;
     switch (target.kind) {
@@ -543,37 +555,7 @@ bool writeFile(const std::string& path, const void* data, std::size_t size, File
         case TargetKind::kNew:
             break;
     }
-
-    const std::string name = nameOf(target.path);
-    if (name.size() > NAME_MAX) return fail(error, ENAMETOOLONG, Stage::kResolve);
-    const FolderHandle folder(folderOf(target.path));
-    if (folder.fd() < 0) return fail(error, errno, Stage::kResolve);
-    int code = 0;
-    // A new file gets 0666 less the umask (and the folder's default ACL) from the system.
-    TemporaryFile temp(folder.fd(), target.kind == TargetKind::kNew ? 0666 : 0600, code);
-    if (temp.fd() < 0) return fail(error, code, Stage::kCreate);
-    if (target.kind == TargetKind::kRegular) {
-        switch (copyIdentity(temp.fd(), target, code)) {
-            case Identity::kKept:
-                break;
-            case Identity::kNotKeepable:
-                temp.close(code);
-                return writeInPlace(target, data, size, error);
-            case Identity::kFailed:
-                return fail(error, code, Stage::kFinish);
-        }
-    }
-    if (!writeAll(temp.fd(), static_cast<const char*>(data), size, Stop::kOnRequest, code) ||
-        (target.kind == TargetKind::kRegular && fchmod(temp.fd(), target.st.st_mode & 07777) != 0 &&
-         (code = errno, true))) {
-        return fail(error, code, Stage::kWrite);
-    }
-    const bool flush = options.durability == Durability::kFlushEach;
-    if (flush && fsync(temp.fd()) != 0) return fail(error, errno, Stage::kFinish);
-    if (!temp.close(code)) return fail(error, code, Stage::kFinish);
-    if (!temp.renameTo(name, code)) return failOnTarget(error, code, Stage::kReplace, target.path);
-    if (flush) fsync(folder.fd());  // the rename itself on disk; a folder open without read cannot
-    return true;
+    return replaceByRename(target, static_cast<const char*>(data), size, options, error);
 }
 
 }  // namespace tilemark

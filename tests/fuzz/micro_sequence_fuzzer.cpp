@@ -21,6 +21,7 @@
 #include "encoder/sequence/structured_append.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/decoders.h"
+#include "text/cp932.h"
 #include "tilemark/tilemark.h"
 
 namespace {
@@ -221,10 +222,6 @@ void fuzzMicro(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-bool isLead(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 void fuzzSequence(const std::uint8_t* data, std::size_t size) {
     static EncoderState state;
     const int level = (data[0] >> 1) & 3;
@@ -254,7 +251,7 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
         boundary[static_cast<std::size_t>(i)] = true;
         const auto b = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
         if (stream.kanji == tilemark::KanjiPairs::kKanjiMode) {
-            i += isLead(b) && i + 1 < length ? 2 : 1;
+            i += tilemark::text::isCp932LeadByte(b) && i + 1 < length ? 2 : 1;
         } else {
             ++i;
             while (stream.eci == tilemark::kEciUtf8 && i < length &&

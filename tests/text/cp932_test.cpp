@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "text/cp932.h"
@@ -105,6 +106,65 @@ TEST(Cp932Table, CodesReadBackAsTheirCharacters) {
         EXPECT_EQ(cp932Character(c.code), c.character) << std::hex << c.code;
     EXPECT_EQ(cp932Code(0x00A5), kNoCp932Code) << "¥ would be written as \\";
     EXPECT_EQ(cp932Code(0x1F600), kNoCp932Code);
+}
+
+// The lead bytes are 0x81-0x9F and 0xE0-0xFC, the user-defined 0xF0-0xF9 and the extensions
+// up to 0xFC included; the bytes beside each edge stand alone.
+TEST(Cp932LeadByte, ExactlyTheTwoRanges) {
+    struct Case {
+        unsigned char byte;
+        bool lead;
+    };
+    const Case cases[] = {
+        {0x00, false}, {0x7F, false}, {0x80, false}, {0x81, true},  {0x9F, true},
+        {0xA0, false}, {0xDF, false}, {0xE0, true},  {0xEF, true},  {0xF0, true},
+        {0xF9, true},  {0xFA, true},  {0xFC, true},  {0xFD, false}, {0xFF, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isCp932LeadByte(c.byte), c.lead) << std::hex << int{c.byte};
+    // What the table writes agrees: every pair starts with a lead byte, no single byte is one.
+    for (char32_t cp = 0; cp <= 0xFFFF; ++cp) {
+        const int code = cp932Code(cp);
+        if (code == kNoCp932Code) continue;
+        const bool pair = code > 0xFF;
+        ASSERT_EQ(isCp932LeadByte(static_cast<unsigned char>(pair ? code >> 8 : code)), pair)
+            << std::hex << code;
+    }
+}
+
+// Every code of one or two bytes reads as glibc reads it, duplicates included, but 0x80, which
+// Windows alone reads (as U+0080).
+TEST(Cp932Table, ReadsEveryCodeAsGlibc) {
+    const iconv_t from = iconv_open("UTF-32LE", "CP932");
+    ASSERT_TRUE(from != reinterpret_cast<iconv_t>(-1)) << "glibc has no CP932 converter";
+    int differences = 0;
+    for (unsigned code = 0; code <= 0xFFFF; ++code) {
+        if (code > 0xFF && !isCp932LeadByte(static_cast<unsigned char>(code >> 8))) continue;
+        std::string bytes;
+        if (code > 0xFF) bytes += static_cast<char>(code >> 8);
+        bytes += static_cast<char>(code & 0xFF);
+        std::string read;
+        std::int32_t glibc = kNoCp932Code;
+        if (convertWith(from, bytes, read) && read.size() == 4) {
+            char32_t cp = 0;
+            std::memcpy(&cp, read.data(), 4);
+            glibc = static_cast<std::int32_t>(cp);
+        }
+        const std::int32_t ours = cp932Reading(static_cast<std::uint16_t>(code));
+        if (code == 0x80) {
+            EXPECT_EQ(ours, 0x80);
+            EXPECT_EQ(glibc, kNoCp932Code);
+            continue;
+        }
+        if (ours != glibc && ++differences <= 20) {
+            ADD_FAILURE() << std::hex << code << ": ours " << ours << ", glibc " << glibc;
+        }
+    }
+    iconv_close(from);
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(cp932Reading(0xED40), 0x7E8A);  // 纊 in NEC's copy
+    EXPECT_EQ(cp932Reading(0xFA4A), 0x2160);  // Ⅰ in IBM's copy
+    EXPECT_EQ(cp932Reading(0xED7F), kNoCp932Code);
 }
 
 TEST(Cp932Readers, WhatEveryReaderShowsAsTyped) {

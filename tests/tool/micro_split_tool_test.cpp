@@ -204,6 +204,13 @@ TEST(SplitTool, RefusalsSayWhatIsAllowed) {
         {{"--split", "2", "-o", folder.file("a.png"), "xy"}, 2, "give -o a name with {i}"},
         {{"--split", "2", "-t", "png", "xy"}, 2, "cannot send several png pictures"},
         {{"--split", "3", "-o", folder.file("{i}.svg"), "xy"}, 1, "the text has 2 characters"},
+        // Shift_JIS pairs count once, whichever row their lead byte is in.
+        {{"--split", "3", "--encoding", "sjis", "-o", folder.file("{i}.svg"), "\uE000纊"},
+         1,
+         "the text has 2 characters"},
+        {{"--split", "3", "--encoding", "sjis", "-o", folder.file("{i}.svg"), "亜ｱ"},
+         1,
+         "the text has 2 characters"},
         {{"--split", "2", "-v", "1", "-o", folder.file("{i}.svg"), repeated("a", 60)},
          1,
          "the text needs 4 symbols of version 1 at level L; give --split 4 or more"},

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/support/print_fixture.h"
+#include "tests/tool/tool_process.h"
 
 namespace tilemark {
 namespace {
@@ -115,10 +116,8 @@ TEST(Print, PicturesInColourDecodeWithBothReaders) {
     test::ScratchFolder folder;
     for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.file);
-        std::vector<std::string> args = c.args;
         const std::string path = folder.file(c.file);
-        args.insert(args.begin(), {"-o", path});
-        const test::ProcessResult r = tool(args);
+        const test::ProcessResult r = test::runToolWriting(path, c.args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
         std::string picturePath = path;

@@ -83,6 +83,9 @@ TEST(StaticTool, ConversionsAsThePackagedTool) {
         {{"--info", "-t", "grid", "--encoding", "latin1", "Grüße"}, ""},
         {{"--info", "-t", "grid", "--encoding", "latin1", "--eci", "ÿ"}, ""},
         {{"--info", "-t", "grid", "--sjis"}, "\x8a\xbf\x8e\x9a\xb6\xc0"},  // Shift_JIS bytes in
+        // Pairs led by the user-defined and extension rows, and a lone lead byte.
+        {{"--info", "-t", "grid", "--sjis"}, "\xf0\x40\xfa\x5c\xfc\x4b"},
+        {{"--info", "-t", "grid", "--sjis"}, "ab\xfc"},
         // The named sets it converts itself, and code page 932 by its IANA name.
         {{"--info", "-t", "grid", "--encoding", "shift_jis", "漢字とｶﾀｶﾅ、①"}, ""},
         {{"--info", "-t", "grid", "--encoding", "iso-8859-1", "Grüße"}, ""},

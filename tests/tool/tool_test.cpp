@@ -6,6 +6,7 @@
 
 #include "render/bmp_writer.h"
 #include "tests/support/picture_fixture.h"
+#include "tests/tool/tool_process.h"
 #include "tool/verify/decode_symbol.h"
 
 namespace tilemark {
@@ -166,10 +167,8 @@ TEST(Tool, PicturesDecodeWithZbar) {
     test::ScratchFolder folder;
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.file);
-        std::vector<std::string> args = c.args;
         const std::string path = folder.file(c.file);
-        args.insert(args.begin(), {"-o", path});
-        const test::ProcessResult r = tool(args);
+        const test::ProcessResult r = test::runToolWriting(path, c.args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, "");
         std::string picture = path;

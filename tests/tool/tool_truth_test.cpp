@@ -2,6 +2,8 @@
 // cannot read; no text is misread without a note or a refusal; nothing escapes as a crash.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/support/decoders.h"
 #include "tests/support/picture_fixture.h"
 #include "tool/verify/decode_symbol.h"
@@ -121,6 +123,13 @@ TEST(ToolTruth, ATextReadersWouldGuessIsRefusedOrNoted) {
         {{"--encoding", "sjis", "--eci", "--info", "-t", "grid", "abcﾃ"},
          0,
          "encoding: Shift_JIS, ECI 20"},
+        // A pair whose lead byte is one of the user-defined or extension rows is one character.
+        {{"--encoding", "sjis", "--info", "-t", "grid", "纊"},
+         0,
+         "note: \"纊\" U+7E8A 0xFA5C is in a byte segment, and the symbol has no ECI"},
+        {{"--encoding", "sjis", "--info", "-t", "grid", "a\uE000"},
+         0,
+         "note: \"\uE000\" U+E000 0xF040 is in a byte segment, and the symbol has no ECI"},
         // Code page 932 writes U+2014 with the code of U+2015.
         {{"--encoding", "sjis", "--info", "-t", "grid", "a—b"},
          0,
@@ -129,6 +138,78 @@ TEST(ToolTruth, ATextReadersWouldGuessIsRefusedOrNoted) {
     };
     for (const ToldCase& c : cases)
         expectTold(c);
+}
+
+// The "note:" lines of --info, gathered under the symbol of a set whose lines they follow (one
+// list when there is no set).
+std::vector<std::vector<std::string>> notesBySymbol(const std::string& said) {
+    std::vector<std::vector<std::string>> symbols;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("sequence: ", 0) == 0 || symbols.empty()) symbols.emplace_back();
+        if (line.rfind("note: ", 0) == 0) symbols.back().push_back(line);
+    }
+    return symbols;
+}
+
+std::string byteSegmentNote(const std::string& character) {
+    return "note: " + character +
+           " is in a byte segment, and the symbol has no ECI, so readers guess its character "
+           "set and may show another character; --eci names it";
+}
+
+std::vector<std::string> withoutByteSegmentNotes(std::vector<std::string> notes) {
+    std::erase_if(notes, [](const std::string& note) {
+        return note.find("is in a byte segment") != std::string::npos;
+    });
+    return notes;
+}
+
+// A set's --info gives the notes of a single symbol's: the one on a byte segment under each
+// symbol that has one, and those on the text's characters once, after the last symbol.
+TEST(ToolTruth, SplitInfoNotesWhatASingleSymbolsInfoNotes) {
+    const std::string tilde =
+        "note: 0x8160 is \"～\" U+FF5E in code page 932 but \"〜\" U+301C to readers that "
+        "follow JIS";
+    const std::string yen =
+        "note: 0x5C is \"\\\" U+005C in code page 932 but \"¥\" U+00A5 to readers that follow "
+        "JIS";
+    const std::string dash =
+        "note: 0x815C is written for \"—\" U+2014, which code page 932 lacks; readers show "
+        "\"―\" U+2015";
+    const struct {
+        std::vector<std::string> options;
+        std::string text;
+        std::vector<std::vector<std::string>> notes;  // of each symbol of the set
+    } cases[] = {
+        {{"--encoding", "sjis"},
+         "ｱｲｳ—～¥100",
+         {{byteSegmentNote("\"ｱ\" U+FF71 0xB1")},
+          {byteSegmentNote("\"～\" U+FF5E 0x8160")},
+          {tilde, yen, dash}}},
+        // ECI 20 names the set; the characters' own notes stay.
+        {{"--encoding", "sjis", "--eci"}, "ｱｲｳ—～¥100", {{}, {}, {}, {tilde, yen, dash}}},
+        {{"--encoding", "latin1"},
+         "Grüße aus Köln",
+         {{byteSegmentNote("\"ü\" U+00FC 0xFC")}, {}, {byteSegmentNote("\"ö\" U+00F6 0xF6")}}},
+        // Auto writes ECI 20 in every symbol once one needs it.
+        {{}, "ｱｲｳｴｵｶｷｸｹｺ", {{}, {}, {}, {}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--info", "-t", "grid", "--", c.text});
+        SCOPED_TRACE(c.text);
+        const test::ProcessResult single = tool(args);
+        args.insert(args.begin(), {"--split", "auto", "-v", "1", "-l", "H"});
+        const test::ProcessResult set = tool(args);
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+        ASSERT_EQ(single.exitCode, 0) << single.err;
+        EXPECT_EQ(notesBySymbol(set.err), c.notes) << set.err;
+        // The text's notes are a single symbol's, byte segments aside.
+        EXPECT_EQ(withoutByteSegmentNotes(c.notes.back()),
+                  withoutByteSegmentNotes(notesBySymbol(single.err).front()))
+            << single.err;
+    }
 }
 
 // Several pictures go to standard output only where they can follow each other.
@@ -213,6 +294,59 @@ TEST(ToolTruth, BatchNamesAreTheNamesOrRefused) {
     }
 }
 
+// A UTF-16 text is refused with the hint to save it as UTF-8, the same from a pipe as from a
+// file, before any record: one line, nothing written.
+TEST(ToolTruth, Utf16IsRefusedFromAPipeAsFromAFile) {
+    const std::string records =
+        "the records are UTF-16 (they start with its byte-order mark), "
+        "which tilemark does not read; save them as UTF-8 text";
+    const std::string text =
+        " is UTF-16 (it starts with its byte-order mark), which tilemark "
+        "does not read; save it as UTF-8 text";
+    const struct {
+        std::vector<std::string> args;  // IN: the UTF-16 file, OUT: an empty folder
+        bool onStandardInput;
+        int exitCode;
+        std::string said;  // IN stands for the file here too
+    } cases[] = {
+        {{"--batch", "IN", "-o", "OUT/{n}.png"}, false, 2, records},
+        {{"--batch", "-", "-o", "OUT/{n}.png"}, true, 2, records},
+        {{"--batch", "-", "--batch-format", "tsv", "-o", "OUT/{n}.png"}, true, 2, records},
+        {{"-r", "IN", "-o", "OUT/1.png"}, false, 1, "the text in 'IN'" + text},
+        {{"-r", "-", "-o", "OUT/1.png"}, true, 1, "the text in standard input" + text},
+        {{"-o", "OUT/1.png"}, true, 1, "the text in standard input" + text},
+    };
+    // "one<TAB>two" in UTF-16, little- and big-endian.
+    constexpr char little[] = "\xFF\xFEo\0n\0e\0\t\0t\0w\0o\0\n\0";
+    constexpr char big[] = "\xFE\xFF\0o\0n\0e\0\t\0t\0w\0o\0\n";
+    const std::string texts[] = {std::string(little, sizeof little - 1),
+                                 std::string(big, sizeof big - 1)};
+    for (const std::string& utf16 : texts) {
+        for (const auto& c : cases) {
+            test::ScratchFolder folder;
+            const std::string in = folder.file("records.txt"), out = folder.file("out");
+            test::writeFile(in, utf16);
+            std::filesystem::create_directory(out);
+            const auto placed = [&](std::string arg) {
+                if (arg == "IN") return in;
+                if (arg.starts_with("OUT")) arg.replace(0, 3, out);
+                return arg;
+            };
+            std::vector<std::string> args;
+            for (const std::string& a : c.args)
+                args.push_back(placed(a));
+            std::string said = c.said;
+            if (const std::size_t at = said.find("'IN'"); at != std::string::npos)
+                said.replace(at + 1, 2, in);
+            SCOPED_TRACE(said);
+            const test::ProcessResult r = tool(args, c.onStandardInput ? utf16 : "");
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+            EXPECT_EQ(r.err, "tilemark: " + said + " and run again\n");
+            EXPECT_TRUE(std::filesystem::is_empty(out));
+        }
+    }
+}
+
 // Each message names the cause the user has to act on.
 TEST(ToolTruth, MessagesNameTheRealCause) {
     test::ScratchFolder folder;
@@ -227,12 +361,6 @@ TEST(ToolTruth, MessagesNameTheRealCause) {
         {{"-t", "png", "-o", "/proc/self/status", "HI"},
          3,
          "its folder takes no new files (a file system such as /proc), so it cannot be replaced"},
-        {{"-t", "pdf", "-s", "1", "-d", "10000", "-o", folder.file("small.pdf"), "HELLO"},
-         3,
-         "the page would be 0.2088 pt a side, and PDF pages are 3 to 14,400 pt"},
-        {{"-t", "pdf", "-s", "64", "-d", "1", "-o", folder.file("large.pdf"), "HELLO"},
-         3,
-         "the page would be 133632 pt a side, and PDF pages are 3 to 14,400 pt"},
         {{"--info", "-t", "grid", "a"}, 0, "1. byte, 1 byte, 20 bits"},
         {{"-v", "1", "--strict-version", "-t", "grid", std::string(17, 'a') + "\xC3\xA9"},
          1,
@@ -240,8 +368,59 @@ TEST(ToolTruth, MessagesNameTheRealCause) {
     };
     for (const ToldCase& c : cases)
         expectTold(c);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("small.pdf")));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("large.pdf")));
+}
+
+// Sizes that make no valid picture are a usage error, said before anything is read or written:
+// for every symbol of the kind at once, else for the symbol the text needs.
+TEST(ToolTruth, PictureSizesOutsideTheFormatAreUsageErrors) {
+    const std::string limits = ", and PDF pages are 3 to 14,400 pt: give ";
+    const struct {
+        std::vector<std::string> args;  // -o takes the first file name of the set or batch
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {{"-s", "1", "-d", "10000", "HELLO"},
+         2,
+         "no QR Code symbol fits a PDF page at -s 1, --margin 4 and -d 10000: at its largest, the "
+         "page would be 1.332 pt a side" +
+             limits + "a larger -s or a smaller -d\n"},
+        {{"-s", "64", "-d", "1", "HELLO"},
+         2,
+         "no QR Code symbol fits a PDF page at -s 64, --margin 4 and -d 1: at its smallest, the "
+         "page would be 133632 pt a side" +
+             limits + "a smaller -s or a larger -d\n"},
+        {{"--rmqr", "-s", "1", "-d", "1500", "HELLO"},
+         2,
+         "no rMQR symbol fits a PDF page at -s 1, --margin 2 and -d 1500: at its largest, the "
+         "page would be 1.008 pt a side"},
+        // Some symbols fit, this text's does not: version 1 is too small, 40 is not.
+        {{"-s", "1", "-d", "2000", "HELLO"},
+         2,
+         "tilemark: the page would be 1.044 pt a side" + limits + "a larger -s or a smaller -d\n"},
+        {{"-s", "1", "-d", "2000", "-v", "40", "HELLO"}, 0, ""},
+        {{"--micro", "-s", "64", "-d", "5", "HELLO"},
+         2,
+         "the page would be 15667.2 pt a side" + limits + "a smaller -s or a larger -d"},
+        {{"--split", "2", "-s", "1", "-d", "2000", "HELLO"}, 2, "the page would be 1.044 pt"},
+        {{"--batch", "-", "-s", "1", "-d", "10000"}, 2, "no QR Code symbol fits a PDF page"},
+    };
+    for (const auto& c : cases) {
+        test::ScratchFolder folder;
+        std::vector<std::string> args = {"-t", "pdf", "-o", folder.file("p1.pdf")};
+        if (c.args.front() == "--split") args.back() = folder.file("p{i}.pdf");
+        if (c.args.front() == "--batch") args.back() = folder.file("p{n}.pdf");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.said);
+        const test::ProcessResult r = tool(args, "one\ntwo\n");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        if (c.said.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        }
+        // Nothing is written, not even the first of a set or batch.
+        EXPECT_EQ(std::filesystem::exists(folder.file("p1.pdf")), c.exitCode == 0);
+    }
 }
 
 // A file protected by its attributes is said to be so; no chmod or folder permission helps.

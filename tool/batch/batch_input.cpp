@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tilemark/tilemark.hpp"
+#include "tool/messages/utf8_text.h"
 
 namespace tilemark::tool {
 
@@ -86,21 +87,30 @@ bool BatchReader::nextLine(std::string& line, bool& tooLong) {
     }
 }
 
+bool BatchReader::opensAsUtf16() {
+    if (opened_) return utf16_;
+    opened_ = true;
+    while (!ended_ && buffer_.size() - start_ < 2) {
+        if (!fill()) ended_ = true;
+    }
+    // A spreadsheet's "Unicode text" is UTF-16.
+    utf16_ = opensWithUtf16Mark(std::string_view(buffer_).substr(start_));
+    if (utf16_) {
+        error_ =
+            "the records are UTF-16 (they start with its byte-order mark), which tilemark "
+            "does not read; save them as UTF-8 text and run again";
+        ended_ = true;
+    }
+    return utf16_;
+}
+
 bool BatchReader::next(BatchRecord& record) {
+    if (opensAsUtf16()) return false;
     std::string line;
     for (;;) {
         bool tooLong = false;
         if (!nextLine(line, tooLong)) return false;
         ++lines_;
-        // A spreadsheet's "Unicode text" is UTF-16: read as bytes, every name and text would
-        // be wrong, its NULs in the symbols.
-        if (lines_ == 1 && (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF"))) {
-            error_ =
-                "the records are UTF-16 (they start with its byte-order mark), which tilemark "
-                "does not read; save them as UTF-8 text and run again";
-            ended_ = true;
-            return false;
-        }
         if (lines_ == 1 && !sjis_ && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() && !tooLong) continue;

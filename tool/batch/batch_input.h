@@ -26,6 +26,10 @@ class BatchReader {
     // The next record; false at the end of the input or on a read error (see error()).
     bool next(BatchRecord& record);
 
+    // Whether the input opens with UTF-16's byte-order mark, which tilemark does not read;
+    // error() then says so, and there are no records. Reads only the input's first bytes.
+    bool opensAsUtf16();
+
     // Why reading stopped early; empty at the normal end.
     const std::string& error() const { return error_; }
 
@@ -40,6 +44,8 @@ class BatchReader {
     std::string buffer_;
     std::size_t start_ = 0;  // first unread byte of buffer_
     bool ended_ = false;
+    bool opened_ = false;  // the first bytes were looked at
+    bool utf16_ = false;
     long long lines_ = 0;
     long long records_ = 0;
     std::string error_;

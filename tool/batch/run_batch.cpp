@@ -550,6 +550,8 @@ int runBatch(const Options& o, BeforeVerify beforeVerify) {
     installInterruptHandlers(InterruptMode::kStopAndReport);
     ProgressBar bar(STDERR_FILENO, isatty(STDERR_FILENO) == 1);
     BatchReader reader(fd, o.tsv, o.sjis, stopAsked);
+    // Refused before anything starts, from a pipe as from a file.
+    if (reader.opensAsUtf16()) return report(kUsageError, reader.error());
     Batch b(options, pattern, beforeVerify, bar, reader);
     b.firstFailures.reserve(kListedFailures + 1);
     runWorkers(b, bar, o.jobs > 0 ? o.jobs : processorCount(), total);

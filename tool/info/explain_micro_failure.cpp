@@ -16,35 +16,24 @@ std::string explainMicroFailure(const Error& e, const Options& o, const std::str
         "Micro QR holds at most 35 digits, 21 alphanumeric characters, 15 bytes or 9 Kanji "
         "(M4 at level L)";
     const std::string level = std::string(" at level ") + kLevels[o.ecLevel];
-    switch (e.reason) {
-        case Reason::versionTooSmall: {
-            const std::string needed = microName(e.neededVersion);
-            return tooLong + microName(o.version) + level + " (its modes or capacity); it needs " +
-                   needed + ": give -v " + needed + " or leave out --strict-version";
-        }
-        case Reason::textTooLong:
-            if (e.fittingLevel) {
-                // Which version the lower level takes, for the user's next try.
-                auto scratch = std::make_unique<Encoder>();
-                const Result fitted = scratch->encode({.text = sjis,
-                                                       .encoding = tilemark::TextEncoding::shiftJis,
-                                                       .level = *e.fittingLevel,
-                                                       .symbology = Symbology::microQr});
-                return tooLong + "M4" + level + "; it fits at level " +
-                       kLevels[static_cast<int>(*e.fittingLevel)] +
-                       (fitted ? " in M" + std::to_string(fitted.symbol().version()) : "");
-            }
-            return tooLong + (sjis.size() > 35 ? "Micro QR: " : "M4" + level + "; ") + most +
-                   "; leave out --micro for a QR Code symbol";
-        case Reason::none:
-        case Reason::emptyText:
-        case Reason::argumentOutOfRange:
-        case Reason::textNotUtf8:
-        case Reason::textNeedsEci:
-            break;
+    if (e.reason == Reason::versionTooSmall) {
+        const std::string needed = microName(e.neededVersion);
+        return tooLong + microName(o.version) + level + " (its modes or capacity); it needs " +
+               needed + ": give -v " + needed + " or leave out --strict-version";
     }
-    return std::string("the encoder refused the request: ") + e.text() +
-           " (this is a fault of tilemark: please report the text and options)";
+    if (e.fittingLevel) {
+        // Which version the lower level takes, for the user's next try.
+        auto scratch = std::make_unique<Encoder>();
+        const Result fitted = scratch->encode({.text = sjis,
+                                               .encoding = tilemark::TextEncoding::shiftJis,
+                                               .level = *e.fittingLevel,
+                                               .symbology = Symbology::microQr});
+        return tooLong + "M4" + level + "; it fits at level " +
+               kLevels[static_cast<int>(*e.fittingLevel)] +
+               (fitted ? " in M" + std::to_string(fitted.symbol().version()) : "");
+    }
+    return tooLong + (sjis.size() > 35 ? "Micro QR: " : "M4" + level + "; ") + most +
+           "; leave out --micro for a QR Code symbol";
 }
 
 }  // namespace tilemark::tool

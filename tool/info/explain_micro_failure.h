@@ -8,7 +8,8 @@
 
 namespace tilemark::tool {
 
-// One line for the refusal `error` of a Micro QR request for `sjis` under `options`.
+// One line for a Micro QR request for `sjis` under `options` refused as too long for its
+// version (Reason::versionTooSmall) or for M4 (Reason::textTooLong).
 std::string explainMicroFailure(const Error& error, const Options& options,
                                 const std::string& sjis);
 

@@ -57,41 +57,28 @@ std::string explainRmqrFailure(const Error& e, const Options& o, const EncodedTe
     const char* level = o.ecLevel == 3 ? "H" : "M";
     const std::string tooLong = "the text (" + std::to_string(encoded.bytes.size()) + " bytes in " +
                                 streamCharsetName(encoded) + ") does not fit ";
-    switch (e.reason) {
-        case Reason::versionTooSmall: {
-            const std::string needed = rmqrName(e.neededVersion);
-            return tooLong + rmqrName(o.version) + " at level " + level + "; it needs " + needed +
-                   ": give -v " + needed + " or leave out --strict-version";
-        }
-        case Reason::textTooLong: {
-            // The widest symbol tried: of the height asked for, or of all.
-            const int height = o.version != 0      ? rmqrRows(o.version)
-                               : o.rmqrHeight != 0 ? o.rmqrHeight
-                                                   : 17;
-            std::string widest = "R";
-            widest += std::to_string(height);
-            widest += "x139";
-            if (e.fittingLevel) {
-                auto scratch = std::make_unique<Encoder>();
-                const Result fitted = scratch->encode(
-                    rmqrRequest(encoded, Level::M, o.version != 0 ? height : o.rmqrHeight));
-                return tooLong + widest + " at level H; it fits at level M" +
-                       (fitted ? " in " + rmqrName(fitted.symbol().version()) : "");
-            }
-            return tooLong + widest + " at level " + level +
-                   (height != 17 ? "; a taller rMQR symbol may hold it"
-                                 : "; rMQR holds at most 361 digits, 219 alphanumeric "
-                                   "characters, 150 bytes or 92 Kanji (R17x139 at level M); "
-                                   "leave out --rmqr for a QR Code symbol");
-        }
-        case Reason::none:
-        case Reason::emptyText:
-        case Reason::argumentOutOfRange:
-        case Reason::textNotUtf8:
-        case Reason::textNeedsEci:
-            break;
+    if (e.reason == Reason::versionTooSmall) {
+        const std::string needed = rmqrName(e.neededVersion);
+        return tooLong + rmqrName(o.version) + " at level " + level + "; it needs " + needed +
+               ": give -v " + needed + " or leave out --strict-version";
     }
-    return {};
+    // The widest symbol tried: of the height asked for, or of all.
+    const int height = o.version != 0 ? rmqrRows(o.version) : o.rmqrHeight != 0 ? o.rmqrHeight : 17;
+    std::string widest = "R";
+    widest += std::to_string(height);
+    widest += "x139";
+    if (e.fittingLevel) {
+        auto scratch = std::make_unique<Encoder>();
+        const Result fitted =
+            scratch->encode(rmqrRequest(encoded, Level::M, o.version != 0 ? height : o.rmqrHeight));
+        return tooLong + widest + " at level H; it fits at level M" +
+               (fitted ? " in " + rmqrName(fitted.symbol().version()) : "");
+    }
+    return tooLong + widest + " at level " + level +
+           (height != 17 ? "; a taller rMQR symbol may hold it"
+                         : "; rMQR holds at most 361 digits, 219 alphanumeric "
+                           "characters, 150 bytes or 92 Kanji (R17x139 at level M); "
+                           "leave out --rmqr for a QR Code symbol");
 }
 
 }  // namespace tilemark::tool

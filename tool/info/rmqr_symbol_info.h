@@ -15,8 +15,8 @@ namespace tilemark::tool {
 std::string describeRmqrSymbol(Encoder& encoder, const Symbol& symbol, const Options& o,
                                const EncodedText& encoded);
 
-// One line for an rMQR request refused as too long for its size, saying what would make it
-// succeed; empty for the refusals that the checked options rule out.
+// One line for an rMQR request refused as too long for its version (Reason::versionTooSmall)
+// or for every size tried (Reason::textTooLong), saying what would make it succeed.
 std::string explainRmqrFailure(const Error& e, const Options& o, const EncodedText& encoded);
 
 }  // namespace tilemark::tool

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "text/ascii.h"
 #include "text/utf8_codec.h"
@@ -34,32 +35,37 @@ void appendUnit(std::string& bytes, std::uint32_t unit, int width, bool bigEndia
     }
 }
 
+void appendUtf16(std::string& bytes, char32_t cp, bool bigEndian) {
+    if (cp >= 0x10000) {
+        const std::uint32_t v = cp - 0x10000;
+        appendUnit(bytes, 0xD800 + (v >> 10), 2, bigEndian);
+        appendUnit(bytes, 0xDC00 + (v & 0x3FF), 2, bigEndian);
+    } else {
+        appendUnit(bytes, cp, 2, bigEndian);
+    }
+}
+
 // One character in a set converted without iconv; false when the set lacks it.
-bool appendByHand(int eci, char32_t cp, std::string& bytes) {
-    switch (eci) {
-        case 3:  // ISO 8859-1 is the first 256 code points
-            if (cp > 0xFF) return false;
+bool appendByHand(HandForm form, char32_t cp, std::string& bytes) {
+    switch (form) {
+        case HandForm::kLatin1:
+        case HandForm::kAscii:
+        case HandForm::kInvariant:
+            if (cp > (form == HandForm::kLatin1 ? 0xFFu : 0x7Fu)) return false;
+            if (form == HandForm::kInvariant && !isInvariant(cp)) return false;
             bytes += static_cast<char>(cp);
             return true;
-        case 27:
-        case 170:
-            if (cp > 0x7F || (eci == 170 && !isInvariant(cp))) return false;
-            bytes += static_cast<char>(cp);
+        case HandForm::kUtf16Be:
+        case HandForm::kUtf16Le:
+            appendUtf16(bytes, cp, form == HandForm::kUtf16Be);
             return true;
-        case 25:
-        case 33:
-            if (cp >= 0x10000) {
-                const std::uint32_t v = cp - 0x10000;
-                appendUnit(bytes, 0xD800 + (v >> 10), 2, eci == 25);
-                appendUnit(bytes, 0xDC00 + (v & 0x3FF), 2, eci == 25);
-            } else {
-                appendUnit(bytes, cp, 2, eci == 25);
-            }
+        case HandForm::kUtf32Be:
+        case HandForm::kUtf32Le:
+            appendUnit(bytes, cp, 4, form == HandForm::kUtf32Be);
             return true;
-        case 34:
-        case 35:
-            appendUnit(bytes, cp, 4, eci == 34);
-            return true;
+        case HandForm::kNone:
+        case HandForm::kAsGiven:
+            break;
     }
     return false;
 }
@@ -74,6 +80,76 @@ std::string lacks(std::string_view utf8, std::size_t at, char32_t cp, const Char
 bool notUtf8(std::string_view utf8, std::size_t at, std::string& error) {
     error = "the text is not valid UTF-8 at " + textPosition(characterNumber(utf8, at), at + 1);
     return false;
+}
+
+bool convertByHand(std::string_view utf8, const CharacterSet& set, std::string& bytes,
+                   std::string& error) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        const int n = text::decodeUtf8Char(utf8, i, cp);
+        if (n == 0) return notUtf8(utf8, i, error);
+        if (!appendByHand(set.hand, cp, bytes)) {
+            error = lacks(utf8, i, cp, set);
+            return false;
+        }
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Whether the text converted into code page 932; nullopt when this program has no converter.
+std::optional<bool> convertToCodePage932(std::string_view utf8, const CharacterSet& set,
+                                         std::string& bytes, std::string& error) {
+    std::size_t failedAt = 0;
+    switch (utf8ToCodePage932(utf8, bytes, failedAt)) {
+        case Cp932Outcome::kDone:
+            return true;
+        case Cp932Outcome::kNoForm: {
+            char32_t cp = 0;
+            if (text::decodeUtf8Char(utf8, failedAt, cp) == 0)
+                return notUtf8(utf8, failedAt, error);
+            error = lacks(utf8, failedAt, cp, set);
+            return false;
+        }
+        case Cp932Outcome::kNoConverter:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool convertWithIconv(std::string_view utf8, const CharacterSet& set, std::string& bytes,
+                      std::string& error) {
+    const iconv_t cd = iconv_open(set.iconv, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        error = std::string("this system cannot convert text into ") + set.name +
+                " (iconv has no " + set.iconv + "); --encoding utf-8 takes any character";
+        return false;
+    }
+    // A character at a time, so that the one the set lacks can be named.
+    bool ok = true;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        const auto n = static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
+        if (n == 0) {
+            ok = notUtf8(utf8, i, error);
+            break;
+        }
+        char out[16];
+        char* in = const_cast<char*>(utf8.data() + i);
+        std::size_t inLeft = n;
+        char* to = out;
+        std::size_t outLeft = sizeof out;
+        if (iconv(cd, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1) ||
+            iconv(cd, nullptr, nullptr, &to, &outLeft) == static_cast<std::size_t>(-1)) {
+            error = lacks(utf8, i, cp, set);
+            ok = false;
+            break;
+        }
+        bytes.append(out, sizeof out - outLeft);
+        i += n;
+    }
+    iconv_close(cd);
+    return ok;
 }
 
 }  // namespace
@@ -125,71 +201,17 @@ const CharacterSet* characterSetOfEci(int eci) {
 bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::string& bytes,
                            std::string& error) {
     bytes.clear();
-    if (set.iconv == nullptr) {
-        if (set.eci == 26 || set.eci == 899) {
-            bytes = std::string(utf8);
-            return true;
-        }
-        for (std::size_t i = 0; i < utf8.size();) {
-            char32_t cp;
-            const int n = text::decodeUtf8Char(utf8, i, cp);
-            if (n == 0) return notUtf8(utf8, i, error);
-            if (!appendByHand(set.eci, cp, bytes)) {
-                error = lacks(utf8, i, cp, set);
-                return false;
-            }
-            i += static_cast<std::size_t>(n);
-        }
+    if (set.hand == HandForm::kAsGiven) {
+        bytes = std::string(utf8);
         return true;
     }
+    if (set.hand != HandForm::kNone) return convertByHand(utf8, set, bytes, error);
+    // The tool's one conversion of code page 932, which the static tool has without iconv.
     if (set.eci == kEciShiftJis) {
-        // The tool's one conversion of code page 932, which the static tool has without iconv.
-        std::size_t failedAt = 0;
-        switch (utf8ToCodePage932(utf8, bytes, failedAt)) {
-            case Cp932Outcome::kDone:
-                return true;
-            case Cp932Outcome::kNoForm: {
-                char32_t cp = 0;
-                if (text::decodeUtf8Char(utf8, failedAt, cp) == 0)
-                    return notUtf8(utf8, failedAt, error);
-                error = lacks(utf8, failedAt, cp, set);
-                return false;
-            }
-            case Cp932Outcome::kNoConverter:
-                break;
-        }
+        const std::optional<bool> converted = convertToCodePage932(utf8, set, bytes, error);
+        if (converted) return *converted;
     }
-    const iconv_t cd = iconv_open(set.iconv, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        error = std::string("this system cannot convert text into ") + set.name +
-                " (iconv has no " + set.iconv + "); --encoding utf-8 takes any character";
-        return false;
-    }
-    // A character at a time, so that the one the set lacks can be named.
-    bool ok = true;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp;
-        const auto n = static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
-        if (n == 0) {
-            ok = notUtf8(utf8, i, error);
-            break;
-        }
-        char out[16];
-        char* in = const_cast<char*>(utf8.data() + i);
-        std::size_t inLeft = n;
-        char* to = out;
-        std::size_t outLeft = sizeof out;
-        if (iconv(cd, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1) ||
-            iconv(cd, nullptr, nullptr, &to, &outLeft) == static_cast<std::size_t>(-1)) {
-            error = lacks(utf8, i, cp, set);
-            ok = false;
-            break;
-        }
-        bytes.append(out, sizeof out - outLeft);
-        i += n;
-    }
-    iconv_close(cd);
-    return ok;
+    return convertWithIconv(utf8, set, bytes, error);
 }
 
 }  // namespace tilemark::tool

@@ -1,7 +1,5 @@
 #include "tool/messages/text_encoding.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "text/cp932.h"
 #include "tool/messages/misread_characters.h"
 #include "tool/messages/shift_jis.h"
 #include "tool/messages/utf8_text.h"
@@ -18,42 +17,25 @@ namespace tilemark::tool {
 
 namespace {
 
-// One iconv conversion, opened once for the many characters of a text.
-class Converter {
-  public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (ok()) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // The whole of `in` converted, or nothing when some of it has no form in the target.
-    std::optional<std::string> convert(std::string_view in) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char buffer[32];
-        char* inPtr = const_cast<char*>(in.data());
-        std::size_t inLeft = in.size();
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-            iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-            return std::nullopt;
-        }
-        return std::string(buffer, sizeof buffer - outLeft);
-    }
-
-  private:
-    iconv_t cd_;
-};
-
 std::string hexCode(std::uint16_t code) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, code < 0x100 ? "0x%02X" : "0x%04X", code);
     return buffer;
 }
+
+}  // namespace
+
+int codePage932WrittenCode(char32_t cp) {
+    // Only Windows writes U+0080, as 0x80, which no JIS reader shows as it.
+    if (cp == 0x80) return text::kNoCp932Code;
+    const int code = text::cp932Code(cp);
+    if (code != text::kNoCp932Code) return code;
+    for (const SharedCode& shared : sharedCodes())
+        if (shared.jis == cp) return shared.code;
+    return cp == U'\u2014' ? 0x815C : text::kNoCp932Code;
+}
+
+namespace {
 
 std::string shownUtf8(std::string_view utf8) {
     char32_t cp = 0;
@@ -72,11 +54,6 @@ std::string shiftJisReadingDifference(std::string_view utf8) {
                     [](char c) { return (c & 0x80) == 0 && c != '\\' && c != '~'; })) {
         return "";
     }
-    Converter toCp932("CP932", "UTF-8");
-    Converter fromCp932("UTF-8", "CP932");
-    if (!toCp932.ok() || !fromCp932.ok()) {
-        return "this system cannot check how Shift_JIS readers show the text";
-    }
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
         const std::size_t n = static_cast<std::size_t>(text::decodeUtf8Char(utf8, i, cp));
@@ -84,10 +61,9 @@ std::string shiftJisReadingDifference(std::string_view utf8) {
         i += n;
         // Shift_JIS's single bytes differ from ASCII in these two only.
         if (cp < 0x80 && cp != '\\' && cp != '~') continue;
-        const std::optional<std::string> sjis = toCp932.convert(ch);
-        if (!sjis) return shownUtf8(ch) + " has no Shift_JIS form";
-        const auto* b = reinterpret_cast<const unsigned char*>(sjis->data());
-        const auto code = static_cast<std::uint16_t>(sjis->size() == 1 ? b[0] : b[0] << 8 | b[1]);
+        const int written = codePage932WrittenCode(cp);
+        if (written == text::kNoCp932Code) return shownUtf8(ch) + " has no Shift_JIS form";
+        const auto code = static_cast<std::uint16_t>(written);
         switch (misreadKind(code)) {
             case MisreadKind::kSharedCode:
                 for (const SharedCode& shared : sharedCodes()) {
@@ -108,9 +84,10 @@ std::string shiftJisReadingDifference(std::string_view utf8) {
             case MisreadKind::kNone:
                 break;
         }
-        const std::optional<std::string> back = fromCp932.convert(*sjis);
-        if (back && *back != ch) {
-            return "readers show " + shownUtf8(ch) + " as " + shownUtf8(*back) +
+        const std::int32_t back = text::cp932Character(code);
+        if (back != static_cast<std::int32_t>(cp)) {
+            return "readers show " + shownUtf8(ch) + " as " +
+                   shownCharacter(static_cast<char32_t>(back)) +
                    ", whose Shift_JIS code it is written with";
         }
     }
@@ -121,9 +98,6 @@ std::string shiftJisReadingDifference(std::string_view utf8) {
 // (U+2014 "—" as 0x815C, which is "―" U+2015), where the code itself has no note of its own.
 std::string writtenAsAnotherNotes(std::string_view utf8) {
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) return "";
-    Converter toCp932("CP932", "UTF-8");
-    Converter fromCp932("UTF-8", "CP932");
-    if (!toCp932.ok() || !fromCp932.ok()) return "";
     std::string notes;
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t cp;
@@ -131,16 +105,15 @@ std::string writtenAsAnotherNotes(std::string_view utf8) {
         const std::string_view ch = utf8.substr(i, n);
         i += n;
         if (cp < 0x80) continue;
-        const std::optional<std::string> sjis = toCp932.convert(ch);
-        if (!sjis) continue;
-        const auto* b = reinterpret_cast<const unsigned char*>(sjis->data());
-        const auto code = static_cast<std::uint16_t>(sjis->size() == 1 ? b[0] : b[0] << 8 | b[1]);
+        const int written = codePage932WrittenCode(cp);
+        if (written == text::kNoCp932Code) continue;
+        const auto code = static_cast<std::uint16_t>(written);
         if (misreadKind(code) != MisreadKind::kNone) continue;
-        const std::optional<std::string> back = fromCp932.convert(*sjis);
-        if (!back || *back == ch) continue;
+        const std::int32_t back = text::cp932Character(code);
+        if (back == static_cast<std::int32_t>(cp)) continue;
         const std::string line = "note: " + hexCode(code) + " is written for " + shownUtf8(ch) +
-                                 ", which code page 932 lacks; readers show " + shownUtf8(*back) +
-                                 "\n";
+                                 ", which code page 932 lacks; readers show " +
+                                 shownCharacter(static_cast<char32_t>(back)) + "\n";
         if (notes.find(line) == std::string::npos) notes += line;
     }
     return notes;
@@ -284,20 +257,18 @@ std::string guessedByteSegmentCharacter(const Encoder& encoder, const EncodedTex
             std::min(bytes.size(), offset + static_cast<std::size_t>(segment.bytes));
         for (std::size_t i = offset; segment.mode == Segment::Mode::byte && i < end; ++i) {
             const auto b = static_cast<unsigned char>(bytes[i]);
-            const bool pair =
-                shiftJis && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < end;
+            const bool pair = shiftJis && text::isCp932LeadByte(b) && i + 1 < end;
             if (b < 0x80) continue;
             const std::uint16_t code =
                 pair ? static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1]))
                      : b;
             std::string shown;
             if (shiftJis) {
-                Converter fromCp932("UTF-8", "CP932");
-                const std::optional<std::string> ch =
-                    fromCp932.ok()
-                        ? fromCp932.convert(std::string_view(bytes).substr(i, pair ? 2 : 1))
-                        : std::nullopt;
-                if (ch) shown = shownUtf8(*ch) + " ";
+                // Only Windows reads 0x80, as U+0080; readers guessing Shift_JIS do not.
+                const std::int32_t ch =
+                    code == 0x80 ? text::kNoCp932Code : text::cp932Reading(code);
+                if (ch != text::kNoCp932Code)
+                    shown = shownCharacter(static_cast<char32_t>(ch)) + " ";
             } else {
                 shown = shownCharacter(b) + " ";
             }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/eci.h"
 #include "tool/messages/character_sets.h"
 
 #include "tilemark/tilemark.hpp"
@@ -19,11 +20,16 @@ enum class TextEncoding { kAuto, kShiftJis, kUtf8, kLatin1, kNamed };
 // "auto", "sjis", "utf8", "latin1": the names --encoding takes.
 const char* textEncodingName(TextEncoding encoding);
 
-// ECI designators of the character sets.
-inline constexpr int kEciLatin1 = 3;
-inline constexpr int kEciShiftJis = 20;
-inline constexpr int kEciUtf8 = 26;
-inline constexpr int kEciBinary = 899;
+using text::kEciBinary;
+using text::kEciLatin1;
+using text::kEciShiftJis;
+using text::kEciUtf8;
+
+// The code page 932 code written for `cp` as converters write it, or text::kNoCp932Code: the
+// table's code, and for the JIS forms of the shared codes ("¥" U+00A5 as 0x5C, "〜" U+301C as
+// 0x8160, ...) and for "—" U+2014 the code of the character code page 932 has instead; none
+// for U+0080, which Windows alone writes.
+int codePage932WrittenCode(char32_t cp);
 
 // The text as the encoder takes it.
 struct EncodedText {

@@ -58,4 +58,8 @@ std::string shownCharacter(char32_t cp) {
     return shown;
 }
 
+bool opensWithUtf16Mark(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 }  // namespace tilemark::tool

@@ -22,4 +22,8 @@ std::string textPosition(std::size_t character, std::size_t byte);
 // character (see isHiddenCharacter).
 std::string shownCharacter(char32_t cp);
 
+// Whether `bytes` open with UTF-16's byte-order mark, in either byte order: a text saved as
+// "Unicode", whose every character would be wrong if read as bytes, its NULs in the symbol.
+bool opensWithUtf16Mark(std::string_view bytes);
+
 }  // namespace tilemark::tool

@@ -8,6 +8,7 @@
 
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/interrupt_cleanup.h"
+#include "text/cp932.h"
 #include "tool/info/symbol_info.h"
 #include "tool/make_symbol.h"
 #include "tool/messages/printable_text.h"
@@ -26,8 +27,7 @@ int characterCount(const EncodedText& text) {
     for (std::size_t i = 0; i < bytes.size(); ++n) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (text.encoding == tilemark::TextEncoding::shiftJis) {
-            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-            i += lead && i + 1 < bytes.size() ? 2 : 1;
+            i += text::isCp932LeadByte(b) && i + 1 < bytes.size() ? 2 : 1;
         } else {
             ++i;
             while (text.eci == kEciUtf8 && i < bytes.size() &&
@@ -92,7 +92,8 @@ void addShiftJisEciWhereNeeded(Encoder& encoder, const Options& o, EncodedText& 
     text.shiftJisEciWhereNeeded = false;
 }
 
-// The --info lines of symbol k: where it sits in the set, then the symbol itself.
+// The --info lines of symbol k: where it sits in the set, the symbol itself, and the note on a
+// byte segment of it that readers would guess.
 void printPartInfo(Encoder& encoder, const Result& result, const Options& o,
                    const EncodedText& text, const Request& request, const Sequence& plan, int k,
                    const std::string& part) {
@@ -105,9 +106,15 @@ void printPartInfo(Encoder& encoder, const Result& result, const Options& o,
                                        std::to_string(plan.starts[k] + 1) + ".." +
                                        std::to_string(plan.starts[k + 1]) + ", parity " + parity +
                                        " (a 20-bit header before the segments)\n";
+    // Taken first, of this symbol's own bytes: describing the symbol encodes other levels.
+    EncodedText inPart;
+    inPart.bytes = part;
+    inPart.eci = text.eci;
+    inPart.encoding = text.encoding;
+    const std::string guessed = guessedByteSegmentNote(encoder, inPart, false);
     SymbolInfo info = describeSymbol(encoder, result.symbol(), o.mask == -1, part, request);
     info.encoding = streamCharsetName(text) + " (" + text.description + ")";
-    std::fputs((head + formatSymbolInfo(info)).c_str(), stderr);
+    std::fputs((head + formatSymbolInfo(info) + guessed).c_str(), stderr);
 }
 
 // Symbol k of the set as its picture, checked by --verify; kWritten, or the status of the
@@ -127,6 +134,8 @@ int makePicture(Encoder& encoder, const Options& o, const EncodedText& text, con
     }
     copySymbol(result.symbol(), symbol);
     if (o.verify && seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), symbol);
+    if (const std::string problem = pictureSizeProblem(symbol, o); !problem.empty())
+        return report(kUsageError, problem);
     std::string error;
     if (!renderPicture(symbol, o, picture, error)) return report(kCannotWrite, error);
     if (o.verify && !verifyWritten(picture, symbol, o, part, error)) {
@@ -192,6 +201,9 @@ int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
                                        pictures[static_cast<std::size_t>(k)]);
         if (status != kWritten) return status;
     }
+    // Once, after the last symbol: they are about the characters of the text, which a reader
+    // joins again, not about any one symbol.
+    if (o.info) std::fputs(textNotes(text).c_str(), stderr);
     return writePictures(o, pictures);
 }
 

@@ -28,6 +28,83 @@ void put32(std::vector<std::uint8_t>& out, unsigned value) {
     put16(out, value >> 16);
 }
 
+// ICONDIR and its one ICONDIRENTRY, then the image's BITMAPINFOHEADER, whose height counts the
+// colour and the mask rows.
+void appendHeaders(std::vector<std::uint8_t>& ico) {
+    put16(ico, 0);  // ICONDIR: reserved, type 1 (icon), one image
+    put16(ico, 1);
+    put16(ico, 1);
+    ico.push_back(kSide);  // ICONDIRENTRY: width, height, colours, reserved
+    ico.push_back(kSide);
+    ico.push_back(kPaletteEntries);
+    ico.push_back(0);
+    put16(ico, 1);  // planes
+    put16(ico, 4);  // bits per pixel
+    put32(ico, kImageBytes);
+    put32(ico, 22);  // the image follows the one entry
+
+    put32(ico, 40);
+    put32(ico, kSide);
+    put32(ico, 2 * kSide);
+    put16(ico, 1);
+    put16(ico, 4);
+    put32(ico, 0);
+    put32(ico, kRowBytes * kSide + kMaskRowBytes * kSide);
+    put32(ico, 0);
+    put32(ico, 0);
+    put32(ico, kPaletteEntries);
+    put32(ico, 0);
+}
+
+// The 16 standard colours, blue-green-red-reserved; only black and white are used.
+void appendPalette(std::vector<std::uint8_t>& ico) {
+    static constexpr std::uint8_t kPalette[kPaletteEntries][3] = {
+        {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+        {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
+        {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+        {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+    };
+    for (const auto& colour : kPalette) {
+        ico.push_back(colour[2]);
+        ico.push_back(colour[1]);
+        ico.push_back(colour[0]);
+        ico.push_back(0);
+    }
+}
+
+// The symbol centred on white, bottom row first, two pixels a byte; then the mask, fully opaque.
+void appendPixels(std::vector<std::uint8_t>& ico, const tilemark::EncoderState& state) {
+    const int offset = (kSide - state.size) / 2;
+    for (int row = kSide - 1; row >= 0; --row) {
+        for (int column = 0; column < kSide; column += 2) {
+            std::uint8_t pair = 0;
+            for (int half = 0; half < 2; ++half) {
+                const int x = column + half - offset;
+                const int y = row - offset;
+                const bool inside = x >= 0 && y >= 0 && x < state.size && y < state.size;
+                const bool dark = inside && state.grid.at(x, y) != 0;
+                pair = static_cast<std::uint8_t>(pair << 4 | (dark ? kBlack : kWhite));
+            }
+            ico.push_back(pair);
+        }
+    }
+    ico.insert(ico.end(), kMaskRowBytes * kSide, 0);
+}
+
+bool writeWhole(const char* path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        std::perror(path);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "tilemark_make_icon: could not write %s\n", path);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,69 +118,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tilemark_make_icon: the icon's symbol could not be made\n");
         return 1;
     }
-    const int offset = (kSide - state->size) / 2;
-
     std::vector<std::uint8_t> ico;
-    put16(ico, 0);  // ICONDIR: reserved, type 1 (icon), one image
-    put16(ico, 1);
-    put16(ico, 1);
-    ico.push_back(kSide);  // ICONDIRENTRY: width, height, colours, reserved
-    ico.push_back(kSide);
-    ico.push_back(kPaletteEntries);
-    ico.push_back(0);
-    put16(ico, 1);  // planes
-    put16(ico, 4);  // bits per pixel
-    put32(ico, kImageBytes);
-    put32(ico, 22);  // the image follows the one entry
-
-    put32(ico, 40);  // BITMAPINFOHEADER; the height counts the colour and the mask rows
-    put32(ico, kSide);
-    put32(ico, 2 * kSide);
-    put16(ico, 1);
-    put16(ico, 4);
-    put32(ico, 0);
-    put32(ico, kRowBytes * kSide + kMaskRowBytes * kSide);
-    put32(ico, 0);
-    put32(ico, 0);
-    put32(ico, kPaletteEntries);
-    put32(ico, 0);
-    // The 16 standard colours, blue-green-red-reserved; only black and white are used.
-    static constexpr std::uint8_t kPalette[kPaletteEntries][3] = {
-        {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-        {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-        {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-        {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
-    };
-    for (const auto& colour : kPalette) {
-        ico.push_back(colour[2]);
-        ico.push_back(colour[1]);
-        ico.push_back(colour[0]);
-        ico.push_back(0);
-    }
-    for (int row = kSide - 1; row >= 0; --row) {  // bottom row first
-        for (int column = 0; column < kSide; column += 2) {
-            std::uint8_t pair = 0;
-            for (int half = 0; half < 2; ++half) {
-                const int x = column + half - offset;
-                const int y = row - offset;
-                const bool inside = x >= 0 && y >= 0 && x < state->size && y < state->size;
-                const bool dark = inside && state->grid.at(x, y) != 0;
-                pair = static_cast<std::uint8_t>(pair << 4 | (dark ? kBlack : kWhite));
-            }
-            ico.push_back(pair);
-        }
-    }
-    ico.insert(ico.end(), kMaskRowBytes * kSide, 0);  // fully opaque
-
-    std::FILE* file = std::fopen(argv[1], "wb");
-    if (file == nullptr) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    const bool written = std::fwrite(ico.data(), 1, ico.size(), file) == ico.size();
-    if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "tilemark_make_icon: could not write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    appendHeaders(ico);
+    appendPalette(ico);
+    appendPixels(ico, *state);
+    return writeWhole(argv[1], ico) ? 0 : 1;
 }

@@ -13,6 +13,15 @@
 namespace tilemark {
 namespace {
 
+// The version number of the rMQR symbol `height` x `width`, or 0 when there is none.
+int rmqrVersionOf(int height, int width) {
+    for (int i = 0; i < kRmqrVersions; ++i) {
+        if (rmqrVersionTable[i].height == height && rmqrVersionTable[i].width == width)
+            return i + 1;
+    }
+    return 0;
+}
+
 TEST(RmqrTables, EveryVersionHoldsTogether) {
     for (int v = 1; v <= kRmqrVersions; ++v) {
         const RmqrVersionRecord& r = rmqrVersionTable[v - 1];

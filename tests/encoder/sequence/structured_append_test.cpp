@@ -6,6 +6,7 @@
 
 #include "encoder/encoder.h"
 #include "encoder/sequence/structured_append.h"
+#include "text/cp932.h"
 
 namespace tilemark {
 namespace {
@@ -24,10 +25,6 @@ std::string repeated(const std::string& piece, int times) {
     return s;
 }
 
-bool isLead(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // Parts cover the text in order, none is empty, none begins on the trail byte of a
 // double-byte character, and each fits `version` with its header.
 void expectSoundPlan(const SequencePlan& plan, const std::string& text, int level, int version) {
@@ -38,7 +35,8 @@ void expectSoundPlan(const SequencePlan& plan, const std::string& text, int leve
     std::vector<bool> boundary(text.size() + 1, false);
     for (std::size_t i = 0; i < text.size();) {
         boundary[i] = true;
-        i += isLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        i += text::isCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2
+                                                                                               : 1;
     }
     for (int k = 0; k < plan.count; ++k) {
         EXPECT_LT(plan.starts[k], plan.starts[k + 1]) << k;

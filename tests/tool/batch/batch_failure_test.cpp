@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <regex>
 
@@ -47,6 +48,14 @@ std::string fileName(int n) {
     return name;
 }
 
+// For a sanitized tool, harmless for another: its run-time starts behind the shim (loaded in
+// front of it on purpose), and a finding exits 99, never the 1 of a failed record.
+std::string sanitizerOptions() {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (given != nullptr ? std::string(given) + ":" : "") +
+           "verify_asan_link_order=0:exitcode=99";
+}
+
 TEST(BatchFailures, SummaryTellsTheTruthAndOnlyWholeFilesRemain) {
     test::ScratchFolder work;
     const std::string input = work.file("records.txt");
@@ -76,7 +85,7 @@ TEST(BatchFailures, SummaryTellsTheTruthAndOnlyWholeFilesRemain) {
                     test::writeFile(out + "/" + fileName(n), old);
             }
             r = test::runProcess(
-                {"env", "LD_PRELOAD=" TILEMARK_FAILURE_SHIM,
+                {"env", "LD_PRELOAD=" TILEMARK_FAILURE_SHIM, sanitizerOptions(),
                  "TILEMARK_FAIL_SEED=" + std::to_string(seed),
                  "TILEMARK_FAIL_THREADS=" + std::to_string(injection.threadPercent),
                  "TILEMARK_FAIL_ALLOCS=" + std::to_string(injection.allocationOdds),
@@ -84,6 +93,8 @@ TEST(BatchFailures, SummaryTellsTheTruthAndOnlyWholeFilesRemain) {
                  "--batch", input, "-o", out + "/r{n}.png", "-j", "6"});
             // A crash has no exit status (-1); the tool's failures are 1.
             ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << "\n" << r.err;
+            ASSERT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+            ASSERT_EQ(r.err.find("runtime error:"), std::string::npos) << r.err;
 
             int fresh = 0;
             for (const auto& entry : std::filesystem::directory_iterator(out)) {

@@ -15,12 +15,20 @@
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 
+// The allocator that the program's frees go to: the C library's, or the sanitizers' when the
+// library is loaded in front of their run-time.
+#ifdef TILEMARK_SHIM_BEFORE_SANITIZERS
+#define NEXT_ALLOCATOR(name) __interceptor_##name
+#else
+#define NEXT_ALLOCATOR(name) __libc_##name
+#endif
 extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
+void* NEXT_ALLOCATOR(malloc)(size_t size);
+void* NEXT_ALLOCATOR(calloc)(size_t count, size_t size);
+void* NEXT_ALLOCATOR(realloc)(void* pointer, size_t size);
+void* NEXT_ALLOCATOR(memalign)(size_t alignment, size_t size);
 }
 
 namespace {
@@ -68,7 +76,36 @@ std::uint64_t draw(std::uint64_t n) {
     return (z ^ (z >> 31)) % n;
 }
 
+#ifdef TILEMARK_SHIM_BEFORE_SANITIZERS
+// The sanitizers set up each new thread with calls that allocate (pthread_getattr_np) and
+// stop the program when those fail; a thread's allocations may fail once its own code runs.
+// Initial-exec: read without a call, which the loader may not have bound yet.
+thread_local bool threadCodeRuns __attribute__((tls_model("initial-exec"))) = false;
+
+struct ThreadStart {
+    void* (*start)(void*);
+    void* argument;
+};
+
+void* runThreadCode(void* start) {
+    const ThreadStart s = *static_cast<ThreadStart*>(start);
+    free(start);
+    threadCodeRuns = true;
+    return s.start(s.argument);
+}
+
+// Run in the main thread once the program is loaded. The symbolizer that the sanitizers start
+// for a report would load this library too, and cannot without their run-time.
+__attribute__((constructor)) void startMainThread() {
+    threadCodeRuns = true;
+    unsetenv("LD_PRELOAD");
+}
+#endif
+
 bool allocationFails() {
+#ifdef TILEMARK_SHIM_BEFORE_SANITIZERS
+    if (!threadCodeRuns) return false;
+#endif
     if (allocations.fetch_add(1) < kQuietAllocations) return false;
     const long odds = current().allocationOdds;
     return odds > 0 && draw(static_cast<std::uint64_t>(odds)) == 0;
@@ -83,7 +120,7 @@ void* malloc(size_t size) {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_malloc(size);
+    return NEXT_ALLOCATOR(malloc)(size);
 }
 
 void* calloc(size_t count, size_t size) {
@@ -91,7 +128,7 @@ void* calloc(size_t count, size_t size) {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_calloc(count, size);
+    return NEXT_ALLOCATOR(calloc)(count, size);
 }
 
 void* realloc(void* pointer, size_t size) {
@@ -99,12 +136,12 @@ void* realloc(void* pointer, size_t size) {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_realloc(pointer, size);
+    return NEXT_ALLOCATOR(realloc)(pointer, size);
 }
 
 int posix_memalign(void** out, size_t alignment, size_t size) {
     if (allocationFails()) return ENOMEM;
-    void* p = __libc_memalign(alignment, size);
+    void* p = NEXT_ALLOCATOR(memalign)(alignment, size);
     if (p == nullptr) return ENOMEM;
     *out = p;
     return 0;
@@ -115,7 +152,7 @@ void* aligned_alloc(size_t alignment, size_t size) {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_memalign(alignment, size);
+    return NEXT_ALLOCATOR(memalign)(alignment, size);
 }
 
 int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*),
@@ -124,7 +161,16 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)
     static const Create real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
     const int percent = current().threadPercent;
     if (percent > 0 && draw(100) < static_cast<std::uint64_t>(percent)) return EAGAIN;
+#ifdef TILEMARK_SHIM_BEFORE_SANITIZERS
+    auto* s = static_cast<ThreadStart*>(NEXT_ALLOCATOR(malloc)(sizeof(ThreadStart)));
+    if (s == nullptr) return EAGAIN;
+    *s = {start, argument};
+    const int status = real(thread, attr, runThreadCode, s);
+    if (status != 0) free(s);
+    return status;
+#else
     return real(thread, attr, start, argument);
+#endif
 }
 
 ssize_t write(int fd, const void* data, size_t size) {
@@ -139,3 +185,40 @@ ssize_t write(int fd, const void* data, size_t size) {
 }
 
 }  // extern "C"
+
+#ifdef TILEMARK_SHIM_BEFORE_SANITIZERS
+// The sanitizers' operator new takes its memory without malloc, so it fails here as well (the
+// C library's goes through malloc above).
+namespace {
+
+template <class Allocate>
+Allocate nextOperator(const char* name) {
+    return reinterpret_cast<Allocate>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    static const auto real = nextOperator<void* (*)(std::size_t)>("_Znwm");
+    if (allocationFails()) throw std::bad_alloc();
+    return real(size);
+}
+
+void* operator new[](std::size_t size) {
+    static const auto real = nextOperator<void* (*)(std::size_t)>("_Znam");
+    if (allocationFails()) throw std::bad_alloc();
+    return real(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
+    using New = void* (*)(std::size_t, const std::nothrow_t&);
+    static const auto real = nextOperator<New>("_ZnwmRKSt9nothrow_t");
+    return allocationFails() ? nullptr : real(size, tag);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    using New = void* (*)(std::size_t, const std::nothrow_t&);
+    static const auto real = nextOperator<New>("_ZnamRKSt9nothrow_t");
+    return allocationFails() ? nullptr : real(size, tag);
+}
+#endif

@@ -17,6 +17,8 @@ TEST(CharacterSets, NamesAndDesignators) {
         EXPECT_TRUE(names.insert(set.name).second) << set.name;
         EXPECT_EQ(findCharacterSet(set.name), &set);
         EXPECT_EQ(characterSetOfEci(set.eci), &set);
+        // A set converts through iconv or by hand: never neither, never both.
+        EXPECT_EQ(set.iconv == nullptr, set.hand != HandForm::kNone) << set.name;
     }
     // ISO 8859-1 .. -16 without -12, which was never published: 3..13, 15..18.
     for (int part = 1; part <= 16; ++part) {

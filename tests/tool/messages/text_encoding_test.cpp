@@ -1,14 +1,63 @@
 #include "tool/messages/text_encoding.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cstring>
 #include <memory>
 
 #include "encoder/encoder.h"
+#include "text/cp932.h"
 
 namespace tilemark::tool {
 namespace {
+
+// The code glibc's CP932 converter writes for `cp`, or kNoCp932Code when it has none.
+int glibcWrittenCode(iconv_t to, char32_t cp) {
+    char in[4];
+    std::memcpy(in, &cp, sizeof in);
+    char out[8];
+    char* inPtr = in;
+    char* outPtr = out;
+    std::size_t inLeft = sizeof in;
+    std::size_t outLeft = sizeof out;
+    iconv(to, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(to, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+        return text::kNoCp932Code;
+    const auto* b = reinterpret_cast<const unsigned char*>(out);
+    const std::size_t size = sizeof out - outLeft;
+    if (size == 0) return -2;  // written as nothing at all
+    return size == 1 ? b[0] : b[0] << 8 | b[1];
+}
+
+// The checks of how readers show a text used to convert with iconv; the table and the shared
+// codes give what glibc writes for every code point but U+0080 (which only Windows writes) and
+// the tag characters U+E0000-U+E007F (which glibc drops).
+TEST(CodePage932WrittenCode, AsGlibcWritesEveryCodePoint) {
+    const iconv_t to = iconv_open("CP932", "UTF-32LE");
+    ASSERT_NE(to, reinterpret_cast<iconv_t>(-1)) << "glibc has no CP932 converter";
+    int differences = 0;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xE0000 && cp <= 0xE007F)) continue;
+        const int glibc = glibcWrittenCode(to, cp);
+        const int ours = codePage932WrittenCode(cp);
+        if (cp == 0x80) {
+            EXPECT_EQ(ours, text::kNoCp932Code);
+            EXPECT_EQ(glibc, text::kNoCp932Code);
+            continue;
+        }
+        if (ours != glibc && ++differences <= 20) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp) << ": ours " << ours
+                          << ", glibc " << glibc;
+        }
+    }
+    iconv_close(to);
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(codePage932WrittenCode(U'\u00A5'), 0x5C);
+    EXPECT_EQ(codePage932WrittenCode(U'\u2014'), 0x815C);
+    EXPECT_EQ(codePage932WrittenCode(U'\u301C'), 0x8160);
+    EXPECT_EQ(codePage932WrittenCode(U'\uFF5E'), 0x8160);
+}
 
 struct Case {
     std::string utf8;
