@@ -12,10 +12,10 @@ namespace tilemark {
 
 // What a QR Code request asks for besides its text. No value is checked.
 struct QrRequest {
-    int ecLevel = kLevelM;                     // 0..3 (L, M, Q, H)
-    int version = 0;                           // 0 = smallest that holds the text, 1..40
+    int ecLevel = kLevelM;                           // 0..3 (L, M, Q, H)
+    int version = 0;                                 // 0 = smallest that holds the text, 1..40
     VersionPolicy policy = VersionPolicy::kAtLeast;  // how a requested version is held to
-    int mask = -1;                             // -1 = chosen by penalty score, 0..7
+    int mask = -1;                                   // -1 = chosen by penalty score, 0..7
     // 0, or the 20 bits of the Structured Append header that the stream starts with
     std::uint32_t sequenceHeader = 0;
 };

@@ -134,8 +134,8 @@ EncodeOutcome encodeQrSymbol(EncoderState& state, const QrRequest& request, cons
 int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
                    int mask, const char* text, int length, const StreamOptions& options) {
     const QrRequest request{ecLevel, requestedVersion,
-                            allowLarger != 0 ? VersionPolicy::kAtLeast : VersionPolicy::kExactly, mask,
-                            0};
+                            allowLarger != 0 ? VersionPolicy::kAtLeast : VersionPolicy::kExactly,
+                            mask, 0};
     return encodeQrSymbol(state, request, text, length, options).refusal == Refusal::kNone ? 1 : 0;
 }
 
