@@ -43,13 +43,8 @@ std::string explainFailure(const Error& e, const Options& o, const EncodedText& 
         if (o.rmqr) return explainRmqrFailure(e, o, encoded);
         return explainQrFailure(e, o, encoded);
     }
-    return std::string("the encoder refused the request: ") + e.text() +
-           " (this is a fault of tilemark: please report the text and options)";
+    return encoderFault(e);
 }
-
-}  // namespace
-
-namespace {
 
 // --seg: each segment's text in the set of its ECI, or as it is for a designator without one.
 bool encodeSegmentOptions(const Options& o, EncodedText& encoded, std::string& error) {
@@ -166,6 +161,12 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
     copySymbol(result->symbol(), symbol);
     if (o.verify && beforeVerify != nullptr) beforeVerify(result->symbol(), symbol);
     return 0;
+}
+
+std::string encoderFault(const Error& e) {
+    if (e.argument == Argument::state) return "not enough memory for the encoder's state";
+    return std::string("the encoder refused the request: ") + e.text() +
+           " (this is a fault of tilemark: please report the text and options)";
 }
 
 bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const Options& o,

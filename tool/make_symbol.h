@@ -30,6 +30,10 @@ int makeSymbol(Encoder& encoder, SymbolGrid& symbol, std::optional<Result>& resu
                EncodedText& encoded, const Options& options, std::string input, std::string& error,
                BeforeVerify beforeVerify = nullptr);
 
+// Why the encoder refused a request the tool checked, as one line: the encoder had no memory
+// for its state, or else a fault of tilemark's own.
+std::string encoderFault(const Error& e);
+
 // --verify on the finished picture of `symbol` (see verifyPicture): true when it reads back
 // as `stored`, else false with `error` set to one line.
 bool verifyWritten(const std::string& picture, const SymbolGrid& symbol, const Options& options,

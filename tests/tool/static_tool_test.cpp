@@ -101,7 +101,12 @@ TEST(StaticTool, ConversionsAsThePackagedTool) {
         {{"-t", "grid", "--encoding", "shift_jis", "😀"}, ""},  // no Shift_JIS form
         // Bytes given as they are need no conversion, whatever their set.
         {{"--info", "-t", "grid", "--eci-number", "28"}, "\xa4\xa4\xa4\xe5"},
-        {{"-t", "grid", "--encoding", "sjis", "😀"}, ""},              // no Shift_JIS form
+        {{"-t", "grid", "--encoding", "sjis", "😀"}, ""},  // no Shift_JIS form
+        // Written with the code of another character, with a note; a tag character, which
+        // would vanish, refused.
+        {{"--info", "-t", "grid", "--encoding", "sjis", "¥100 a—b 〜"}, ""},
+        {{"-t", "grid", "--encoding", "sjis", "a\xf3\xa0\x80\x81" "b"}, ""},
+        {{"--info", "-t", "grid", "--sjis"}, "\xed\x40\x80"},         // a duplicate code; 0x80
         {{"-t", "grid", "--encoding", "sjis", "a\xed\xa0\x80"}, ""},  // a surrogate
         {{"-t", "grid", "--encoding", "latin1", "€"}, ""},            // no Latin-1 form
         {{"-t", "grid", "\xff"}, ""},                                 // not UTF-8
@@ -226,8 +231,6 @@ TEST(StaticTool, HasNoDynamicLoader) {
 
 // With no iconv modules to find, Shift_JIS still converts both ways through the table.
 TEST(StaticTool, ConvertsShiftJisWithoutIconvModules) {
-    if (std::string(TILEMARK_STATIC_CP932) != "table")
-        GTEST_SKIP() << "this build's static tool converts Shift_JIS with iconv";
     test::ScratchFolder folder;
     // Chosen by auto, and asked for by its IANA name.
     for (const std::vector<std::string>& args :

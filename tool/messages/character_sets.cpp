@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdint>
 #include <iterator>
-#include <optional>
 
 #include "text/ascii.h"
 #include "text/utf8_codec.h"
@@ -97,24 +96,15 @@ bool convertByHand(std::string_view utf8, const CharacterSet& set, std::string& 
     return true;
 }
 
-// Whether the text converted into code page 932; nullopt when this program has no converter.
-std::optional<bool> convertToCodePage932(std::string_view utf8, const CharacterSet& set,
-                                         std::string& bytes, std::string& error) {
+// Whether the text converted into code page 932.
+bool convertToCodePage932(std::string_view utf8, const CharacterSet& set, std::string& bytes,
+                          std::string& error) {
     std::size_t failedAt = 0;
-    switch (utf8ToCodePage932(utf8, bytes, failedAt)) {
-        case Cp932Outcome::kDone:
-            return true;
-        case Cp932Outcome::kNoForm: {
-            char32_t cp = 0;
-            if (text::decodeUtf8Char(utf8, failedAt, cp) == 0)
-                return notUtf8(utf8, failedAt, error);
-            error = lacks(utf8, failedAt, cp, set);
-            return false;
-        }
-        case Cp932Outcome::kNoConverter:
-            break;
-    }
-    return std::nullopt;
+    if (utf8ToCodePage932(utf8, bytes, failedAt) == Cp932Outcome::kDone) return true;
+    char32_t cp = 0;
+    if (text::decodeUtf8Char(utf8, failedAt, cp) == 0) return notUtf8(utf8, failedAt, error);
+    error = lacks(utf8, failedAt, cp, set);
+    return false;
 }
 
 bool convertWithIconv(std::string_view utf8, const CharacterSet& set, std::string& bytes,
@@ -206,11 +196,8 @@ bool convertToCharacterSet(std::string_view utf8, const CharacterSet& set, std::
         return true;
     }
     if (set.hand != HandForm::kNone) return convertByHand(utf8, set, bytes, error);
-    // The tool's one conversion of code page 932, which the static tool has without iconv.
-    if (set.eci == kEciShiftJis) {
-        const std::optional<bool> converted = convertToCodePage932(utf8, set, bytes, error);
-        if (converted) return *converted;
-    }
+    // The tool's one conversion of code page 932, the same in the static tool.
+    if (set.eci == kEciShiftJis) return convertToCodePage932(utf8, set, bytes, error);
     return convertWithIconv(utf8, set, bytes, error);
 }
 

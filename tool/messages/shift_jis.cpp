@@ -9,26 +9,16 @@ namespace tilemark::tool {
 
 bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error) {
     sjis.clear();
-    // Checked here rather than by iconv, so that the message can say what is wrong.
+    // Checked first, so that the message can say what is wrong.
     if (!checkUtf8(utf8, error)) return false;
 
-    // ASCII is the same in code page 932; skipping iconv spares loading its converter.
+    // ASCII is the same in code page 932.
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
         sjis.assign(utf8);
         return true;
     }
     std::size_t at = 0;
-    switch (utf8ToCodePage932(utf8, sjis, at)) {
-        case Cp932Outcome::kDone:
-            return true;
-        case Cp932Outcome::kNoConverter:
-            error =
-                "this system cannot convert UTF-8 to Shift_JIS (iconv has no CP932); give "
-                "Shift_JIS bytes with --sjis";
-            return false;
-        case Cp932Outcome::kNoForm:
-            break;
-    }
+    if (utf8ToCodePage932(utf8, sjis, at) == Cp932Outcome::kDone) return true;
     char32_t cp = 0;
     if (at < utf8.size()) text::decodeUtf8Char(utf8, at, cp);
     error = "the character " + shownCharacter(cp) + " at " +

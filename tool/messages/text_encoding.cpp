@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "text/cp932.h"
+#include "tool/messages/code_page_932.h"
 #include "tool/messages/misread_characters.h"
 #include "tool/messages/shift_jis.h"
 #include "tool/messages/utf8_text.h"
@@ -22,20 +23,6 @@ std::string hexCode(std::uint16_t code) {
     std::snprintf(buffer, sizeof buffer, code < 0x100 ? "0x%02X" : "0x%04X", code);
     return buffer;
 }
-
-}  // namespace
-
-int codePage932WrittenCode(char32_t cp) {
-    // Only Windows writes U+0080, as 0x80, which no JIS reader shows as it.
-    if (cp == 0x80) return text::kNoCp932Code;
-    const int code = text::cp932Code(cp);
-    if (code != text::kNoCp932Code) return code;
-    for (const SharedCode& shared : sharedCodes())
-        if (shared.jis == cp) return shared.code;
-    return cp == U'\u2014' ? 0x815C : text::kNoCp932Code;
-}
-
-namespace {
 
 std::string shownUtf8(std::string_view utf8) {
     char32_t cp = 0;

@@ -25,12 +25,6 @@ using text::kEciLatin1;
 using text::kEciShiftJis;
 using text::kEciUtf8;
 
-// The code page 932 code written for `cp` as converters write it, or text::kNoCp932Code: the
-// table's code, and for the JIS forms of the shared codes ("¥" U+00A5 as 0x5C, "〜" U+301C as
-// 0x8160, ...) and for "—" U+2014 the code of the character code page 932 has instead; none
-// for U+0080, which Windows alone writes.
-int codePage932WrittenCode(char32_t cp);
-
 // The text as the encoder takes it.
 struct EncodedText {
     std::string bytes;
@@ -52,9 +46,6 @@ struct EncodedText {
     int applicationIndicator = 0;
     std::optional<AppendHeader> append;
 
-    bool hasStreamAdditions() const {
-        return !segments.empty() || fnc1 != Fnc1::none || append.has_value();
-    }
     // The additions as the encoder takes them; `storage` holds the segments' views.
     Stream stream(std::vector<EciSegment>& storage) const;
     // --info: "note:" lines, each ending in '\n', on characters that readers give back as

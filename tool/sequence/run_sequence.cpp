@@ -128,9 +128,8 @@ int makePicture(Encoder& encoder, const Options& o, const EncodedText& text, con
     // With -v every symbol is that version: each part fits it by the plan.
     const Result result = encoder.encodePart(request, plan, k);
     if (!result) {
-        return report(kCannotEncode, which + " could not be built: " + result.error().text() +
-                                         " (this is a fault of tilemark: please report the "
-                                         "text and options)");
+        return report(kCannotEncode,
+                      which + " could not be built: " + encoderFault(result.error()));
     }
     copySymbol(result.symbol(), symbol);
     if (o.verify && seams.beforeVerify != nullptr) seams.beforeVerify(result.symbol(), symbol);
@@ -190,7 +189,11 @@ int runSequence(const Options& o, EncodedText& text, const ToolSeams& seams) {
     addShiftJisEciWhereNeeded(*encoder, o, text);
     const Request request = requestOf(o, text);
     const SequenceResult planned = encoder->planSequence(request, o.split > 0 ? o.split : 0);
-    if (!planned) return report(kCannotEncode, explainNoPlan(*encoder, o, text));
+    if (!planned) {
+        return report(kCannotEncode, planned.error.reason == Reason::argumentOutOfRange
+                                         ? encoderFault(planned.error)
+                                         : explainNoPlan(*encoder, o, text));
+    }
     const Sequence& plan = *planned.sequence;
 
     // Every picture is made before the first is written: a failure leaves no part of the set.

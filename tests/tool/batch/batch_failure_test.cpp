@@ -95,6 +95,8 @@ TEST(BatchFailures, SummaryTellsTheTruthAndOnlyWholeFilesRemain) {
             ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << "\n" << r.err;
             ASSERT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
             ASSERT_EQ(r.err.find("runtime error:"), std::string::npos) << r.err;
+            // A lack of memory is said as such, never as a fault of the tool.
+            EXPECT_EQ(r.err.find("fault of tilemark"), std::string::npos) << r.err;
 
             int fresh = 0;
             for (const auto& entry : std::filesystem::directory_iterator(out)) {

@@ -8,6 +8,7 @@
 
 #include "encoder/encoder.h"
 #include "text/cp932.h"
+#include "tool/messages/code_page_932.h"
 
 namespace tilemark::tool {
 namespace {
@@ -30,9 +31,9 @@ int glibcWrittenCode(iconv_t to, char32_t cp) {
     return size == 1 ? b[0] : b[0] << 8 | b[1];
 }
 
-// The checks of how readers show a text used to convert with iconv; the table and the shared
-// codes give what glibc writes for every code point but U+0080 (which only Windows writes) and
-// the tag characters U+E0000-U+E007F (which glibc drops).
+// The tool used to convert with glibc's iconv; the table and the shared codes give what glibc
+// writes for every code point but U+0080 (which only Windows writes) and the tag characters
+// U+E0000-U+E007F, which glibc drops without a word and the tool refuses.
 TEST(CodePage932WrittenCode, AsGlibcWritesEveryCodePoint) {
     const iconv_t to = iconv_open("CP932", "UTF-32LE");
     ASSERT_NE(to, reinterpret_cast<iconv_t>(-1)) << "glibc has no CP932 converter";
@@ -57,6 +58,15 @@ TEST(CodePage932WrittenCode, AsGlibcWritesEveryCodePoint) {
     EXPECT_EQ(codePage932WrittenCode(U'\u2014'), 0x815C);
     EXPECT_EQ(codePage932WrittenCode(U'\u301C'), 0x8160);
     EXPECT_EQ(codePage932WrittenCode(U'\uFF5E'), 0x8160);
+    for (const char32_t tag : {U'\U000E0001', U'\U000E0041', U'\U000E007F'})
+        EXPECT_EQ(codePage932WrittenCode(tag), text::kNoCp932Code);
+    std::string bytes;
+    std::size_t failedAt = 0;
+    EXPECT_EQ(utf8ToCodePage932("a\xF3\xA0\x80\x81"
+                                "b",
+                                bytes, failedAt),
+              Cp932Outcome::kNoForm);
+    EXPECT_EQ(failedAt, 1u);
 }
 
 struct Case {
