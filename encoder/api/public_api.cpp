@@ -77,18 +77,6 @@ tilemark_status refuseText(LibraryState& s, tilemark_status status, std::size_t 
     return fail(s, status);
 }
 
-// After a refusal as too long: the highest level below `level` at which version 40 holds the
-// stream that the refusal left, or -1.
-int highestFittingLevel(const EncoderState& state, int level) {
-    const int bits = state.dataBits.bitCount;
-    if (bits <= 0) return -1;
-    const int needed = (bits + 7) / 8;
-    for (int lower = level - 1; lower >= 0; --lower) {
-        if (versionTable[kMaxVersion].dataCodewords[lower] >= needed) return lower;
-    }
-    return -1;
-}
-
 // rmqr_height: 0, or with rMQR the rows of some symbol, and of the requested version if
 // there is one.
 bool rmqrHeightFits(const tilemark_request& r) {
@@ -159,7 +147,52 @@ struct CarriedText {
     bool converted;        // Shift_JIS converted from the caller's UTF-8
     bool eciWhereNeeded;   // ECI 20 only where a byte segment holds Shift_JIS bytes
     StreamOptions stream;  // without the planner, which the caller sets
+    // 0, or the Structured Append header of a tilemark_stream
+    std::uint32_t sequenceHeader = 0;
 };
+
+// Where a UTF-8 text stops being Shift_JIS that every reader shows as typed.
+struct Utf8Conversion {
+    std::size_t shiftJisBytes;  // of the conversion, counted past `capacity` too
+    std::size_t firstUtf8Only;  // offset of the first character that stays UTF-8, or the length
+};
+
+// One pass that checks the whole of r.text as UTF-8 and converts it into s.converted while it
+// can stay Shift_JIS; bytes past `capacity` are counted, not written. TILEMARK_TEXT_NOT_UTF8
+// (with its offset) for a text that is not well formed.
+tilemark_status convertUtf8(LibraryState& s, const tilemark_request& r, std::size_t capacity,
+                            Utf8Conversion& out) {
+    const std::string_view utf8(r.text, r.length);
+    out = {0, r.length};
+    const auto put = [&](int byte) {
+        if (out.shiftJisBytes < capacity) s.converted[out.shiftJisBytes] = static_cast<char>(byte);
+        ++out.shiftJisBytes;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        // ASCII is its own code, and every reader shows it as given but for \ and ~.
+        if (b < 0x80 && b != '\\' && b != '~') {
+            if (out.firstUtf8Only == r.length) put(b);
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        const int n = text::decodeUtf8Char(utf8, i, cp);
+        if (n == 0) return refuseText(s, TILEMARK_TEXT_NOT_UTF8, i);
+        if (out.firstUtf8Only == r.length) {
+            const int code = text::cp932Code(cp);
+            if (code == text::kNoCp932Code ||
+                !text::readersShowAsTyped(static_cast<std::uint16_t>(code))) {
+                out.firstUtf8Only = i;
+            } else {
+                if (code >= 0x100) put(code >> 8);
+                put(code & 0xFF);
+            }
+        }
+        i += static_cast<std::size_t>(n);
+    }
+    return TILEMARK_OK;
+}
 
 // Converts a checked request's non-empty text into what the symbols carry, at most `capacity`
 // bytes (TILEMARK_TEXT_TOO_LONG beyond). UTF-8 becomes Shift_JIS when every character has a
@@ -173,50 +206,22 @@ tilemark_status carryText(LibraryState& s, const tilemark_request& r, std::size_
             r.encoding == TILEMARK_TEXT_SHIFT_JIS ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes;
         return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
     }
-    // One pass that checks the whole text and converts it while it can stay Shift_JIS; bytes
-    // past the capacity are counted, not written.
-    const std::string_view utf8(r.text, r.length);
-    std::size_t firstUtf8Only = r.length;
-    std::size_t j = 0;
-    const auto put = [&](int byte) {
-        if (j < capacity) s.converted[j] = static_cast<char>(byte);
-        ++j;
-    };
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        // ASCII is its own code, and every reader shows it as given but for \ and ~.
-        if (b < 0x80 && b != '\\' && b != '~') {
-            if (firstUtf8Only == r.length) put(b);
-            ++i;
-            continue;
-        }
-        char32_t cp;
-        const int n = text::decodeUtf8Char(utf8, i, cp);
-        if (n == 0) return refuseText(s, TILEMARK_TEXT_NOT_UTF8, i);
-        if (firstUtf8Only == r.length) {
-            const int code = text::cp932Code(cp);
-            if (code == text::kNoCp932Code ||
-                !text::readersShowAsTyped(static_cast<std::uint16_t>(code))) {
-                firstUtf8Only = i;
-            } else {
-                if (code >= 0x100) put(code >> 8);
-                put(code & 0xFF);
-            }
-        }
-        i += static_cast<std::size_t>(n);
-    }
-    if (firstUtf8Only < r.length) {
+    Utf8Conversion conversion;
+    if (const tilemark_status converted = convertUtf8(s, r, capacity, conversion);
+        converted != TILEMARK_OK)
+        return converted;
+    if (conversion.firstUtf8Only < r.length) {
         // Micro QR has no ECI to tell readers the text is UTF-8.
         if (r.symbology == TILEMARK_MICRO_QR)
-            return refuseText(s, TILEMARK_TEXT_NEEDS_ECI, firstUtf8Only);
+            return refuseText(s, TILEMARK_TEXT_NEEDS_ECI, conversion.firstUtf8Only);
         out.encoding = TILEMARK_TEXT_BYTES;
         out.stream.eci = kEciUtf8;
         out.stream.kanji = KanjiPairs::kAsBytes;
         return out.length > capacity ? fail(s, TILEMARK_TEXT_TOO_LONG) : TILEMARK_OK;
     }
-    if (j > capacity) return fail(s, TILEMARK_TEXT_TOO_LONG);
+    if (conversion.shiftJisBytes > capacity) return fail(s, TILEMARK_TEXT_TOO_LONG);
     out.bytes = s.converted;
-    out.length = j;
+    out.length = conversion.shiftJisBytes;
     out.encoding = TILEMARK_TEXT_SHIFT_JIS;
     out.converted = true;
     out.eciWhereNeeded = r.symbology != TILEMARK_MICRO_QR;
@@ -268,12 +273,33 @@ StreamOptions streamOf(const tilemark_request& r, const CarriedText& text) {
     return stream;
 }
 
-// A request for Structured Append: checked as any, and only QR Code has sequences.
-tilemark_status checkSequenceRequest(LibraryState& s, const tilemark_request* request,
-                                     tilemark_request& r) {
-    if (const tilemark_status checked = checkRequest(s, request, r); checked != TILEMARK_OK)
+// The stream of one symbol (not of a set) of QR Code or rMQR. As the tool's auto: text
+// converted from UTF-8 has ECI 20 written when a byte segment holds Shift_JIS bytes, and the
+// shortest plan weighs the header's bits.
+StreamOptions symbolStreamOf(const tilemark_request& r, const CarriedText& text) {
+    StreamOptions stream = streamOf(r, text);
+    if (text.eciWhereNeeded) {
+        stream.eci = kEciShiftJis;
+        stream.eciCondition = EciCondition::kForHighByteData;
+    }
+    return stream;
+}
+
+// The checks of a call on `state` with `request` (copied into `r`); TILEMARK_OK when the call
+// may go on with library(state).
+tilemark_status checkCall(tilemark_state* state, const tilemark_request* request,
+                          tilemark_request& r) {
+    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
+    return checkRequest(*library(state), request, r);
+}
+
+// A call for Structured Append: checked as any, and only QR Code has sequences.
+tilemark_status checkSequenceCall(tilemark_state* state, const tilemark_request* request,
+                                  tilemark_request& r) {
+    if (const tilemark_status checked = checkCall(state, request, r); checked != TILEMARK_OK)
         return checked;
-    if (r.symbology != TILEMARK_QR_CODE) return refuseArgument(s, TILEMARK_ARGUMENT_SYMBOLOGY);
+    if (r.symbology != TILEMARK_QR_CODE)
+        return refuseArgument(*library(state), TILEMARK_ARGUMENT_SYMBOLOGY);
     return TILEMARK_OK;
 }
 
@@ -286,66 +312,66 @@ tilemark_status succeed(LibraryState& s, const CarriedText& text, int eci) {
     return TILEMARK_OK;
 }
 
-// A checked Micro QR request. A refusal says, as for QR Code, whether a larger version or a
-// lower level would hold the text.
-tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
-    const int length = static_cast<int>(text.length);
-    if (generateMicroSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-                            text.bytes, length)) {
-        return succeed(s, text, kNoEciHeader);
-    }
-    if (r.version != 0 && generateMicroSymbol(s.encoder, r.level, 0, 1, 0, text.bytes, length)) {
-        s.neededVersion = s.encoder.version;
-        return fail(s, TILEMARK_VERSION_TOO_SMALL);
-    }
-    for (int lower = r.level - 1; lower >= 0 && s.fittingLevel < 0; --lower) {
-        if (generateMicroSymbol(s.encoder, lower, 0, 1, 0, text.bytes, length))
-            s.fittingLevel = lower;
-    }
-    return fail(s, TILEMARK_TEXT_TOO_LONG);
+// The version policy of a checked request: strict_version 1 keeps the requested version.
+VersionPolicy versionPolicyOf(const tilemark_request& r) {
+    return r.strict_version == 1 ? VersionPolicy::kExactly : VersionPolicy::kAtLeast;
 }
 
-// A checked QR Code request's text: the symbol, or the reason there is none. The stream
-// additions of `text.stream` (FNC1, ECI parts) and the state's sequence header go with it.
-tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
-    StreamOptions stream = streamOf(r, text);
-    // As the tool's auto: the encoder writes ECI 20 when a byte segment holds Shift_JIS bytes,
-    // and the shortest plan weighs the header's bits.
-    if (text.eciWhereNeeded) {
-        stream.eci = kEciShiftJis;
-        stream.eciCondition = EciCondition::kForHighByteData;
-    }
-    const EncodeOutcome outcome =
-        buildSymbol(s.encoder, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-                    text.bytes, static_cast<int>(text.length), stream);
+// A QR Code request's values for the encoder, without a sequence header.
+QrRequest qrRequestOf(const tilemark_request& r) {
+    return {r.level, r.version, versionPolicyOf(r), r.mask, 0};
+}
+
+// The status of an entry's refusal, with the version or the level that would hold the text.
+tilemark_status refuse(LibraryState& s, const EncodeOutcome& outcome) {
     switch (outcome.refusal) {
-        case Refusal::kNone: {
-            succeed(s, text, s.encoder.eci);
-            const PartList& parts = s.encoder.parts;
-            s.headerBits = stream.fnc1 == Fnc1Mode::kNone            ? 0
-                           : stream.fnc1 == Fnc1Mode::kFirstPosition ? 4
-                                                                     : 12;
-            for (int k = 0; k < parts.count; ++k)
-                s.headerBits += eciHeaderBits(parts.ecis[k]);
-            return TILEMARK_OK;
-        }
         case Refusal::kEmptyText:
             return fail(s, TILEMARK_EMPTY_TEXT);
         case Refusal::kTooLong:
-            s.fittingLevel = highestFittingLevel(s.encoder, r.level);
+            s.fittingLevel = outcome.fittingLevel;
             return fail(s, TILEMARK_TEXT_TOO_LONG);
         case Refusal::kVersionTooSmall:
             s.neededVersion = outcome.version;
             return fail(s, TILEMARK_VERSION_TOO_SMALL);
+        case Refusal::kLevelNotOffered:
+            return refuseArgument(s, TILEMARK_ARGUMENT_LEVEL);
+        case Refusal::kNone:
+        case Refusal::kOutOfRange:
+            break;
     }
     return fail(s, TILEMARK_ARGUMENT_OUT_OF_RANGE);
 }
 
-// The additions of a tilemark_stream, checked, into `text.stream`, and the state's sequence
-// header; with segments, `text` is their bytes joined in state.streamText, sent as they are.
-tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
-                            const tilemark_stream* stream, EciPart (&parts)[kMaxEciParts],
-                            CarriedText& text) {
+// A checked Micro QR request. A refusal says, as for QR Code, whether a larger version or a
+// lower level would hold the text.
+tilemark_status encodeMicro(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
+    const MicroRequest request{r.level, r.version, versionPolicyOf(r), r.mask};
+    const EncodeOutcome outcome =
+        encodeMicroSymbol(s.encoder, request, text.bytes, static_cast<int>(text.length));
+    if (outcome.refusal != Refusal::kNone) return refuse(s, outcome);
+    return succeed(s, text, kNoEciHeader);
+}
+
+// A checked QR Code request's text: the symbol, or the reason there is none. The stream
+// additions of `text.stream` (FNC1, ECI parts) and its sequence header go with it.
+tilemark_status encodeQr(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
+    const StreamOptions stream = symbolStreamOf(r, text);
+    QrRequest request = qrRequestOf(r);
+    request.sequenceHeader = text.sequenceHeader;
+    const EncodeOutcome outcome =
+        encodeQrSymbol(s.encoder, request, text.bytes, static_cast<int>(text.length), stream);
+    if (outcome.refusal != Refusal::kNone) return refuse(s, outcome);
+    succeed(s, text, s.encoder.eci);
+    const PartList& parts = s.encoder.parts;
+    s.headerBits = fnc1HeaderBits(stream.fnc1);
+    for (int k = 0; k < parts.count; ++k)
+        s.headerBits += eciHeaderBits(parts.ecis[k]);
+    return TILEMARK_OK;
+}
+
+// The fields of a tilemark_stream, each in its range; TILEMARK_OK when they are.
+tilemark_status checkStreamFields(LibraryState& s, const tilemark_request& r,
+                                  const tilemark_stream* stream) {
     if (stream == nullptr || stream->struct_size != sizeof(tilemark_stream))
         return refuseArgument(s, TILEMARK_ARGUMENT_STREAM);
     const bool any = stream->segment_count != 0 || stream->fnc1 != TILEMARK_FNC1_NONE ||
@@ -355,13 +381,11 @@ tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
     const int count = stream->segment_count;
     if (count < 0 || count > kMaxEciParts || (count > 0 && stream->segments == nullptr))
         return refuseArgument(s, TILEMARK_ARGUMENT_SEGMENTS);
-    std::size_t joined = 0;
     for (int k = 0; k < count; ++k) {
         const tilemark_eci_segment& segment = stream->segments[k];
         if (segment.text == nullptr || segment.length == 0 || segment.eci > kMaxEciDesignator ||
             segment.eci < (k == 0 ? -1 : 0))
             return refuseArgument(s, TILEMARK_ARGUMENT_SEGMENTS);
-        joined += segment.length;
     }
     if (stream->fnc1 < TILEMARK_FNC1_NONE || stream->fnc1 > TILEMARK_FNC1_AIM ||
         stream->application_indicator < 0 || stream->application_indicator > 255)
@@ -371,19 +395,22 @@ tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
                              stream->append_index < 0 || stream->append_index >= appendCount ||
                              stream->append_parity < 0 || stream->append_parity > 255))
         return refuseArgument(s, TILEMARK_ARGUMENT_APPEND);
+    return TILEMARK_OK;
+}
 
-    text = CarriedText{s.encoder.streamText, 0, TILEMARK_TEXT_BYTES, false, false, StreamOptions{}};
-    StreamOptions& options = text.stream;
-    options.fnc1 = static_cast<Fnc1Mode>(stream->fnc1);
-    options.applicationIndicator = static_cast<std::uint8_t>(stream->application_indicator);
-    s.encoder.sequenceHeader =
-        appendCount == 0 ? 0
-                         : sequenceHeader(stream->append_index, appendCount,
-                                          static_cast<std::uint8_t>(stream->append_parity));
-    if (count == 0) return TILEMARK_OK;
+// The segments of a checked tilemark_stream joined in state.streamText into `text`, sent as
+// they are, each an ECI part of its own (one segment is the request's form: a text of one
+// ECI).
+tilemark_status joinSegments(LibraryState& s, const tilemark_request& r,
+                             const tilemark_stream& stream, EciPart (&parts)[kMaxEciParts],
+                             CarriedText& text) {
+    const int count = stream.segment_count;
+    std::size_t joined = 0;
+    for (int k = 0; k < count; ++k)
+        joined += stream.segments[k].length;
     if (joined > static_cast<std::size_t>(kMaxTextBytes)) return fail(s, TILEMARK_TEXT_TOO_LONG);
     for (int k = 0; k < count; ++k) {
-        const tilemark_eci_segment& segment = stream->segments[k];
+        const tilemark_eci_segment& segment = stream.segments[k];
         std::memcpy(s.encoder.streamText + text.length, segment.text, segment.length);
         text.length += segment.length;
         const bool shiftJis =
@@ -392,7 +419,7 @@ tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
         parts[k] = {segment.eci, static_cast<int>(segment.length),
                     shiftJis ? KanjiPairs::kKanjiMode : KanjiPairs::kAsBytes};
     }
-    // One segment is the request's form: a text of one ECI.
+    StreamOptions& options = text.stream;
     if (count == 1) {
         options.eci = parts[0].eci;
         options.kanji = parts[0].kanji;
@@ -401,6 +428,24 @@ tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
         options.parts = parts;
     }
     return TILEMARK_OK;
+}
+
+// The additions of a tilemark_stream, checked, into `text.stream` and `text.sequenceHeader`;
+// with segments, `text` is their bytes joined in state.streamText, sent as they are.
+tilemark_status checkStream(LibraryState& s, const tilemark_request& r,
+                            const tilemark_stream* stream, EciPart (&parts)[kMaxEciParts],
+                            CarriedText& text) {
+    if (const tilemark_status checked = checkStreamFields(s, r, stream); checked != TILEMARK_OK)
+        return checked;
+    text = CarriedText{s.encoder.streamText, 0, TILEMARK_TEXT_BYTES, false, false, StreamOptions{}};
+    text.stream.fnc1 = static_cast<Fnc1Mode>(stream->fnc1);
+    text.stream.applicationIndicator = static_cast<std::uint8_t>(stream->application_indicator);
+    text.sequenceHeader = stream->append_count == 0
+                              ? 0
+                              : sequenceHeader(stream->append_index, stream->append_count,
+                                               static_cast<std::uint8_t>(stream->append_parity));
+    if (stream->segment_count == 0) return TILEMARK_OK;
+    return joinSegments(s, r, *stream, parts, text);
 }
 
 bool isMicro(const LibraryState& s) {
@@ -414,42 +459,18 @@ bool isRmqr(const LibraryState& s) {
 // A checked rMQR request; a refusal as too long at H says whether M holds the text in a
 // symbol of the height asked for (the requested version's, or rmqr_height).
 tilemark_status encodeRmqr(LibraryState& s, const tilemark_request& r, const CarriedText& text) {
-    const int length = static_cast<int>(text.length);
-    StreamOptions stream = streamOf(r, text);
-    // As for QR Code: ECI 20 only where a byte segment holds Shift_JIS bytes.
-    if (text.eciWhereNeeded) {
-        stream.eci = kEciShiftJis;
-        stream.eciCondition = EciCondition::kForHighByteData;
-    }
-    RmqrRequest request{r.level, r.version, r.rmqr_height, r.strict_version == 0};
+    const StreamOptions stream = symbolStreamOf(r, text);
+    const RmqrRequest request{r.level, r.version, r.rmqr_height, versionPolicyOf(r)};
     const EncodeOutcome outcome =
-        generateRmqrSymbol(s.encoder, request, text.bytes, length, stream);
-    switch (outcome.refusal) {
-        case Refusal::kNone:
-            return succeed(s, text, s.encoder.eci);
-        case Refusal::kVersionTooSmall:
-            s.neededVersion = outcome.version;
-            return fail(s, TILEMARK_VERSION_TOO_SMALL);
-        case Refusal::kEmptyText:
-            return fail(s, TILEMARK_EMPTY_TEXT);
-        case Refusal::kTooLong:
-            break;
-    }
-    if (r.level == TILEMARK_LEVEL_H) {
-        const int height = r.version != 0 ? rmqrHeight(r.version) : r.rmqr_height;
-        request = {TILEMARK_LEVEL_M, 0, height, true};
-        if (generateRmqrSymbol(s.encoder, request, text.bytes, length, stream).refusal ==
-            Refusal::kNone) {
-            s.fittingLevel = TILEMARK_LEVEL_M;
-        }
-    }
-    return fail(s, TILEMARK_TEXT_TOO_LONG);
+        encodeRmqrSymbol(s.encoder, request, text.bytes, static_cast<int>(text.length), stream);
+    if (outcome.refusal != Refusal::kNone) return refuse(s, outcome);
+    return succeed(s, text, s.encoder.eci);
 }
 
-// A checked request's own text, with the FNC1 of `additions` for QR Code: the symbol, or the
-// reason there is none.
+// A checked request's own text, with the FNC1 and the sequence header of `additions` for QR
+// Code: the symbol, or the reason there is none.
 tilemark_status encodeRequestText(LibraryState& s, const tilemark_request& r,
-                                  const StreamOptions& additions) {
+                                  const CarriedText& additions) {
     // The encoder reads a length of 0 as a zero-terminated text.
     if (r.length == 0) return fail(s, TILEMARK_EMPTY_TEXT);
     const bool micro = r.symbology == TILEMARK_MICRO_QR;
@@ -461,8 +482,9 @@ tilemark_status encodeRequestText(LibraryState& s, const tilemark_request& r,
         return carried;
     if (micro) return encodeMicro(s, r, text);
     if (rmqr) return encodeRmqr(s, r, text);
-    text.stream.fnc1 = additions.fnc1;
-    text.stream.applicationIndicator = additions.applicationIndicator;
+    text.stream.fnc1 = additions.stream.fnc1;
+    text.stream.applicationIndicator = additions.stream.applicationIndicator;
+    text.sequenceHeader = additions.sequenceHeader;
     return encodeQr(s, r, text);
 }
 
@@ -477,6 +499,52 @@ int segmentBits(const LibraryState& s, int i) {
     return isMicro(s)
                ? microSegmentBitCost(list.modes[i], list.lengths[i], s.encoder.version)
                : segmentBitCost(list.modes[i], list.lengths[i], versionGroup(s.encoder.version));
+}
+
+// Whether a symbol of `plan` made with `stream` has Shift_JIS bytes in a byte segment.
+bool somePartHoldsShiftJis(LibraryState& s, const tilemark_request& r, const SequencePlan& plan,
+                           const CarriedText& text, const StreamOptions& stream) {
+    for (int k = 0; k < plan.count; ++k) {
+        const EncodeOutcome part =
+            encodeSequenceSymbol(s.encoder, plan, k, qrRequestOf(r), text.bytes, stream);
+        if (part.refusal == Refusal::kNone &&
+            byteSegmentHoldsShiftJis(s.encoder, text.bytes,
+                                     static_cast<std::size_t>(plan.starts[k])))
+            return true;
+    }
+    return false;
+}
+
+// Whether the plan's ECI is one its planning could have chosen for `text` with `stream`: for
+// text converted from UTF-8, none or ECI 20; otherwise the one the text needs.
+bool eciAsPlanned(const CarriedText& text, const tilemark_sequence& plan,
+                  const StreamOptions& stream) {
+    if (text.eciWhereNeeded) return plan.eci == kNoEciHeader || plan.eci == kEciShiftJis;
+    return plan.eci == stream.eci;
+}
+
+// The caller's plan as the encoder's, over the text as the symbols carry it; false unless it
+// is one of this text: parts in order, none empty or longer than a symbol holds, and the
+// parity of these bytes, so that the set a reader joins is this text.
+bool planOfThisText(const tilemark_request& r, const CarriedText& text,
+                    const tilemark_sequence& plan, SequencePlan& internal) {
+    std::size_t starts[kMaxSequenceSymbols + 1];
+    const int points = plan.count + 1;
+    for (int k = 0; k < points; ++k)
+        starts[k] = plan.starts[k];
+    if (text.converted &&
+        !mapOffsets(std::string_view(r.text, r.length), plan.starts, starts, points, true))
+        return false;
+    internal.count = plan.count;
+    for (int k = 0; k < points; ++k) {
+        if (k > 0 && (starts[k] <= starts[k - 1] ||
+                      starts[k] - starts[k - 1] > static_cast<std::size_t>(kMaxTextBytes)))
+            return false;
+        internal.starts[k] = static_cast<int>(starts[k]);
+    }
+    internal.parity = sequenceParity(text.bytes, static_cast<int>(text.length));
+    internal.version = plan.version;
+    return internal.parity == plan.parity;
 }
 
 }  // namespace
@@ -522,40 +590,30 @@ tilemark_state* tilemark_init(void* buffer, size_t size) {
 }
 
 tilemark_status tilemark_encode(tilemark_state* state, const tilemark_request* request) {
-    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
-    LibraryState& s = *tilemark::library(state);
     tilemark_request r;
-    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+    if (const tilemark_status checked = tilemark::checkCall(state, request, r);
         checked != TILEMARK_OK)
         return checked;
-    s.encoder.sequenceHeader = 0;
-    return tilemark::encodeRequestText(s, r, tilemark::StreamOptions{});
+    return tilemark::encodeRequestText(*tilemark::library(state), r, tilemark::CarriedText{});
 }
 
 tilemark_status tilemark_encode_stream(tilemark_state* state, const tilemark_request* request,
                                        const tilemark_stream* stream) {
-    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
-    LibraryState& s = *tilemark::library(state);
     tilemark_request r;
-    if (const tilemark_status checked = tilemark::checkRequest(s, request, r);
+    if (const tilemark_status checked = tilemark::checkCall(state, request, r);
         checked != TILEMARK_OK)
         return checked;
+    LibraryState& s = *tilemark::library(state);
     tilemark::EciPart parts[tilemark::kMaxEciParts];
     tilemark::CarriedText text;
     if (const tilemark_status checked = tilemark::checkStream(s, r, stream, parts, text);
         checked != TILEMARK_OK)
         return checked;
-    tilemark_status status;
-    if (stream->segment_count == 0) {
-        // The request's text, as tilemark_encode takes it, with the stream's additions.
-        status = tilemark::encodeRequestText(s, r, text.stream);
-    } else {
-        // Each segment's ECI header is written, whatever the request's rule.
-        r.eci_rule = TILEMARK_ECI_ALWAYS;
-        status = tilemark::encodeQr(s, r, text);
-    }
-    s.encoder.sequenceHeader = 0;
-    return status;
+    // The request's text, as tilemark_encode takes it, with the stream's additions.
+    if (stream->segment_count == 0) return tilemark::encodeRequestText(s, r, text);
+    // Each segment's ECI header is written, whatever the request's rule.
+    r.eci_rule = TILEMARK_ECI_ALWAYS;
+    return tilemark::encodeQr(s, r, text);
 }
 
 int tilemark_append_parity(const char* text, size_t length) {
@@ -810,12 +868,11 @@ int tilemark_symbol_micro_mask_scores(const tilemark_state* state, int* out) {
 
 tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_request* request,
                                        int count, tilemark_sequence* out) {
-    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
-    LibraryState& s = *tilemark::library(state);
     tilemark_request r;
-    if (const tilemark_status checked = tilemark::checkSequenceRequest(s, request, r);
+    if (const tilemark_status checked = tilemark::checkSequenceCall(state, request, r);
         checked != TILEMARK_OK)
         return checked;
+    LibraryState& s = *tilemark::library(state);
     if (count != 0 && (count < 2 || count > tilemark::kMaxSequenceSymbols))
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_COUNT);
     if (out == nullptr) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
@@ -836,20 +893,9 @@ tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_req
     if (!planned()) return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
     // As for one symbol: ECI 20 on every symbol once any of them has Shift_JIS in a byte
     // segment, and the set planned again with it.
-    if (text.eciWhereNeeded) {
-        bool needed = false;
-        for (int k = 0; k < plan.count && !needed; ++k) {
-            const tilemark::EncodeOutcome part = tilemark::generateSequenceSymbol(
-                s.encoder, plan, k, r.level, r.version, r.strict_version == 0 ? 1 : 0, r.mask,
-                text.bytes, stream);
-            needed = part.refusal == tilemark::Refusal::kNone &&
-                     tilemark::byteSegmentHoldsShiftJis(s.encoder, text.bytes,
-                                                        static_cast<std::size_t>(plan.starts[k]));
-        }
-        if (needed) {
-            stream.eci = tilemark::kEciShiftJis;
-            if (!planned()) return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
-        }
+    if (text.eciWhereNeeded && tilemark::somePartHoldsShiftJis(s, r, plan, text, stream)) {
+        stream.eci = tilemark::kEciShiftJis;
+        if (!planned()) return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
     }
     out->count = plan.count;
     for (int k = 0; k <= tilemark::kMaxSequenceSymbols; ++k)
@@ -869,12 +915,11 @@ tilemark_status tilemark_plan_sequence(tilemark_state* state, const tilemark_req
 
 tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_request* request,
                                      const tilemark_sequence* plan, int index) {
-    if (state == nullptr) return TILEMARK_ARGUMENT_OUT_OF_RANGE;
-    LibraryState& s = *tilemark::library(state);
     tilemark_request r;
-    if (const tilemark_status checked = tilemark::checkSequenceRequest(s, request, r);
+    if (const tilemark_status checked = tilemark::checkSequenceCall(state, request, r);
         checked != TILEMARK_OK)
         return checked;
+    LibraryState& s = *tilemark::library(state);
     if (plan == nullptr || plan->count < 1 || plan->count > tilemark::kMaxSequenceSymbols ||
         index < 0 || index >= plan->count || plan->starts[0] != 0 ||
         plan->starts[plan->count] != r.length) {
@@ -889,50 +934,18 @@ tilemark_status tilemark_encode_part(tilemark_state* state, const tilemark_reque
             return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
         return carried;
     }
-    // The ECI the plan chose: for text converted from UTF-8, none or ECI 20; otherwise the
-    // one the text needs.
     tilemark::StreamOptions stream = tilemark::streamOf(r, text);
-    const bool eciAsPlanned = text.eciWhereNeeded ? plan->eci == tilemark::kNoEciHeader ||
-                                                        plan->eci == tilemark::kEciShiftJis
-                                                  : plan->eci == stream.eci;
-    if (!eciAsPlanned) return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
-    stream.eci = plan->eci;
-    std::size_t starts[tilemark::kMaxSequenceSymbols + 1];
-    const int points = plan->count + 1;
-    for (int k = 0; k < points; ++k)
-        starts[k] = plan->starts[k];
-    if (text.converted && !tilemark::mapOffsets(std::string_view(r.text, r.length), plan->starts,
-                                                starts, points, true)) {
-        return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
-    }
-    // The plan must be one of this text: parts in order, none empty or longer than a symbol
-    // holds, and the parity of these bytes, so that the set a reader joins is this text.
     tilemark::SequencePlan internal{};
-    internal.count = plan->count;
-    for (int k = 0; k < points; ++k) {
-        if (k > 0 && (starts[k] <= starts[k - 1] ||
-                      starts[k] - starts[k - 1] > static_cast<size_t>(tilemark::kMaxTextBytes))) {
-            return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
-        }
-        internal.starts[k] = static_cast<int>(starts[k]);
-    }
-    internal.parity = tilemark::sequenceParity(text.bytes, static_cast<int>(text.length));
-    if (internal.parity != plan->parity)
+    if (!tilemark::eciAsPlanned(text, *plan, stream) ||
+        !tilemark::planOfThisText(r, text, *plan, internal))
         return tilemark::refuseArgument(s, TILEMARK_ARGUMENT_SEQUENCE);
-    internal.version = plan->version;
-    const tilemark::EncodeOutcome outcome =
-        tilemark::generateSequenceSymbol(s.encoder, internal, index, r.level, r.version,
-                                         r.strict_version == 0 ? 1 : 0, r.mask, text.bytes, stream);
-    switch (outcome.refusal) {
-        case tilemark::Refusal::kNone:
-            return tilemark::succeed(s, text, s.encoder.eci);
-        case tilemark::Refusal::kVersionTooSmall:
-            s.neededVersion = outcome.version;
-            return tilemark::fail(s, TILEMARK_VERSION_TOO_SMALL);
-        case tilemark::Refusal::kEmptyText:
-        case tilemark::Refusal::kTooLong:
-            break;
-    }
+    stream.eci = plan->eci;
+    const tilemark::EncodeOutcome outcome = tilemark::encodeSequenceSymbol(
+        s.encoder, internal, index, tilemark::qrRequestOf(r), text.bytes, stream);
+    if (outcome.refusal == tilemark::Refusal::kNone)
+        return tilemark::succeed(s, text, s.encoder.eci);
+    // A plan's part is never empty, and a lower level would need another plan.
+    if (outcome.refusal == tilemark::Refusal::kVersionTooSmall) return tilemark::refuse(s, outcome);
     return tilemark::fail(s, TILEMARK_TEXT_TOO_LONG);
 }
 

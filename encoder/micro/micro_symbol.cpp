@@ -5,68 +5,12 @@
 #include "encoder/micro/micro_tables.h"
 #include "encoder/micro/plan_micro_segments.h"
 #include "encoder/rs/reed_solomon.h"
-#include "encoder/stream/bit_stream.h"
-#include "encoder/stream/characters.h"
+#include "encoder/stream/encode_segments.h"
 #include "encoder/stream/text_length.h"
 
 namespace tilemark {
 
 namespace {
-
-// The planned segments as bits; the mode indicator of a segment is its SegmentMode value.
-void writeSegments(EncoderState& state, const char* chars, int version) {
-    const auto* text = reinterpret_cast<const std::uint8_t*>(chars);
-    const MicroVersionRecord& record = microVersionTable[version];
-    BitBuffer& bits = state.dataBits;
-    std::memset(bits.bytes, 0, kMaxMicroDataCodewords);
-    int p = 0;
-    int offset = 0;
-    for (int s = 0; s < state.segments.count; ++s) {
-        const SegmentMode mode = state.segments.modes[s];
-        const int n = state.segments.lengths[s];
-        const std::uint8_t* data = text + offset;
-        p = appendBits(bits, p, mode, record.modeBits);
-        p = appendBits(bits, p, static_cast<unsigned>(mode == kKanji ? n / 2 : n),
-                       record.countBits[mode]);
-        switch (mode) {
-            case kNumeric: {
-                int k = 0;
-                for (; k + 3 <= n; k += 3) {
-                    p = appendBits(
-                        bits, p,
-                        (data[k] - 0x30) * 100u + (data[k + 1] - 0x30) * 10u + (data[k + 2] - 0x30),
-                        10);
-                }
-                if (n - k == 2)
-                    p = appendBits(bits, p, (data[k] - 0x30) * 10u + (data[k + 1] - 0x30), 7);
-                if (n - k == 1) p = appendBits(bits, p, data[k] - 0x30u, 4);
-                break;
-            }
-            case kAlphanumeric: {
-                int k = 0;
-                for (; k + 2 <= n; k += 2) {
-                    p = appendBits(
-                        bits, p, alphanumericValue(data[k]) * 45u + alphanumericValue(data[k + 1]),
-                        11);
-                }
-                if (k < n) p = appendBits(bits, p, alphanumericValue(data[k]), 6);
-                break;
-            }
-            case kByte:
-                for (int k = 0; k < n; ++k)
-                    p = appendBits(bits, p, data[k], 8);
-                break;
-            case kKanji:
-                for (int k = 0; k + 1 < n; k += 2)
-                    p = appendBits(
-                        bits, p, kanjiValue(static_cast<std::uint16_t>(data[k] << 8 | data[k + 1])),
-                        13);
-                break;
-        }
-        offset += n;
-    }
-    bits.bitCount = p;
-}
 
 // Terminator (shortened where the capacity ends first), zero bits to the codeword boundary,
 // then 0xEC 0x11 ... in the whole codewords left. The 4-bit last data codeword of M1 and M3
@@ -172,22 +116,38 @@ int scoreWithMask(const std::uint8_t work[kMaxMicroModules][kMaxMicroModules], i
     return edgeScore(sum1, sum2);
 }
 
-// The symbol number of the smallest version from requestedVersion (1 when 0) on that offers
-// the level and whose modes and capacity hold the text, leaving its segments in
-// state.segments; -1 when none does, or the requested one does not while allowLarger is 0.
-int selectMicroSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                      const char* text, int length) {
-    for (int v = requestedVersion == 0 ? 1 : requestedVersion; v <= kMaxMicroVersion; ++v) {
+// The symbol number of the smallest version first..last that offers the level and whose
+// modes and capacity hold the text, leaving its segments in state.segments; -1 when none does.
+int smallestHolding(EncoderState& state, int ecLevel, int first, int last, const char* text,
+                    int length) {
+    for (int v = first; v <= last; ++v) {
         const int number = microSymbolNumber(v, ecLevel);
-        if (number < 0) {
-            if (v == requestedVersion) return -1;  // M1 at M, say: no such symbol
-            continue;
-        }
+        if (number < 0) continue;
         const int bits = planMicroSegments(state.segments, text, length, v);
         if (bits >= 0 && bits <= microSymbolTable[number].dataBits) return number;
-        if (requestedVersion != 0 && allowLarger == 0) return -1;
     }
     return -1;
+}
+
+// Why no version that the request allows holds the text (1 .. kMaxMicroTextBytes bytes):
+// another version does, or a lower level does.
+EncodeOutcome refusalOf(EncoderState& state, const MicroRequest& request, const char* text,
+                        int length) {
+    if (request.version != 0) {
+        const int number =
+            smallestHolding(state, request.ecLevel, 1, kMaxMicroVersion, text, length);
+        if (number >= 0) return {Refusal::kVersionTooSmall, microSymbolTable[number].version};
+    }
+    for (int lower = request.ecLevel - 1; lower >= 0; --lower) {
+        if (smallestHolding(state, lower, 1, kMaxMicroVersion, text, length) >= 0)
+            return {Refusal::kTooLong, 0, lower};
+    }
+    return {Refusal::kTooLong, 0};
+}
+
+bool inRange(const MicroRequest& request) {
+    return request.ecLevel >= 0 && request.ecLevel <= 2 && request.version >= 0 &&
+           request.version <= kMaxMicroVersion && request.mask >= -1 && request.mask <= 3;
 }
 
 // Scores the four candidates in ascending order; an equal score keeps the lower mask.
@@ -233,27 +193,32 @@ void writeMicroFormatInfo(EncoderState& state, int symbolNumber, int mask) {
 
 }  // namespace
 
-int generateMicroSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                        int mask, const char* text, int length) {
+EncodeOutcome encodeMicroSymbol(EncoderState& state, const MicroRequest& request, const char* text,
+                                int length) {
+    if (!inRange(request)) return {Refusal::kOutOfRange, 0};
+    const int ecLevel = request.ecLevel;
+    if (request.version != 0 && microSymbolNumber(request.version, ecLevel) < 0)
+        return {Refusal::kLevelNotOffered, 0};
     length = textLength(text, length);
-    if (length == 0 || length > kMaxMicroTextBytes) return 0;
-    if (ecLevel < 0 || ecLevel > 2 || requestedVersion < 0 || requestedVersion > kMaxMicroVersion ||
-        mask < -1 || mask > 3) {
-        return 0;
-    }
-    const int symbolNumber =
-        selectMicroSymbol(state, ecLevel, requestedVersion, allowLarger, text, length);
-    if (symbolNumber < 0) return 0;
+    if (length == 0) return {Refusal::kEmptyText, 0};
+    if (length > kMaxMicroTextBytes) return {Refusal::kTooLong, 0};
+    const int first = request.version == 0 ? 1 : request.version;
+    const int last = request.version != 0 && request.policy == VersionPolicy::kExactly
+                         ? request.version
+                         : kMaxMicroVersion;
+    const int symbolNumber = smallestHolding(state, ecLevel, first, last, text, length);
+    if (symbolNumber < 0) return refusalOf(state, request, text, length);
     const MicroSymbolRecord& symbol = microSymbolTable[symbolNumber];
     const int n = microVersionTable[symbol.version].size;
 
-    writeSegments(state, text, symbol.version);
+    writeSegments(state.dataBits, state.segments, text, microSegmentHeaders(symbol.version),
+                  kNoEciHeader);
     addTerminatorAndPadding(state, symbol);
     assembleMicroCodewords(state, symbol);
     std::uint8_t work[kMaxMicroModules][kMaxMicroModules];
     drawMicroFunctionPatterns(work, n);
     placeMicroCodewords(work, n, state, symbol);
-    if (mask == -1) mask = chooseMicroMask(work, n);
+    const int mask = request.mask == -1 ? chooseMicroMask(work, n) : request.mask;
     storeMaskedGrid(state, work, n, mask);
     writeMicroFormatInfo(state, symbolNumber, mask);
 
@@ -263,7 +228,9 @@ int generateMicroSymbol(EncoderState& state, int ecLevel, int requestedVersion, 
     state.mask = mask;
     state.micro = 1;
     state.rmqr = 0;
-    return 1;
+    state.sequenceHeader = 0;
+    state.eci = kNoEciHeader;
+    return {Refusal::kNone, symbol.version};
 }
 
 int microMaskScoreWith(const EncoderState& state, int mask) {

@@ -6,13 +6,37 @@
 
 namespace tilemark {
 
+namespace {
+
+struct MicroHeaders {
+    SegmentHeaders versions[kMaxMicroVersion + 1];  // entry 0 never read
+};
+
+constexpr MicroHeaders makeMicroHeaders() {
+    MicroHeaders t{};
+    for (int v = 1; v <= kMaxMicroVersion; ++v) {
+        const MicroVersionRecord& record = microVersionTable[v];
+        t.versions[v] = {record.modeBits, {kNumeric, kAlphanumeric, kByte, kKanji}, 0, {}};
+        for (int m = 0; m < 4; ++m)
+            t.versions[v].countBits[m] = record.countBits[m];
+    }
+    return t;
+}
+
+constexpr MicroHeaders microHeaders = makeMicroHeaders();
+
+}  // namespace
+
+const SegmentHeaders& microSegmentHeaders(int version) {
+    return microHeaders.versions[version];
+}
+
 int microSegmentBitCost(SegmentMode mode, int n, int version) {
-    const MicroVersionRecord& record = microVersionTable[version];
-    const int countBits = record.countBits[mode];
+    const int countBits = microVersionTable[version].countBits[mode];
     if (countBits == 0) return -1;
     const int count = mode == kKanji ? n / 2 : n;
     if (count >= 1 << countBits) return -1;
-    return record.modeBits + countBits + segmentDataBits(mode, n);
+    return segmentBitCost(mode, n, microSegmentHeaders(version));
 }
 
 // Shortest path over the character boundaries: best[i] is the shortest stream of the first

@@ -2,8 +2,14 @@
 #pragma once
 
 #include "encoder/encoder_state.h"
+#include "encoder/stream/encode_segments.h"
 
 namespace tilemark {
+
+// The segment headers of Micro QR version 1..4: its mode indicator width (0 in M1, which has
+// digits only), each mode's SegmentMode value as its indicator, and its count widths (0 for a
+// mode the version lacks). Micro QR has no ECI mode.
+const SegmentHeaders& microSegmentHeaders(int version);
 
 // Bits of one segment of `mode` over `byteLength` text bytes in Micro QR version 1..4: mode
 // indicator, count indicator and data; -1 when the version has no such mode or the count

@@ -59,6 +59,26 @@ int leastStreamBits(const char* text, int length, int enough) {
     return sixths / 6 + 4;
 }
 
+// The version a request takes when `smallest` is the smallest that holds its text; 0 when
+// the requested one is smaller and must be kept.
+int versionTaken(const QrRequest& request, int smallest) {
+    if (request.version == 0) return smallest;
+    if (request.version >= smallest) return request.version;
+    return request.policy == VersionPolicy::kAtLeast ? smallest : 0;
+}
+
+// After a stream that no version holds: the highest level below state.ecLevel at which
+// version 40 holds that stream, or -1. The stream is the same at every level.
+int highestFittingLevel(const EncoderState& state) {
+    const int bits = state.dataBits.bitCount;
+    if (bits <= 0) return -1;
+    const int needed = (bits + 7) / 8;
+    for (int lower = state.ecLevel - 1; lower >= 0; --lower) {
+        if (versionTable[kMaxVersion].dataCodewords[lower] >= needed) return lower;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int selectVersion(EncoderState& state, int requestedVersion, const char* text, int length,
@@ -82,16 +102,11 @@ int selectVersion(EncoderState& state, int requestedVersion, const char* text, i
     return 0;
 }
 
-EncodeOutcome encodeSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                           int mask, const char* text, int length, const StreamOptions& options) {
-    state.sequenceHeader = 0;
-    return buildSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length, options);
-}
-
-EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                          int mask, const char* text, int length, const StreamOptions& options) {
-    state.ecLevel = ecLevel;
-    state.mask = mask;
+EncodeOutcome encodeQrSymbol(EncoderState& state, const QrRequest& request, const char* text,
+                             int length, const StreamOptions& options) {
+    state.ecLevel = request.ecLevel;
+    state.mask = request.mask;
+    state.sequenceHeader = request.sequenceHeader;
     length = textLength(text, length);
     if (length == 0) return {Refusal::kEmptyText, 0};
     // Longer texts fit no symbol, and refusing them keeps one segment per byte in bounds.
@@ -101,18 +116,10 @@ EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion
         text = state.streamText;
     }
 
-    const int smallest = selectVersion(state, requestedVersion, text, length, options);
-    if (smallest == 0) return {Refusal::kTooLong, 0};
-    int version;
-    if (requestedVersion == 0) {
-        version = smallest;
-    } else if (requestedVersion >= smallest) {
-        version = requestedVersion;
-    } else if (allowLarger != 0) {
-        version = smallest;
-    } else {
-        return {Refusal::kVersionTooSmall, smallest};
-    }
+    const int smallest = selectVersion(state, request.version, text, length, options);
+    if (smallest == 0) return {Refusal::kTooLong, 0, highestFittingLevel(state)};
+    const int version = versionTaken(request, smallest);
+    if (version == 0) return {Refusal::kVersionTooSmall, smallest};
     state.version = version;
     state.micro = 0;
     state.rmqr = 0;
@@ -126,10 +133,10 @@ EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion
 
 int generateSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
                    int mask, const char* text, int length, const StreamOptions& options) {
-    return encodeSymbol(state, ecLevel, requestedVersion, allowLarger, mask, text, length, options)
-                       .refusal == Refusal::kNone
-               ? 1
-               : 0;
+    const QrRequest request{ecLevel, requestedVersion,
+                            allowLarger != 0 ? VersionPolicy::kAtLeast : VersionPolicy::kExactly,
+                            mask, 0};
+    return encodeQrSymbol(state, request, text, length, options).refusal == Refusal::kNone ? 1 : 0;
 }
 
 }  // namespace tilemark

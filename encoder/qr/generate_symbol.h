@@ -11,29 +11,4 @@ namespace tilemark {
 int selectVersion(EncoderState& state, int requestedVersion, const char* text, int length,
                   const StreamOptions& options = kShiftJisStream);
 
-// Why a request built no symbol.
-enum class Refusal {
-    kNone,
-    kEmptyText,
-    kTooLong,          // no version of the level holds the text
-    kVersionTooSmall,  // the requested version does not, and allowLarger was 0
-};
-
-struct EncodeOutcome {
-    Refusal refusal;
-    int version;  // kNone: the version built; kVersionTooSmall: the smallest that holds it
-};
-
-// generateSymbol with the reason of a refusal. After kTooLong from a text of at most
-// kMaxTextBytes, state.dataBits holds the text's stream for versions 27..40 (bitCount -1 when
-// it passed kMaxDataBits).
-EncodeOutcome encodeSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                           int mask, const char* text, int length,
-                           const StreamOptions& options = kShiftJisStream);
-
-// encodeSymbol with the stream starting with state.sequenceHeader (0 for none) as it is.
-EncodeOutcome buildSymbol(EncoderState& state, int ecLevel, int requestedVersion, int allowLarger,
-                          int mask, const char* text, int length,
-                          const StreamOptions& options = kShiftJisStream);
-
 }  // namespace tilemark

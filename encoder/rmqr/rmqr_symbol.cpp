@@ -65,6 +65,16 @@ void addTerminatorAndPadding(BitBuffer& bits, int dataCodewords) {
     }
 }
 
+// The refusal of a text that no symbol allowed holds: at H, whether M holds it in a symbol of
+// the height asked for.
+EncodeOutcome tooLong(EncoderState& state, const RmqrRequest& request, const char* text, int length,
+                      const StreamOptions& options) {
+    if (request.ecLevel != kLevelH) return {Refusal::kTooLong, 0};
+    const int height = request.version != 0 ? rmqrHeight(request.version) : request.height;
+    const bool fitsAtM = smallestHolding(state, kLevelM, height, text, length, options) != 0;
+    return {Refusal::kTooLong, 0, fitsAtM ? kLevelM : -1};
+}
+
 }  // namespace
 
 int rmqrHeight(int version) {
@@ -83,8 +93,8 @@ int rmqrCapacityBits(int version, int ecLevel) {
     return rmqrVersionTable[version - 1].dataCodewords[rmqrLevelOf(ecLevel)] * 8;
 }
 
-EncodeOutcome generateRmqrSymbol(EncoderState& state, const RmqrRequest& request, const char* text,
-                                 int length, const StreamOptions& options) {
+EncodeOutcome encodeRmqrSymbol(EncoderState& state, const RmqrRequest& request, const char* text,
+                               int length, const StreamOptions& options) {
     length = textLength(text, length);
     if (length == 0) return {Refusal::kEmptyText, 0};
     if (length > kMaxRmqrTextBytes) return {Refusal::kTooLong, 0};
@@ -92,12 +102,12 @@ EncodeOutcome generateRmqrSymbol(EncoderState& state, const RmqrRequest& request
     int version = request.version;
     if (version == 0) {
         version = smallestHolding(state, ecLevel, request.height, text, length, options);
-        if (version == 0) return {Refusal::kTooLong, 0};
+        if (version == 0) return tooLong(state, request, text, length, options);
     } else if (!holds(state, version, ecLevel, text, length, options)) {
         const int wider =
             smallestHolding(state, ecLevel, rmqrHeight(version), text, length, options);
-        if (wider == 0) return {Refusal::kTooLong, 0};
-        if (!request.allowWider) return {Refusal::kVersionTooSmall, wider};
+        if (wider == 0) return tooLong(state, request, text, length, options);
+        if (request.policy == VersionPolicy::kExactly) return {Refusal::kVersionTooSmall, wider};
         version = wider;
     }
     // Every way here ends with the stream of `version` written, the last one tried.

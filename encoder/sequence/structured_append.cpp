@@ -159,18 +159,16 @@ int planSequence(EncoderState& state, SequencePlan& plan, int ecLevel, int maxVe
     return count;
 }
 
-EncodeOutcome generateSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index,
-                                     int ecLevel, int requestedVersion, int allowLarger, int mask,
-                                     const char* text, const StreamOptions& options) {
+EncodeOutcome encodeSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index,
+                                   const QrRequest& request, const char* text,
+                                   const StreamOptions& options) {
     if (index < 0 || index >= plan.count) return {Refusal::kEmptyText, 0};
     const int start = plan.starts[index];
     const int length = plan.starts[index + 1] - start;
     if (length <= 0) return {Refusal::kEmptyText, 0};
-    state.sequenceHeader = plan.count == 1 ? 0 : sequenceHeader(index, plan.count, plan.parity);
-    const EncodeOutcome made = buildSymbol(state, ecLevel, requestedVersion, allowLarger, mask,
-                                           text + start, length, options);
-    state.sequenceHeader = 0;
-    return made;
+    QrRequest part = request;
+    part.sequenceHeader = plan.count == 1 ? 0 : sequenceHeader(index, plan.count, plan.parity);
+    return encodeQrSymbol(state, part, text + start, length, options);
 }
 
 }  // namespace tilemark

@@ -38,12 +38,11 @@ int planSequence(EncoderState& state, SequencePlan& plan, int ecLevel, int maxVe
                  int requestedCount, const char* text, int length,
                  const StreamOptions& options = kShiftJisStream);
 
-// Symbol `index` of a plan as encodeSymbol makes it, with the sequence header at the start of
-// its stream; the arguments mean what they mean there. A plan of one part gives a plain
-// symbol without a header. An index outside the plan is kEmptyText.
-EncodeOutcome generateSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index,
-                                     int ecLevel, int requestedVersion, int allowLarger, int mask,
-                                     const char* text,
-                                     const StreamOptions& options = kShiftJisStream);
+// Symbol `index` of a plan as encodeQrSymbol makes it from `request`, with the plan's
+// sequence header (in place of the request's) at the start of its stream. A plan of one part
+// gives a plain symbol without a header. An index outside the plan is kEmptyText.
+EncodeOutcome encodeSequenceSymbol(EncoderState& state, const SequencePlan& plan, int index,
+                                   const QrRequest& request, const char* text,
+                                   const StreamOptions& options = kShiftJisStream);
 
 }  // namespace tilemark

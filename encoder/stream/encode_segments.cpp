@@ -211,25 +211,33 @@ int streamBits(const SegmentList& list, const SegmentHeaders& headers, int eci) 
     return total;
 }
 
-// The ECI header holds for every segment after it, to the end of the symbol.
-void emitStream(StreamWriter& out, const SegmentList& list, const std::uint8_t* bytes,
-                const SegmentHeaders& headers, int eci) {
-    if (eci >= 0) {
-        const EciDesignatorBits designator = eciDesignatorBits(eci);
-        out.put(headers.eciIndicator, headers.modeBits);
-        out.put(designator.value, designator.width);
-    }
-    int offset = 0;
-    for (int k = 0; k < list.count; ++k) {
-        SegmentMode mode = list.modes[k];
-        int n = list.lengths[k];
-        int count = mode == kKanji ? n / 2 : n;
+// The ECI header of `eci` (kNoEciHeader: none); it holds for every segment after it, up to the
+// next one.
+void emitEciHeader(StreamWriter& out, int eci, const SegmentHeaders& headers) {
+    if (eci < 0) return;
+    const EciDesignatorBits designator = eciDesignatorBits(eci);
+    out.put(headers.eciIndicator, headers.modeBits);
+    out.put(designator.value, designator.width);
+}
+
+// Segments first .. end - 1 of `list`, the first starting at `bytes`. An FNC1 text's byte
+// segments send the bytes of the text itself, not of the planners' form.
+void emitSegments(StreamWriter& out, const SegmentList& list, int first, int end,
+                  const std::uint8_t* bytes, const SegmentHeaders& headers, bool fnc1) {
+    for (int k = first; k < end; ++k) {
+        const SegmentMode mode = list.modes[k];
+        const int n = list.lengths[k];
+        const int count = mode == kKanji ? n / 2 : n;
         out.put(headers.modeIndicator[mode], headers.modeBits);
         // A count too wide for its indicator keeps its low bits; no version of this group
         // can hold such a segment, so the search never accepts the stream.
         out.put(static_cast<unsigned>(count), headers.countBits[mode]);
-        emitData(out, mode, bytes + offset, n);
-        offset += n;
+        if (fnc1 && mode == kByte) {
+            emitFnc1Bytes(out, bytes, n);
+        } else {
+            emitData(out, mode, bytes, n);
+        }
+        bytes += n;
     }
 }
 
@@ -271,7 +279,9 @@ int writeSegments(BitBuffer& bits, const SegmentList& list, const char* text,
         return -1;
     }
     StreamWriter out{bits.bytes};
-    emitStream(out, list, reinterpret_cast<const std::uint8_t*>(text), headers, eci);
+    emitEciHeader(out, eci, headers);
+    emitSegments(out, list, 0, list.count, reinterpret_cast<const std::uint8_t*>(text), headers,
+                 false);
     out.finish();
     bits.bitCount = total;
     return total;
@@ -412,72 +422,67 @@ void planParts(EncoderState& state, const char* text, int length, int group,
     parts.firstSegment[parts.count] = first;
 }
 
-// The FNC1 mode indicator and, in second position, the application indicator.
-int fnc1HeaderBits(Fnc1Mode fnc1) {
-    return fnc1 == Fnc1Mode::kNone ? 0 : fnc1 == Fnc1Mode::kFirstPosition ? 4 : 12;
-}
-
-}  // namespace
-
-int encodeSegments(EncoderState& state, const char* text, int length, int group,
-                   const StreamOptions& options) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+// The bits of the stream of state.segments and state.parts in VersionGroup `group`, with the
+// sequence header and the FNC1 header of `options`.
+int plannedStreamBits(const EncoderState& state, int group, const StreamOptions& options) {
     const SegmentList& list = state.segments;
-    const PartList& parts = state.parts;
-    BitBuffer& bits = state.dataBits;
-
-    planParts(state, text, length, group, options);
-    state.eci = parts.ecis[0];
-
-    std::memset(bits.bytes, 0, sizeof bits.bytes);
-    // The planned segments' costs are the stream's exact length, so a stream that would
-    // overflow the buffer is known before a bit is written.
-    const bool sequence = state.sequenceHeader != 0;
-    int total = (sequence ? kSequenceHeaderBits : 0) + fnc1HeaderBits(options.fnc1);
-    for (int k = 0; k < parts.count; ++k)
-        total += eciHeaderBits(parts.ecis[k]);
+    int total =
+        (state.sequenceHeader != 0 ? kSequenceHeaderBits : 0) + fnc1HeaderBits(options.fnc1);
+    for (int k = 0; k < state.parts.count; ++k)
+        total += eciHeaderBits(state.parts.ecis[k]);
     for (int k = 0; k < list.count; ++k)
         total += segmentBitCost(list.modes[k], list.lengths[k], group);
-    if (total > kMaxDataBits) {
-        bits.bitCount = -1;
-        return 0;
-    }
-    StreamWriter out{bits.bytes};
-    // The sequence header comes first in its symbol; an ECI header then holds for every
-    // segment after it, up to the next one.
-    if (sequence) {
+    return total;
+}
+
+// The sequence header comes first in its symbol, then each ECI part with its header, the
+// first one followed by the FNC1 header.
+void emitPlannedStream(StreamWriter& out, const EncoderState& state, const char* text, int group,
+                       const StreamOptions& options) {
+    const PartList& parts = state.parts;
+    const SegmentHeaders& headers = qrHeaders.groups[group];
+    if (state.sequenceHeader != 0) {
         out.put(state.sequenceHeader >> 10, 10);
         out.put(state.sequenceHeader & 0x3FF, 10);
     }
-    const bool fnc1 = options.fnc1 != Fnc1Mode::kNone;
-    int offset = 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
     for (int p = 0; p < parts.count; ++p) {
-        if (parts.ecis[p] >= 0) {
-            const EciDesignatorBits designator = eciDesignatorBits(parts.ecis[p]);
-            out.put(kEciModeIndicator, 4);
-            out.put(designator.value, designator.width);
-        }
+        emitEciHeader(out, parts.ecis[p], headers);
         if (p == 0 && options.fnc1 == Fnc1Mode::kFirstPosition) out.put(kFnc1FirstIndicator, 4);
         if (p == 0 && options.fnc1 == Fnc1Mode::kSecondPosition) {
             out.put(kFnc1SecondIndicator, 4);
             out.put(options.applicationIndicator, 8);
         }
-        for (int k = parts.firstSegment[p]; k < parts.firstSegment[p + 1]; ++k) {
-            SegmentMode mode = list.modes[k];
-            int n = list.lengths[k];
-            int count = mode == kKanji ? n / 2 : n;
-            out.put(qrHeaders.groups[group].modeIndicator[mode], 4);
-            // A count too wide for its indicator keeps its low bits; no version of this group
-            // can hold such a segment, so the search never accepts the stream.
-            out.put(static_cast<unsigned>(count), countBitsTable[mode][group]);
-            if (fnc1 && mode == kByte) {
-                emitFnc1Bytes(out, bytes + offset, n);
-            } else {
-                emitData(out, mode, bytes + offset, n);
-            }
-            offset += n;
-        }
+        const int first = parts.firstSegment[p];
+        const int end = parts.firstSegment[p + 1];
+        emitSegments(out, state.segments, first, end, bytes, headers,
+                     options.fnc1 != Fnc1Mode::kNone);
+        for (int k = first; k < end; ++k)
+            bytes += state.segments.lengths[k];
     }
+}
+
+}  // namespace
+
+int fnc1HeaderBits(Fnc1Mode fnc1) {
+    return fnc1 == Fnc1Mode::kNone ? 0 : fnc1 == Fnc1Mode::kFirstPosition ? 4 : 12;
+}
+
+int encodeSegments(EncoderState& state, const char* text, int length, int group,
+                   const StreamOptions& options) {
+    planParts(state, text, length, group, options);
+    state.eci = state.parts.ecis[0];
+    BitBuffer& bits = state.dataBits;
+    std::memset(bits.bytes, 0, sizeof bits.bytes);
+    // The planned segments' costs are the stream's exact length, so a stream that would
+    // overflow the buffer is known before a bit is written.
+    const int total = plannedStreamBits(state, group, options);
+    if (total > kMaxDataBits) {
+        bits.bitCount = -1;
+        return 0;
+    }
+    StreamWriter out{bits.bytes};
+    emitPlannedStream(out, state, text, group, options);
     out.finish();
     bits.bitCount = total;
     return 1;

@@ -45,6 +45,10 @@ int streamEci(const SegmentList& list, const char* text, const StreamOptions& op
 int writeSegments(BitBuffer& bits, const SegmentList& list, const char* text,
                   const SegmentHeaders& headers, int eci);
 
+// Bits of the FNC1 header of `fnc1`: its mode indicator and, in second position, the
+// application indicator; 0 for none.
+int fnc1HeaderBits(Fnc1Mode fnc1);
+
 // Splits `text` into runs of one mode each (Kanji pairs first unless `kanji` is kAsBytes, then
 // digits, the alphanumeric set, anything else as Byte), overwriting the list.
 void classifySegments(SegmentList& list, const char* text, int length,

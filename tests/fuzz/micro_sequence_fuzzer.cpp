@@ -1,12 +1,12 @@
-// libFuzzer target for Micro QR (generateMicroSymbol) and Structured Append (planSequence,
-// generateSequenceSymbol) over arbitrary bytes and every request parameter.
+// libFuzzer target for Micro QR (encodeMicroSymbol) and Structured Append (planSequence,
+// encodeSequenceSymbol) over arbitrary bytes and every request parameter.
 // Input: byte 0 bit 0 = which (0 Micro QR, 1 Structured Append), bits 1-2 = level, bit 3 =
-// allowLarger; byte 1 = version (Micro QR: mod 5; Structured Append: the largest, mod 40 + 1);
-// byte 2 = Micro QR: mask mod 5, minus 1; Structured Append: count mod 17 (0 and 1: as few as
-// fit); byte 0 bits 4-5 = Structured Append's stream (Shift_JIS; UTF-8 with ECI 26; ISO 8859-1
-// with ECI 3; Shift_JIS with ECI 20), bit 6 = the shortest planner; the rest is the text.
-// It aborts on any broken invariant or a symbol zxing-cpp does not read back exactly; the
-// sanitizers catch overflows and undefined behaviour.
+// the version policy (0 kExactly, 1 kAtLeast); byte 1 = version (Micro QR: mod 5; Structured
+// Append: the largest, mod 40 + 1); byte 2 = Micro QR: mask mod 5, minus 1; Structured Append:
+// count mod 17 (0 and 1: as few as fit); byte 0 bits 4-5 = Structured Append's stream (Shift_JIS;
+// UTF-8 with ECI 26; ISO 8859-1 with ECI 3; Shift_JIS with ECI 20), bit 6 = the shortest planner;
+// the rest is the text. It aborts on any broken invariant or a symbol zxing-cpp does not read back
+// exactly; the sanitizers catch overflows and undefined behaviour.
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
@@ -90,15 +90,16 @@ std::uint32_t microFormat(int symbolNumber, int mask) {
     return ((data << 10) | r) ^ 0x4445u;
 }
 
-void checkMicroSymbol(const EncoderState& state, int level, int requested, int allowLarger,
-                      int mask) {
+void checkMicroSymbol(const EncoderState& state, int level, int requested,
+                      tilemark::VersionPolicy policy, int mask) {
     FUZZ_CHECK(state.micro == 1);
     FUZZ_CHECK(state.version >= 1 && state.version <= 4);
     FUZZ_CHECK(state.size == 2 * state.version + 9);
     FUZZ_CHECK(state.mask >= 0 && state.mask <= 3);
     if (mask >= 0) FUZZ_CHECK(state.mask == mask);
     if (requested != 0) FUZZ_CHECK(state.version >= requested);
-    if (requested != 0 && allowLarger == 0) FUZZ_CHECK(state.version == requested);
+    if (requested != 0 && policy == tilemark::VersionPolicy::kExactly)
+        FUZZ_CHECK(state.version == requested);
     const int number = tilemark::microSymbolNumber(state.version, level);
     FUZZ_CHECK(number >= 0);
     const int n = state.size;
@@ -138,20 +139,41 @@ void fuzzMicro(const std::uint8_t* data, std::size_t size) {
     static tilemark::ModuleGrid lastGrid;
     static int lastVersion = 0;
     const int level = (data[0] >> 1) & 3;
-    const int allowLarger = (data[0] >> 3) & 1;
+    const tilemark::VersionPolicy policy =
+        (data[0] >> 3) & 1 ? tilemark::VersionPolicy::kAtLeast : tilemark::VersionPolicy::kExactly;
     const int requested = data[1] % 5;
     const int mask = data[2] % 5 - 1;
     const std::vector<char> text(data + 3, data + size);
     const int length = static_cast<int>(text.size());
     if (length == 0) return;  // the zero-terminated form is the QR target's to try
 
-    const int ok = tilemark::generateMicroSymbol(state, level, requested, allowLarger, mask,
-                                                 text.data(), length);
+    const tilemark::EncodeOutcome outcome =
+        tilemark::encodeMicroSymbol(state, {level, requested, policy, mask}, text.data(), length);
+    const int ok = outcome.refusal == tilemark::Refusal::kNone ? 1 : 0;
     static tilemark_state* api = tilemark_new();
+    const int strict = policy == tilemark::VersionPolicy::kExactly ? 1 : 0;
     const tilemark_request request =
-        requestOf(text, level, requested, allowLarger == 0 ? 1 : 0, mask, TILEMARK_MICRO_QR);
+        requestOf(text, level, requested, strict, mask, TILEMARK_MICRO_QR);
     const tilemark_status status = tilemark_encode(api, &request);
     FUZZ_CHECK((status == TILEMARK_OK) == (ok == 1));
+    // The interface tells the encoder's reason, with its version and level.
+    switch (outcome.refusal) {
+        case tilemark::Refusal::kVersionTooSmall:
+            FUZZ_CHECK(status == TILEMARK_VERSION_TOO_SMALL &&
+                       tilemark_needed_version(api) == outcome.version);
+            break;
+        case tilemark::Refusal::kTooLong:
+            FUZZ_CHECK(status == TILEMARK_TEXT_TOO_LONG &&
+                       tilemark_fitting_level(api) == outcome.fittingLevel);
+            break;
+        case tilemark::Refusal::kLevelNotOffered:
+        case tilemark::Refusal::kOutOfRange:
+            FUZZ_CHECK(status == TILEMARK_ARGUMENT_OUT_OF_RANGE);
+            break;
+        case tilemark::Refusal::kEmptyText:
+        case tilemark::Refusal::kNone:
+            break;
+    }
     // Micro QR has no ECI mode and takes Shift_JIS only (checked after the other arguments).
     if (status != TILEMARK_ARGUMENT_OUT_OF_RANGE) {
         tilemark_request withEci = request;
@@ -180,7 +202,7 @@ void fuzzMicro(const std::uint8_t* data, std::size_t size) {
     }
     FUZZ_CHECK(ok == 1);
     FUZZ_CHECK(level < 3);
-    checkMicroSymbol(state, level, requested, allowLarger, mask);
+    checkMicroSymbol(state, level, requested, policy, mask);
     const tilemark::test::Reading reading =
         tilemark::test::readMicroWithZxing(tilemark::test::drawSymbol(state, 3, 2));
     FUZZ_CHECK(reading.found);
@@ -192,7 +214,9 @@ void fuzzMicro(const std::uint8_t* data, std::size_t size) {
         const int version = state.version;
         for (int v = requested == 0 ? 1 : requested; v < version; ++v) {
             FUZZ_CHECK(
-                tilemark::generateMicroSymbol(state, level, v, 0, mask, text.data(), length) == 0);
+                tilemark::encodeMicroSymbol(
+                    state, {level, v, tilemark::VersionPolicy::kExactly, mask}, text.data(), length)
+                    .refusal != tilemark::Refusal::kNone);
         }
         FUZZ_CHECK(std::memcmp(lastGrid.cells, state.grid.cells, sizeof lastGrid.cells) == 0);
     }
@@ -245,14 +269,15 @@ void fuzzSequence(const std::uint8_t* data, std::size_t size) {
         FUZZ_CHECK(plan.starts[k] < plan.starts[k + 1]);
         FUZZ_CHECK(boundary[static_cast<std::size_t>(plan.starts[k])]);
         FUZZ_CHECK(
-            tilemark::generateSequenceSymbol(state, plan, k, level, 0, 1, -1, text.data(), stream)
+            tilemark::encodeSequenceSymbol(state, plan, k, {.ecLevel = level}, text.data(), stream)
                 .refusal == tilemark::Refusal::kNone);
         FUZZ_CHECK(state.version <= maxVersion && state.micro == 0);
         // Through the interface, with maxVersion requested: every symbol is that version.
         static EncoderState sized;
         FUZZ_CHECK(tilemark_encode_part(api, &request, &apiPlan, k) == TILEMARK_OK);
-        FUZZ_CHECK(tilemark::generateSequenceSymbol(sized, plan, k, level, maxVersion, 1, -1,
-                                                    text.data(), stream)
+        FUZZ_CHECK(tilemark::encodeSequenceSymbol(sized, plan, k,
+                                                  {.ecLevel = level, .version = maxVersion},
+                                                  text.data(), stream)
                        .refusal == tilemark::Refusal::kNone);
         FUZZ_CHECK(sized.version == maxVersion && sameAsPublic(api, sized));
         FUZZ_CHECK(tilemark_symbol_eci(api) == stream.eci);

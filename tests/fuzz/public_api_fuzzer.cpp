@@ -72,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case TILEMARK_OK: {
             FUZZ_CHECK(length > 0);
             // The symbol is exactly the encoder's for the same request.
-            FUZZ_CHECK(tilemark::generateSymbol(internal, level, version, strict == 0 ? 1 : 0, mask,
-                                                text.data(), length) == 1);
+            const tilemark::VersionPolicy policy =
+                strict == 1 ? tilemark::VersionPolicy::kExactly : tilemark::VersionPolicy::kAtLeast;
+            FUZZ_CHECK(tilemark::encodeQrSymbol(internal, {level, version, policy, mask},
+                                                text.data(), length)
+                           .refusal == tilemark::Refusal::kNone);
             const int n = tilemark_symbol_size(state);
             FUZZ_CHECK(n == internal.size && tilemark_symbol_version(state) == internal.version);
             FUZZ_CHECK(tilemark_symbol_level(state) == level &&

@@ -191,8 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.eciCondition = eciRule == TILEMARK_ECI_FOR_HIGH_BYTES
                                ? tilemark::EciCondition::kForHighByteData
                                : tilemark::EciCondition::kAlways;
-    const tilemark::EncodeOutcome own = tilemark::generateRmqrSymbol(
-        *state, {level, chosen, 0, false}, text.data(), static_cast<int>(text.size()), options);
+    const tilemark::EncodeOutcome own =
+        tilemark::encodeRmqrSymbol(*state, {level, chosen, 0, tilemark::VersionPolicy::kExactly},
+                                   text.data(), static_cast<int>(text.size()), options);
     FUZZ_CHECK(own.refusal == tilemark::Refusal::kNone && state->version == chosen);
     FUZZ_CHECK(tilemark_symbol_eci(api) == state->eci);
     FUZZ_CHECK(state->eci == request.eci || eciRule == TILEMARK_ECI_FOR_HIGH_BYTES);

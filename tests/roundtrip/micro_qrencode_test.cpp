@@ -59,8 +59,9 @@ TEST(MicroAgainstQrencode, EveryLengthOfEveryModeInEverySymbol) {
                 const std::string text = singleModeText(kind, n);
                 // Byte texts without NUL: the string interface of the peer stops there.
                 if (text.find('\0') != std::string::npos && kind != TextKind::kByte) continue;
-                if (!generateMicroSymbol(*state, symbol.ecLevel, symbol.version, 0, -1, text.data(),
-                                         static_cast<int>(text.size()))) {
+                const MicroRequest request{symbol.ecLevel, symbol.version, VersionPolicy::kExactly};
+                if (encodeMicroSymbol(*state, request, text.data(), static_cast<int>(text.size()))
+                        .refusal != Refusal::kNone) {
                     continue;
                 }
                 SCOPED_TRACE(std::string(kindName(kind)) + " " + std::to_string(n));

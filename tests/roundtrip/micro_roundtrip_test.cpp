@@ -35,10 +35,17 @@ constexpr int kQuietZone = 2;  // the standard's for Micro QR
     return ::testing::AssertionSuccess();
 }
 
-int encode(EncoderState& state, int level, int version, int allowLarger, const std::string& text,
-           int mask = -1) {
-    return generateMicroSymbol(state, level, version, allowLarger, mask, text.data(),
-                               static_cast<int>(text.size()));
+constexpr VersionPolicy kExactly = VersionPolicy::kExactly;
+constexpr VersionPolicy kAtLeast = VersionPolicy::kAtLeast;
+
+// 1 when the symbol was built, 0 when it was refused.
+int encode(EncoderState& state, int level, int version, VersionPolicy policy,
+           const std::string& text, int mask = -1) {
+    return encodeMicroSymbol(state, {level, version, policy, mask}, text.data(),
+                             static_cast<int>(text.size()))
+                       .refusal == Refusal::kNone
+               ? 1
+               : 0;
 }
 
 // The standard's capacities (characters of one mode) of each symbol; 0 = mode not offered.
@@ -71,18 +78,18 @@ TEST(MicroRoundtrip, EverySymbolAtItsCapacityEdgeInEveryMode) {
             const std::string fits = singleModeText(kind, longest);
             const std::string over = singleModeText(kind, longest + 1);
 
-            ASSERT_EQ(encode(*state, c.level, c.version, 0, fits), 1);
+            ASSERT_EQ(encode(*state, c.level, c.version, kExactly, fits), 1);
             EXPECT_EQ(state->version, c.version);
             EXPECT_EQ(state->size, 2 * c.version + 9);
             EXPECT_TRUE(microScansAs(*state, fits));
 
             // Automatic: the smallest version of the level whose modes hold the text.
-            ASSERT_EQ(encode(*state, c.level, 0, 1, fits), 1);
+            ASSERT_EQ(encode(*state, c.level, 0, kAtLeast, fits), 1);
             EXPECT_EQ(state->version, smallestHolding(mode, c.level, longest, 1));
 
-            EXPECT_EQ(encode(*state, c.level, c.version, 0, over), 0);
+            EXPECT_EQ(encode(*state, c.level, c.version, kExactly, over), 0);
             const int next = smallestHolding(mode, c.level, longest + 1, c.version);
-            ASSERT_EQ(encode(*state, c.level, c.version, 1, over), next != 0 ? 1 : 0);
+            ASSERT_EQ(encode(*state, c.level, c.version, kAtLeast, over), next != 0 ? 1 : 0);
             if (next != 0) {
                 EXPECT_EQ(state->version, next);
                 EXPECT_TRUE(microScansAs(*state, over));
@@ -97,7 +104,7 @@ TEST(MicroRoundtrip, EveryMaskOfEverySymbolScans) {
         // Half the numeric capacity, so terminator and padding are in play too.
         const std::string text = singleModeText(TextKind::kNumeric, c.characters[0] / 2 + 1);
         for (int mask = 0; mask < 4; ++mask) {
-            ASSERT_EQ(encode(*state, c.level, c.version, 0, text, mask), 1);
+            ASSERT_EQ(encode(*state, c.level, c.version, kExactly, text, mask), 1);
             EXPECT_EQ(state->mask, mask);
             EXPECT_TRUE(microScansAs(*state, text));
         }
@@ -122,9 +129,9 @@ TEST(MicroRoundtrip, MixedTextsScan) {
     auto state = std::make_unique<EncoderState>();
     for (const std::string& text : texts) {
         for (int level = 0; level < 3; ++level) {
-            if (!encode(*state, level, 0, 1, text)) {
+            if (!encode(*state, level, 0, kAtLeast, text)) {
                 // Only texts too long for M4 at that level may be refused.
-                EXPECT_EQ(encode(*state, 0, 4, 0, text) == 0 || level > 0, true) << text;
+                EXPECT_EQ(encode(*state, 0, 4, kExactly, text) == 0 || level > 0, true) << text;
                 continue;
             }
             EXPECT_TRUE(microScansAs(*state, text)) << text;
@@ -152,12 +159,12 @@ TEST(MicroRoundtrip, TheMaskWithTheHighestEdgeScoreIsChosen) {
         const int level = random.below(3);
         const std::string text =
             singleModeText(TextKind::kNumeric, 1 + random.below(21)) + std::to_string(round);
-        if (!encode(*state, level, 0, 1, text)) continue;
+        if (!encode(*state, level, 0, kAtLeast, text)) continue;
         const int chosen = state->mask;
         EXPECT_EQ(microMaskScoreWith(*state, state->mask), edgeScore(*state));
         int best = -1, bestMask = -1;
         for (int mask = 0; mask < 4; ++mask) {
-            ASSERT_EQ(encode(*state, level, 0, 1, text, mask), 1);
+            ASSERT_EQ(encode(*state, level, 0, kAtLeast, text, mask), 1);
             const int score = edgeScore(*state);
             if (score > best) {
                 best = score;
@@ -172,15 +179,15 @@ TEST(MicroRoundtrip, TheMaskWithTheHighestEdgeScoreIsChosen) {
 
 TEST(MicroRoundtrip, LevelsAndVersionsOutsideTheStandardAreRefused) {
     auto state = std::make_unique<EncoderState>();
-    EXPECT_EQ(encode(*state, 3, 0, 1, "1"), 0);  // no level H
-    EXPECT_EQ(encode(*state, 1, 1, 0, "1"), 0);  // M1 has no level M
-    EXPECT_EQ(encode(*state, 1, 1, 1, "1"), 0);
-    EXPECT_EQ(encode(*state, 2, 3, 0, "1"), 0);  // Q is M4's only
-    EXPECT_EQ(encode(*state, 0, 5, 1, "1"), 0);
-    EXPECT_EQ(encode(*state, 0, 0, 1, "1", 4), 0);
-    EXPECT_EQ(encode(*state, 0, 0, 1, ""), 0);
-    EXPECT_EQ(encode(*state, 0, 0, 1, std::string(36, '1')), 0);
-    ASSERT_EQ(encode(*state, 2, 0, 1, "1"), 1);
+    EXPECT_EQ(encode(*state, 3, 0, kAtLeast, "1"), 0);  // no level H
+    EXPECT_EQ(encode(*state, 1, 1, kExactly, "1"), 0);  // M1 has no level M
+    EXPECT_EQ(encode(*state, 1, 1, kAtLeast, "1"), 0);
+    EXPECT_EQ(encode(*state, 2, 3, kExactly, "1"), 0);  // Q is M4's only
+    EXPECT_EQ(encode(*state, 0, 5, kAtLeast, "1"), 0);
+    EXPECT_EQ(encode(*state, 0, 0, kAtLeast, "1", 4), 0);
+    EXPECT_EQ(encode(*state, 0, 0, kAtLeast, ""), 0);
+    EXPECT_EQ(encode(*state, 0, 0, kAtLeast, std::string(36, '1')), 0);
+    ASSERT_EQ(encode(*state, 2, 0, kAtLeast, "1"), 1);
     EXPECT_EQ(state->version, 4);
     EXPECT_EQ(state->micro, 1);
 }

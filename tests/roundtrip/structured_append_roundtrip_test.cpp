@@ -80,8 +80,9 @@ TEST_P(StructuredAppendRoundtrip, SetMergesToTheText) {
     ZXing::Results results;
     for (int k = 0; k < count; ++k) {
         SCOPED_TRACE("symbol " + std::to_string(k));
-        ASSERT_EQ(generateSequenceSymbol(*state, plan, k, c.level, 0, 1, -1, c.text.data()).refusal,
-                  Refusal::kNone);
+        ASSERT_EQ(
+            encodeSequenceSymbol(*state, plan, k, {.ecLevel = c.level}, c.text.data()).refusal,
+            Refusal::kNone);
         EXPECT_LE(state->version, c.maxVersion);
         const ZXing::Result result = readSymbol(*state);
         ASSERT_TRUE(result.isValid());
@@ -143,7 +144,8 @@ TEST(StructuredAppendRoundtrip, EciSetsReadAsTyped) {
                 EXPECT_NE(static_cast<unsigned char>(part[0]) & 0xC0, 0x80) << "a cut character";
             }
             ASSERT_EQ(
-                generateSequenceSymbol(*state, plan, k, 1, 0, 1, -1, c.text.data(), stream).refusal,
+                encodeSequenceSymbol(*state, plan, k, {.ecLevel = kLevelM}, c.text.data(), stream)
+                    .refusal,
                 Refusal::kNone);
             const ZXing::Result result = readSymbol(*state);
             ASSERT_TRUE(result.isValid());

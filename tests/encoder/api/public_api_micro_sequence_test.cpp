@@ -104,8 +104,9 @@ TEST(PublicApiMicro, TheSymbolIsTheEncodersAndSaysWhatItIs) {
                                       .symbology = Symbology::microQr});
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(
-        generateMicroSymbol(*state, kLevelM, 0, 1, -1, text.data(), static_cast<int>(text.size())),
-        1);
+        encodeMicroSymbol(*state, {.ecLevel = kLevelM}, text.data(), static_cast<int>(text.size()))
+            .refusal,
+        Refusal::kNone);
     EXPECT_TRUE(sameGrid(r.symbol(), *state));
     EXPECT_EQ(r.symbol().symbology(), Symbology::microQr);
     EXPECT_EQ(r.symbol().version(), state->version);
@@ -173,15 +174,58 @@ TEST(PublicApiSequence, PartsAreTheEncodersSymbols) {
         const Result r = encoder->encodePart(request, plan, k);
         ASSERT_TRUE(r.ok()) << k;
         EXPECT_EQ(r.symbol().version(), 7) << "the requested version, for every symbol";
-        ASSERT_EQ(
-            generateSequenceSymbol(*state, internal, k, kLevelQ, 7, 1, -1, text.data()).refusal,
-            Refusal::kNone);
+        ASSERT_EQ(encodeSequenceSymbol(*state, internal, k, {.ecLevel = kLevelQ, .version = 7},
+                                       text.data())
+                      .refusal,
+                  Refusal::kNone);
         EXPECT_TRUE(sameGrid(r.symbol(), *state)) << k;
         joined += plan.part(text, k);
     }
     EXPECT_EQ(joined, text);
     EXPECT_EQ(encoder->planSequence(request, plan.count - 1).error.reason, Reason::textTooLong);
     EXPECT_EQ(encoder->planSequence(request, plan.count + 1).sequence->count, plan.count + 1);
+}
+
+// Under the rule for high bytes each part's stream has the ECI header only when its own
+// byte segments hold a high byte; every part reports the ECI its stream starts with (after
+// the 20-bit sequence header), not the plan's.
+TEST(PublicApiSequence, EachPartReportsTheEciItsStreamHas) {
+    const std::string text = std::string(100, 'a') + std::string(5, '\xE9');
+    auto encoder = std::make_unique<Encoder>();
+    const Request request{.text = text,
+                          .encoding = TextEncoding::bytes,
+                          .level = Level::L,
+                          .eci = 3,
+                          .eciRule = EciRule::forHighBytes};
+    const SequenceResult planned = encoder->planSequence(request, 2);
+    ASSERT_TRUE(planned.ok());
+    const Sequence& plan = *planned.sequence;
+    EXPECT_EQ(plan.eci, 3);
+    ASSERT_LE(plan.starts[1], 100u) << "the first part must be without high bytes";
+
+    auto state = std::make_unique<EncoderState>();
+    SequencePlan internal;
+    StreamOptions stream;
+    stream.eci = 3;
+    stream.eciCondition = EciCondition::kForHighByteData;
+    stream.kanji = KanjiPairs::kAsBytes;
+    ASSERT_EQ(planSequence(*state, internal, kLevelL, kMaxVersion, 2, text.data(),
+                           static_cast<int>(text.size()), stream),
+              2);
+    const int expected[2] = {kNoEci, 3};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(encoder->encodePart(request, plan, k).ok());
+        ASSERT_EQ(
+            encodeSequenceSymbol(*state, internal, k, {.ecLevel = kLevelL}, text.data(), stream)
+                .refusal,
+            Refusal::kNone);
+        // The four bits after the sequence header: 0111 is the ECI mode, 0100 the byte mode.
+        const int modeAfterHeader = state->dataBits.bytes[2] & 0xF;
+        EXPECT_EQ(modeAfterHeader, expected[k] >= 0 ? 0x7 : 0x4);
+        EXPECT_EQ(encoder->eci(), expected[k]);
+        EXPECT_EQ(encoder->eci(), state->eci);
+    }
 }
 
 TEST(PublicApiSequence, BadCountsPlansAndIndicesAreRefused) {

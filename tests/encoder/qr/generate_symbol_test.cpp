@@ -155,5 +155,63 @@ TEST(GenerateSymbol, HonoursAnExplicitLengthOverTheTerminator) {
     EXPECT_EQ(state->segments.lengths[0], 4);
 }
 
+// Every answer of the QR Code entry, with the version or level it names. Byte capacities of
+// version 40: L 2953, M 2331, Q 1663, H 1273; version 1-L holds 25 alphanumeric characters.
+TEST(EncodeQrSymbol, RefusesWithTheVersionOrLevelThatWouldHoldTheText) {
+    constexpr VersionPolicy kAtLeast = VersionPolicy::kAtLeast;
+    constexpr VersionPolicy kExactly = VersionPolicy::kExactly;
+    struct Case {
+        const char* name;
+        std::string text;
+        int level, version;
+        VersionPolicy policy;
+        Refusal refusal;
+        int outcomeVersion, fittingLevel;
+    } cases[] = {
+        {"empty", "", kLevelM, 0, kAtLeast, Refusal::kEmptyText, 0, -1},
+        {"past any symbol", repeat("1", 7090), kLevelL, 0, kAtLeast, Refusal::kTooLong, 0, -1},
+        {"too long at L", repeat("x", 2954), kLevelL, 0, kAtLeast, Refusal::kTooLong, 0, -1},
+        {"fits at M", repeat("x", 2000), kLevelH, 0, kAtLeast, Refusal::kTooLong, 0, kLevelM},
+        {"fits at Q", repeat("x", 1500), kLevelH, 0, kAtLeast, Refusal::kTooLong, 0, kLevelQ},
+        {"fits at L", repeat("x", 2500), kLevelQ, 0, kAtLeast, Refusal::kTooLong, 0, kLevelL},
+        {"too long, exactly", repeat("x", 2000), kLevelH, 40, kExactly, Refusal::kTooLong, 0,
+         kLevelM},
+        {"needs version 2", repeat("A", 26), kLevelL, 1, kExactly, Refusal::kVersionTooSmall, 2,
+         -1},
+        {"needs version 27", repeat("a", 1400), kLevelL, 10, kExactly, Refusal::kVersionTooSmall,
+         27, -1},
+        {"grows to version 2", repeat("A", 26), kLevelL, 1, kAtLeast, Refusal::kNone, 2, -1},
+        {"keeps a larger version", "1", kLevelL, 10, kExactly, Refusal::kNone, 10, -1},
+        {"smallest, whatever the policy", repeat("A", 26), kLevelL, 0, kExactly, Refusal::kNone, 2,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = test::freshState();
+        const QrRequest request{c.level, c.version, c.policy, -1, 0};
+        const EncodeOutcome outcome =
+            encodeQrSymbol(*state, request, c.text.data(), static_cast<int>(c.text.size()));
+        EXPECT_EQ(outcome.refusal, c.refusal);
+        EXPECT_EQ(outcome.version, c.outcomeVersion);
+        EXPECT_EQ(outcome.fittingLevel, c.fittingLevel);
+        if (c.refusal == Refusal::kNone) {
+            EXPECT_EQ(state->version, c.outcomeVersion);
+        }
+        // What the refusal names holds the text: the version it gives, the level it gives.
+        if (c.refusal == Refusal::kVersionTooSmall) {
+            const QrRequest needed{c.level, outcome.version, kExactly, -1, 0};
+            EXPECT_EQ(encodeQrSymbol(*state, needed, c.text.data(), static_cast<int>(c.text.size()))
+                          .refusal,
+                      Refusal::kNone);
+        }
+        if (c.fittingLevel >= 0) {
+            const QrRequest lower{c.fittingLevel, 0, kAtLeast, -1, 0};
+            EXPECT_EQ(encodeQrSymbol(*state, lower, c.text.data(), static_cast<int>(c.text.size()))
+                          .refusal,
+                      Refusal::kNone);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tilemark

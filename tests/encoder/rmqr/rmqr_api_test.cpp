@@ -208,8 +208,8 @@ TEST(PublicApiRmqr, SymbolIsTheEncodersGridRowByRow) {
     int microScores[4];
     EXPECT_FALSE(encoder->microMaskScores(microScores));
     auto state = std::make_unique<EncoderState>();
-    ASSERT_EQ(generateRmqrSymbol(*state, {kLevelM, 20, 0, false}, text.data(),
-                                 static_cast<int>(text.size()), StreamOptions{})
+    ASSERT_EQ(encodeRmqrSymbol(*state, {kLevelM, 20, 0, VersionPolicy::kExactly}, text.data(),
+                               static_cast<int>(text.size()), StreamOptions{})
                   .refusal,
               Refusal::kNone);
     std::vector<std::uint8_t> row(77);

@@ -80,16 +80,16 @@ TEST(RmqrReader, EverySizeAndLevelFilledToCapacityInEachModeReadsBack) {
                 const int n = longestRmqrFit(kind, version, level);
                 SCOPED_TRACE(std::string(kindName(kind)) + " at version " +
                              std::to_string(version) + (level == kLevelH ? "-H" : "-M"));
-                const RmqrRequest request{level, version, 0, false};
+                const RmqrRequest request{level, version, 0, VersionPolicy::kExactly};
                 const std::string more = singleModeText(kind, n + 1);
-                EXPECT_NE(generateRmqrSymbol(*state, request, more.data(),
-                                             static_cast<int>(more.size()), StreamOptions{})
+                EXPECT_NE(encodeRmqrSymbol(*state, request, more.data(),
+                                           static_cast<int>(more.size()), StreamOptions{})
                               .refusal,
                           Refusal::kNone);
                 ASSERT_GT(n, 0);
                 const std::string text = singleModeText(kind, n);
-                ASSERT_EQ(generateRmqrSymbol(*state, request, text.data(),
-                                             static_cast<int>(text.size()), StreamOptions{})
+                ASSERT_EQ(encodeRmqrSymbol(*state, request, text.data(),
+                                           static_cast<int>(text.size()), StreamOptions{})
                               .refusal,
                           Refusal::kNone);
                 ASSERT_EQ(state->segments.count, 1);

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "encoder/rs/generator_polynomials.h"
 #include "encoder/rmqr/rmqr_symbol.h"
 #include "encoder/rmqr/rmqr_tables.h"
+#include "encoder/rs/generator_polynomials.h"
 
 namespace tilemark {
 namespace {

@@ -106,8 +106,9 @@ TEST(RmqrAgainstZint, SingleModeTextsAtEverySize) {
                 int longest = 0;
                 for (int n = 1; n <= kMaxRmqrTextBytes; ++n) {
                     const std::string text = singleModeText(kind, n);
-                    if (generateRmqrSymbol(*state, {level, version, 0, false}, text.data(),
-                                           static_cast<int>(text.size()), {StreamOptions{}})
+                    if (encodeRmqrSymbol(*state, {level, version, 0, VersionPolicy::kExactly},
+                                         text.data(), static_cast<int>(text.size()),
+                                         {StreamOptions{}})
                             .refusal != Refusal::kNone) {
                         break;
                     }
@@ -118,8 +119,9 @@ TEST(RmqrAgainstZint, SingleModeTextsAtEverySize) {
                     const std::string text = singleModeText(kind, n);
                     SCOPED_TRACE(std::string(kindName(kind)) + " " + std::to_string(n) +
                                  " at version " + std::to_string(version));
-                    ASSERT_EQ(generateRmqrSymbol(*state, {level, version, 0, false}, text.data(),
-                                                 static_cast<int>(text.size()), StreamOptions{})
+                    ASSERT_EQ(encodeRmqrSymbol(*state, {level, version, 0, VersionPolicy::kExactly},
+                                               text.data(), static_cast<int>(text.size()),
+                                               StreamOptions{})
                                   .refusal,
                               Refusal::kNone);
                     EXPECT_TRUE(sameAsZint(*state, text, kind));

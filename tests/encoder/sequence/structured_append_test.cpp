@@ -41,7 +41,7 @@ void expectSoundPlan(const SequencePlan& plan, const std::string& text, int leve
     for (int k = 0; k < plan.count; ++k) {
         EXPECT_LT(plan.starts[k], plan.starts[k + 1]) << k;
         EXPECT_TRUE(boundary[plan.starts[k]]) << "part " << k << " starts inside a character";
-        ASSERT_EQ(generateSequenceSymbol(*state, plan, k, level, 0, 1, -1, text.data()).refusal,
+        ASSERT_EQ(encodeSequenceSymbol(*state, plan, k, {.ecLevel = level}, text.data()).refusal,
                   Refusal::kNone)
             << k;
         EXPECT_LE(state->version, version) << k;
@@ -77,8 +77,12 @@ TEST(StructuredAppend, EveryStreamStartsWithModeIndexCountAndParity) {
     ASSERT_GE(plan.count, 2);
     EXPECT_EQ(plan.parity, parity);
     for (int k = 0; k < plan.count; ++k) {
-        ASSERT_EQ(generateSequenceSymbol(*state, plan, k, kLevelM, 10, 0, -1, text.data()).refusal,
-                  Refusal::kNone);
+        ASSERT_EQ(
+            encodeSequenceSymbol(
+                *state, plan, k,
+                {.ecLevel = kLevelM, .version = 10, .policy = VersionPolicy::kExactly}, text.data())
+                .refusal,
+            Refusal::kNone);
         EXPECT_EQ(state->version, 10);
         EXPECT_EQ(firstBits(*state, 20),
                   0x3u << 16 | unsigned(k) << 12 | unsigned(plan.count - 1) << 8 | parity);

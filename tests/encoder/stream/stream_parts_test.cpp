@@ -160,8 +160,8 @@ TEST(EncodeSymbolWithFnc1, HeaderThenGsAsPercentAndPercentAsAByte) {
         options.fnc1 = c.fnc1;
         options.applicationIndicator = static_cast<std::uint8_t>(c.indicator);
         auto state = test::freshState();
-        ASSERT_EQ(encodeSymbol(*state, kLevelL, 0, 1, -1, c.text.data(),
-                               static_cast<int>(c.text.size()), options)
+        ASSERT_EQ(encodeQrSymbol(*state, {.ecLevel = kLevelL}, c.text.data(),
+                                 static_cast<int>(c.text.size()), options)
                       .refusal,
                   Refusal::kNone);
         EXPECT_EQ(streamBits(*state, static_cast<int>(c.bits.size())), c.bits);
@@ -226,8 +226,8 @@ TEST(EncodeSymbolWithFnc1, SecondOfTwoFnc1InARowIsAByte) {
         options.kanji = KanjiPairs::kAsBytes;
         options.fnc1 = Fnc1Mode::kFirstPosition;
         auto state = test::freshState();
-        ASSERT_EQ(encodeSymbol(*state, kLevelL, 0, 1, -1, c.text.data(),
-                               static_cast<int>(c.text.size()), options)
+        ASSERT_EQ(encodeQrSymbol(*state, {.ecLevel = kLevelL}, c.text.data(),
+                                 static_cast<int>(c.text.size()), options)
                       .refusal,
                   Refusal::kNone);
         EXPECT_EQ(plannedOf(state->segments, 0, state->segments.count), c.segments);
