@@ -251,6 +251,27 @@ TEST(PlanShortestSegments, NeverLongerThanTheGreedyPlan) {
     EXPECT_GT(shorter, 0);
 }
 
+// Where splitting off a segment costs exactly what continuing one does, the segment continues:
+// the plan keeps fewer segments, and the symbols of the shortest plan stay as they are.
+TEST(PlanShortestSegments, ATieKeepsTheSegmentGoing) {
+    const struct {
+        std::string text;
+        int bits;  // group 0, either way
+    } cases[] = {
+        {"000AaA%AZ", 4 + 8 + 9 * 8},       // not numeric 3 (24 bits) and byte 6 (60)
+        {"b10A711 7 1b ", 4 + 8 + 13 * 8},  // not byte 1, alphanumeric 10 and byte 2
+    };
+    auto state = test::freshState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        planShortestSegments(state->segments, c.text.data(), static_cast<int>(c.text.size()), 0,
+                             KanjiPairs::kKanjiMode, state->shortestPlan, 0);
+        ASSERT_EQ(state->segments.count, 1);
+        EXPECT_EQ(state->segments.modes[0], kByte);
+        EXPECT_EQ(planBits(state->segments, 0), c.bits);
+    }
+}
+
 // A text the greedy passes leave at one Byte segment of 68 bits (group 0): Byte 1 (20 bits) and
 // Alphanumeric 6 (4 + 9 + 3 x 11 = 46 bits) take 66, and the stream is written from that plan.
 TEST(EncodeSegments, WritesTheShortestPlan) {

@@ -191,8 +191,8 @@ TEST(EncodeSymbolWithFnc1, HeaderBitsCountAgainstTheCapacity) {
         options.fnc1 = c.fnc1;
         options.applicationIndicator = 37;
         auto state = test::freshState();
-        ASSERT_EQ(encodeSymbol(*state, kLevelL, 0, 1, -1, c.text.data(),
-                               static_cast<int>(c.text.size()), options)
+        ASSERT_EQ(encodeQrSymbol(*state, {.ecLevel = kLevelL}, c.text.data(),
+                                 static_cast<int>(c.text.size()), options)
                       .refusal,
                   Refusal::kNone);
         EXPECT_EQ(state->version, c.version);
