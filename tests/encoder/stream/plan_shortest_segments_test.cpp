@@ -203,6 +203,11 @@ TEST(EncodeSegments, WritesEci20OnlyWhereAByteSegmentNeedsIt) {
         {"HELLO", kWhereNeeded, kNoEciHeader, 4 + 9 + 2 * 11 + 6},
         {"abc\xC3", kGreedyWhereNeeded, kEciShiftJis, 12 + 4 + 8 + 32},
         {"\x8A\xBF\x8E\x9A", kGreedyWhereNeeded, kNoEciHeader, 4 + 8 + 26},
+        // a漢001%: byte 1, Kanji 1 and alphanumeric 4 tie with the header and one Byte
+        // segment of 68 bits; the plan without the header wins.
+        {"a\x8A\xBF"
+         "001%",
+         kWhereNeeded, kNoEciHeader, 20 + 25 + 35},
         // 0x80 is the first byte that needs the header, 0x7F the last that does not.
         {"abc\x80", kWhereNeeded, kEciShiftJis, 12 + 4 + 8 + 32},
         {"abc\x80", kGreedyWhereNeeded, kEciShiftJis, 12 + 4 + 8 + 32},
