@@ -29,11 +29,15 @@ constexpr int isAlphanumericChar(std::uint8_t ch) {
     }
 }
 
+// The first bytes of the pairs the Kanji mode holds.
+constexpr bool isKanjiLeadByte(int b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB);
+}
+
 // Pairs whose value lies in 0x8140..0x9FFC or 0xE040..0xEBBF with a trail byte of at least
 // 0x40; any trail byte up to 0xFF counts for the other lead bytes.
 constexpr int isKanjiPair(std::uint8_t lead, std::uint8_t trail) {
-    bool leadOk = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEB);
-    if (!leadOk || trail < 0x40) return 0;
+    if (!isKanjiLeadByte(lead) || trail < 0x40) return 0;
     if (lead == 0x9F && trail > 0xFC) return 0;
     if (lead == 0xEB && trail > 0xBF) return 0;
     return 1;

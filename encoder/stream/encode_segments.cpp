@@ -25,8 +25,7 @@ constexpr ByteClasses makeByteClasses(KanjiPairs kanji) {
     ByteClasses t{};
     for (int b = 0; b < 256; ++b) {
         const auto ch = static_cast<std::uint8_t>(b);
-        const bool lead = kanji == KanjiPairs::kKanjiMode &&
-                          ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEB));
+        const bool lead = kanji == KanjiPairs::kKanjiMode && isKanjiLeadByte(b);
         SegmentMode single = isNumericChar(ch)        ? kNumeric
                              : isAlphanumericChar(ch) ? kAlphanumeric
                                                       : kByte;

@@ -80,13 +80,23 @@ bool readElementString(std::string_view text, std::size_t i, ElementString& elem
     }
     for (std::size_t k = 0; k < value.size(); ++k) {
         if (!isGs1Character(value[k])) {
-            error = "AI (" + std::string(ai) + ") has the character " +
-                    (static_cast<unsigned char>(value[k]) < 0x80
-                         ? "'" + printable(value.substr(k, 1)) + "'"
-                         : "byte " + std::to_string(static_cast<unsigned char>(value[k]))) +
-                    " at byte " + std::to_string(close + 2 + k) +
-                    ", which is not in GS1's 82-character set (A-Z a-z 0-9 and "
-                    "!\"%&'()*+,-./:;<=>?_)";
+            const auto byte = static_cast<unsigned char>(value[k]);
+            error = "AI (";
+            error += ai;
+            error += ") has the character ";
+            if (byte < 0x80) {
+                error += '\'';
+                error += printable(value.substr(k, 1));
+                error += '\'';
+            } else {
+                error += "byte ";
+                error += std::to_string(byte);
+            }
+            error += " at byte ";
+            error += std::to_string(close + 2 + k);
+            error +=
+                ", which is not in GS1's 82-character set (A-Z a-z 0-9 and "
+                "!\"%&'()*+,-./:;<=>?_)";
             return false;
         }
     }
