@@ -315,18 +315,20 @@ void work(Batch& b) noexcept {
     }
 }
 
-// Starts up to `jobs` workers on `b`, as many as the system lets start; `problem` is why the
-// others could not.
-std::vector<std::thread> startWorkers(Batch& b, int jobs, std::string& problem) {
+// Starts up to `jobs` workers on `b`, as many as the system lets start; `problem` is the
+// errno of why the others could not, or 0. It is a number, not text: making text could run out
+// of memory here, leaving the started workers to be destroyed unjoined.
+std::vector<std::thread> startWorkers(Batch& b, int jobs, int& problem) {
     std::vector<std::thread> workers;
+    problem = 0;
     try {
         workers.reserve(static_cast<std::size_t>(jobs));
         for (int i = 0; i < jobs; ++i)
             workers.emplace_back(work, std::ref(b));
     } catch (const std::system_error& e) {
-        problem = std::strerror(e.code().value());
+        problem = e.code().value();
     } catch (const std::bad_alloc&) {
-        problem = std::strerror(ENOMEM);
+        problem = ENOMEM;
     }
     return workers;
 }
@@ -450,7 +452,7 @@ void runWorkers(Batch& b, ProgressBar& bar, int jobs, long long total) {
     for (int signal : {SIGINT, SIGTERM})
         sigaddset(&stops, signal);
     pthread_sigmask(SIG_BLOCK, &stops, &previous);
-    std::string startProblem;
+    int startProblem = 0;
     std::vector<std::thread> workers = startWorkers(b, jobs, startProblem);
     std::mutex drawing;
     std::condition_variable finished;
@@ -472,12 +474,13 @@ void runWorkers(Batch& b, ProgressBar& bar, int jobs, long long total) {
                                             [&] { return allDone; }));
             });
         } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
         }
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (!startProblem.empty()) {
+    if (startProblem != 0) {
         std::fprintf(stderr, "tilemark: note: only %zu of %d jobs could be started (%s); %s\n",
-                     workers.size(), jobs, startProblem.c_str(),
+                     workers.size(), jobs, std::strerror(startProblem),
                      workers.empty() ? "the batch runs as one job" : "the batch goes on with them");
     }
     // With no thread to spare, this one does the work, and a stop signal reaches it there.

@@ -28,10 +28,16 @@ struct Injection {
 };
 
 const Injection kInjections[] = {
-    {"thread starts", 60, 0, 0, false}, {"every thread start", 100, 0, 0, true},
-    {"allocations", 0, 60, 0, false},   {"allocations, replacing", 0, 60, 0, true},
-    {"writes", 0, 0, 15, false},        {"writes, replacing", 0, 0, 15, true},
+    {"thread starts", 60, 0, 0, false},
+    {"every thread start", 100, 0, 0, true},
+    {"allocations", 0, 60, 0, false},
+    {"allocations, replacing", 0, 60, 0, true},
+    {"writes", 0, 0, 15, false},
+    {"writes, replacing", 0, 0, 15, true},
     {"all three", 30, 100, 10, true},
+    // Nearly every allocation: a worker's start fails, and so does what comes after.
+    {"every allocation", 0, 1, 0, false},
+    {"most allocations", 0, 3, 0, true},
 };
 
 std::string records() {
