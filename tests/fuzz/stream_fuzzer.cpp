@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.level = TILEMARK_LEVEL_L;
     const tilemark_status status = tilemark_encode_stream(state, &request, &stream);
 
-    bool segmentsInRange = true;
+    bool segmentsInRange = segments.size() <= TILEMARK_MAX_ECI_SEGMENTS;
     for (std::size_t k = 0; k < segments.size(); ++k) {
         const int eci = segments[k].eci;
         segmentsInRange =
