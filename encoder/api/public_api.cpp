@@ -229,22 +229,6 @@ tilemark_status carryText(LibraryState& s, const tilemark_request& r, std::size_
     return TILEMARK_OK;
 }
 
-// Whether a byte segment of the encoder's last symbol, made from `text` starting at `offset`,
-// holds Shift_JIS bytes (0x80 and up): readers guess that segment's character set, and guess
-// wrongly for half-width katakana and many Kanji.
-bool byteSegmentHoldsShiftJis(const EncoderState& encoder, const char* text, std::size_t offset) {
-    for (int k = 0; k < encoder.segments.count; ++k) {
-        const auto length = static_cast<std::size_t>(encoder.segments.lengths[k]);
-        if (encoder.segments.modes[k] == kByte) {
-            for (std::size_t i = offset; i < offset + length; ++i) {
-                if (static_cast<unsigned char>(text[i]) >= 0x80) return true;
-            }
-        }
-        offset += length;
-    }
-    return false;
-}
-
 // Maps ascending offsets between the caller's UTF-8 text and its Shift_JIS conversion
 // (`toShiftJis` from UTF-8 offsets, otherwise back). Returns false when an offset falls
 // inside a character or past the end.
@@ -508,8 +492,9 @@ bool somePartHoldsShiftJis(LibraryState& s, const tilemark_request& r, const Seq
         const EncodeOutcome part =
             encodeSequenceSymbol(s.encoder, plan, k, qrRequestOf(r), text.bytes, stream);
         if (part.refusal == Refusal::kNone &&
-            byteSegmentHoldsShiftJis(s.encoder, text.bytes,
-                                     static_cast<std::size_t>(plan.starts[k])))
+            byteSegmentHoldsHighByte(
+                s.encoder.segments,
+                reinterpret_cast<const std::uint8_t*>(text.bytes) + plan.starts[k]))
             return true;
     }
     return false;
@@ -542,7 +527,7 @@ bool planOfThisText(const tilemark_request& r, const CarriedText& text,
             return false;
         internal.starts[k] = static_cast<int>(starts[k]);
     }
-    internal.parity = sequenceParity(text.bytes, static_cast<int>(text.length));
+    internal.parity = sequenceParity(text.bytes, text.length);
     internal.version = plan.version;
     return internal.parity == plan.parity;
 }
@@ -617,10 +602,7 @@ tilemark_status tilemark_encode_stream(tilemark_state* state, const tilemark_req
 }
 
 int tilemark_append_parity(const char* text, size_t length) {
-    unsigned parity = 0;
-    for (size_t i = 0; text != nullptr && i < length; ++i)
-        parity ^= static_cast<unsigned char>(text[i]);
-    return static_cast<int>(parity);
+    return text == nullptr ? 0 : tilemark::sequenceParity(text, length);
 }
 
 tilemark_status tilemark_last_status(const tilemark_state* state) {

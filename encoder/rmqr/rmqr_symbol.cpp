@@ -11,13 +11,25 @@ namespace tilemark {
 
 namespace {
 
+struct RmqrHeaders {
+    SegmentHeaders versions[kRmqrVersions];
+};
+
 // Mode indicators 001 numeric, 010 alphanumeric, 011 byte, 100 Kanji, 111 ECI.
-SegmentHeaders headersOf(int version) {
-    const RmqrVersionRecord& record = rmqrVersionTable[version - 1];
-    SegmentHeaders headers{kRmqrModeBits, {0x1, 0x2, 0x3, 0x4}, 0x7, {}};
-    for (int m = 0; m < 4; ++m)
-        headers.countBits[m] = record.countBits[m];
-    return headers;
+constexpr RmqrHeaders makeRmqrHeaders() {
+    RmqrHeaders t{};
+    for (int i = 0; i < kRmqrVersions; ++i) {
+        t.versions[i] = {kRmqrModeBits, {0x1, 0x2, 0x3, 0x4}, 0x7, {}};
+        for (int m = 0; m < 4; ++m)
+            t.versions[i].countBits[m] = rmqrVersionTable[i].countBits[m];
+    }
+    return t;
+}
+
+constexpr RmqrHeaders rmqrHeaders = makeRmqrHeaders();
+
+const SegmentHeaders& headersOf(int version) {
+    return rmqrHeaders.versions[version - 1];
 }
 
 // Plans and writes the stream of `text` for `version` into state.segments, state.eci and
@@ -25,7 +37,7 @@ SegmentHeaders headersOf(int version) {
 // stream that fits: no version holds 2^width characters of any mode.
 int writeStream(EncoderState& state, int version, const char* text, int length,
                 const StreamOptions& options) {
-    const SegmentHeaders headers = headersOf(version);
+    const SegmentHeaders& headers = headersOf(version);
     int headerBits[4];
     for (int m = 0; m < 4; ++m)
         headerBits[m] = headers.modeBits + headers.countBits[m];

@@ -4,6 +4,7 @@
 
 #include "encoder/encode_outcome.h"
 #include "encoder/encoder_state.h"
+#include "encoder/rmqr/rmqr_tables.h"
 #include "encoder/stream/stream_options.h"
 
 namespace tilemark {
@@ -19,7 +20,7 @@ struct RmqrRequest {
 
 // The RmqrLevel of an error correction level: 0 for kLevelM, 1 for kLevelH.
 constexpr int rmqrLevelOf(int ecLevel) {
-    return ecLevel == kLevelH ? 1 : 0;
+    return ecLevel == kLevelH ? kRmqrLevelH : kRmqrLevelM;
 }
 
 // Encodes `text` (length bytes, 1 .. kMaxRmqrTextBytes) into a finished rMQR symbol in

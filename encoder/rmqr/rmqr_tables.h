@@ -11,9 +11,6 @@
 namespace tilemark {
 
 inline constexpr int kRmqrVersions = 32;
-inline constexpr int kMaxRmqrWidth = 139;
-inline constexpr int kMaxRmqrHeight = 17;
-inline constexpr int kMaxRmqrDataCodewords = 152;  // R17x139 at level M
 // No rMQR symbol holds more than 361 characters (digits in R17x139 at level M); longer texts
 // are refused before planning.
 inline constexpr int kMaxRmqrTextBytes = 361;

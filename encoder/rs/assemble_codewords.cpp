@@ -17,11 +17,11 @@ void assembleCodewords(EncoderState& state) {
 
 int interleaveBlocks(const std::uint8_t* data, const BlockStructure& blocks,
                      RsProductTable& products, std::uint8_t* out) {
-    const int b1 = blocks.shortBlocks, d1 = blocks.shortData, e1 = blocks.ecPerBlock;
-    const int b2 = blocks.longBlocks, d2 = d1 + 1, e2 = e1;
+    const int b1 = blocks.shortBlocks, d1 = blocks.shortData, e = blocks.ecPerBlock;
+    const int b2 = blocks.longBlocks, d2 = d1 + 1;
     const int B = b1 + b2;
     const int D = b1 * d1 + b2 * d2;
-    const int T = D + B * e1;
+    const int T = D + B * e;
 
     // Every position below is written exactly once, so nothing needs clearing first.
 
@@ -39,28 +39,27 @@ int interleaveBlocks(const std::uint8_t* data, const BlockStructure& blocks,
 
     // One table of products serves every block (both groups have the same eccCount); it
     // pays for itself once data codewords times error-correction codewords pass a few hundred.
-    const bool withTable = D * e1 > 640;
-    if (withTable) makeRsProducts(products, e1);
+    const bool withTable = D * e > 640;
+    if (withTable) makeRsProducts(products, e);
     std::uint8_t ecc[kMaxShiftRegisterEcc], eccNext[kMaxShiftRegisterEcc];
     auto blockStart = [&](int b) { return b < b1 ? b * d1 : b1 * d1 + (b - b1) * d2; };
-    auto store = [&](int b, const std::uint8_t* codes, int e) {
+    auto store = [&](int b, const std::uint8_t* codes) {
         for (int j = 0; j < e; ++j)
             out[D + B * j + b] = codes[j];
     };
     for (int b = 0; b < B;) {
         const bool longBlock = b >= b1;
         const int d = longBlock ? d2 : d1;
-        const int e = longBlock ? e2 : e1;
         // Two blocks of one group at a time where there is a table and a partner.
         if (withTable && b + 1 < (longBlock ? B : b1)) {
             rsRemainderPair(data + blockStart(b), data + blockStart(b + 1), d, e, products, ecc,
                             eccNext);
-            store(b, ecc, e);
-            store(b + 1, eccNext, e);
+            store(b, ecc);
+            store(b + 1, eccNext);
             b += 2;
         } else {
             rsRemainder(data + blockStart(b), d, e, withTable ? &products : nullptr, ecc);
-            store(b, ecc, e);
+            store(b, ecc);
             b += 1;
         }
     }

@@ -114,9 +114,9 @@ int characterCount(const std::uint8_t* text, int length, Units units) {
 
 }  // namespace
 
-std::uint8_t sequenceParity(const char* text, int length) {
+std::uint8_t sequenceParity(const char* text, std::size_t length) {
     std::uint8_t parity = 0;
-    for (int i = 0; i < length; ++i)
+    for (std::size_t i = 0; i < length; ++i)
         parity ^= static_cast<std::uint8_t>(text[i]);
     return parity;
 }
@@ -154,7 +154,7 @@ int planSequence(EncoderState& state, SequencePlan& plan, int ecLevel, int maxVe
     }
     plan.starts[count] = length;
     plan.count = count;
-    plan.parity = sequenceParity(text, length);
+    plan.parity = sequenceParity(text, static_cast<std::size_t>(length));
     plan.version = version;
     return count;
 }

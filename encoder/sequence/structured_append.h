@@ -2,6 +2,7 @@
 // sequence header (stream/sequence_header.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "encoder/encoder_state.h"
@@ -14,7 +15,7 @@ inline constexpr int kMaxSequenceSymbols = 16;
 inline constexpr int kMaxSequenceTextBytes = kMaxSequenceSymbols * kMaxTextBytes;
 
 // XOR of every byte of the text; every symbol of the set carries it.
-std::uint8_t sequenceParity(const char* text, int length);
+std::uint8_t sequenceParity(const char* text, std::size_t length);
 
 // Where a text is cut: part k is text[starts[k] .. starts[k + 1]).
 struct SequencePlan {

@@ -153,6 +153,8 @@ void emitFnc1Bytes(StreamWriter& out, const std::uint8_t* data, int n) {
 constexpr unsigned kFnc1FirstIndicator = 0x5;
 constexpr unsigned kFnc1SecondIndicator = 0x9;
 
+}  // namespace
+
 bool byteSegmentHoldsHighByte(const SegmentList& list, const std::uint8_t* bytes) {
     int offset = 0;
     for (int k = 0; k < list.count; ++k) {
@@ -165,8 +167,6 @@ bool byteSegmentHoldsHighByte(const SegmentList& list, const std::uint8_t* bytes
     }
     return false;
 }
-
-}  // namespace
 
 int segmentDataBits(SegmentMode mode, int n) {
     switch (mode) {
@@ -221,8 +221,10 @@ void emitEciHeader(StreamWriter& out, int eci, const SegmentHeaders& headers) {
 
 // Segments first .. end - 1 of `list`, the first starting at `bytes`. An FNC1 text's byte
 // segments send the bytes of the text itself, not of the planners' form.
-void emitSegments(StreamWriter& out, const SegmentList& list, int first, int end,
-                  const std::uint8_t* bytes, const SegmentHeaders& headers, bool fnc1) {
+// Returns the bytes after the last segment written.
+const std::uint8_t* emitSegments(StreamWriter& out, const SegmentList& list, int first, int end,
+                                 const std::uint8_t* bytes, const SegmentHeaders& headers,
+                                 bool fnc1) {
     for (int k = first; k < end; ++k) {
         const SegmentMode mode = list.modes[k];
         const int n = list.lengths[k];
@@ -238,6 +240,7 @@ void emitSegments(StreamWriter& out, const SegmentList& list, int first, int end
         }
         bytes += n;
     }
+    return bytes;
 }
 
 }  // namespace
@@ -379,15 +382,10 @@ void planParts(EncoderState& state, const char* text, int length, int group,
     SegmentList& list = state.segments;
     PartList& parts = state.parts;
     if (options.partCount == 0) {
-        const bool eciForHighBytes =
-            options.eciCondition == EciCondition::kForHighByteData && options.eci >= 0;
         planPart(state, text, length, group, options, options.kanji,
-                 eciForHighBytes ? eciHeaderBits(options.eci) : 0);
+                 conditionalEciBits(options, qrHeaders.groups[group]));
         parts.count = 1;
-        parts.ecis[0] = eciForHighBytes && !byteSegmentHoldsHighByte(
-                                               list, reinterpret_cast<const std::uint8_t*>(text))
-                            ? kNoEciHeader
-                            : options.eci;
+        parts.ecis[0] = streamEci(list, text, options);
         parts.firstSegment[0] = 0;
         parts.firstSegment[1] = list.count;
         return;
@@ -452,12 +450,8 @@ void emitPlannedStream(StreamWriter& out, const EncoderState& state, const char*
             out.put(kFnc1SecondIndicator, 4);
             out.put(options.applicationIndicator, 8);
         }
-        const int first = parts.firstSegment[p];
-        const int end = parts.firstSegment[p + 1];
-        emitSegments(out, state.segments, first, end, bytes, headers,
-                     options.fnc1 != Fnc1Mode::kNone);
-        for (int k = first; k < end; ++k)
-            bytes += state.segments.lengths[k];
+        bytes = emitSegments(out, state.segments, parts.firstSegment[p], parts.firstSegment[p + 1],
+                             bytes, headers, options.fnc1 != Fnc1Mode::kNone);
     }
 }
 

@@ -34,6 +34,9 @@ int eciHeaderBits(int designator, const SegmentHeaders& headers);
 // regardless or have none.
 int conditionalEciBits(const StreamOptions& options, const SegmentHeaders& headers);
 
+// Whether a Byte segment of the planned `list` over `bytes` holds a byte 0x80 or above.
+bool byteSegmentHoldsHighByte(const SegmentList& list, const std::uint8_t* bytes);
+
 // The ECI designator the stream of the planned `list` over `text` starts with: options.eci,
 // or kNoEciHeader under kForHighByteData when no Byte segment holds a byte 0x80 or above.
 int streamEci(const SegmentList& list, const char* text, const StreamOptions& options);

@@ -67,7 +67,7 @@ TEST(StructuredAppend, EveryStreamStartsWithModeIndexCountAndParity) {
     std::uint8_t parity = 0;
     for (char c : text)
         parity ^= static_cast<std::uint8_t>(c);
-    EXPECT_EQ(sequenceParity(text.data(), static_cast<int>(text.size())), parity);
+    EXPECT_EQ(sequenceParity(text.data(), text.size()), parity);
 
     auto state = std::make_unique<EncoderState>();
     SequencePlan plan;
