@@ -6,7 +6,6 @@ void copySymbol(const Symbol& symbol, SymbolGrid& copy) {
     copy.size = symbol.width();
     copy.height = symbol.height();
     copy.micro = symbol.symbology() == Symbology::microQr;
-    copy.rmqr = symbol.symbology() == Symbology::rmqr;
     const GridView grid = symbol.grid();
     for (int y = 0; y < copy.height; ++y)
         grid.row(y, &copy.at(0, y));

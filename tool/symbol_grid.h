@@ -16,7 +16,6 @@ struct SymbolGrid {
     // light; only the size x height corner is used.
     std::uint8_t cells[GridView::kMaxSize * GridView::kMaxSize];
     bool micro = false;  // a Micro QR symbol, read with its own quiet zone
-    bool rmqr = false;   // an rMQR symbol
 
     std::uint8_t& at(int x, int y) { return cells[y * GridView::kMaxSize + x]; }
     GridView view() const { return GridView(cells, size, height, 1, GridView::kMaxSize); }
