@@ -17,7 +17,9 @@ fail() {
     echo "abi_check: $*" >&2
     exit 1
 }
-readelf -S "$library" | grep -q '\.debug_info' ||
+# Read whole first: under pipefail, grep -q stopping early could fail readelf with SIGPIPE.
+sections=$(readelf -S "$library")
+[[ $sections == *.debug_info* ]] ||
     fail "$(basename "$library") has no debugging information; the check needs a build with -g"
 # No locations, and the sources' paths from the tree's root: the dump is the same wherever
 # the tree was built.

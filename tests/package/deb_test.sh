@@ -98,13 +98,14 @@ needed=$(objdump -p "$work/tool/usr/bin/tilemark" | awk '$1 == "NEEDED" {print $
 for wanted in "libtilemark.so.$major" libpng16.so.16 libz.so.1 libstdc++.so.6; do
     grep -qxF "$wanted" <<<"$needed" || fail "the packaged tool does not load $wanted: $needed"
 done
-! objdump -p "$work/tool/usr/bin/tilemark" | grep -qE 'RUNPATH|RPATH' || fail "the packaged tool has a RUNPATH"
+# Read whole, not piped into grep -q, whose early exit would hide a match under pipefail.
+! grep -qE 'RUNPATH|RPATH' <<<"$(objdump -p "$work/tool/usr/bin/tilemark")" || fail "the packaged tool has a RUNPATH"
 for wanted in libpng16-16 zlib1g libstdc++6; do
     [[ $(field "$deb" Depends) == *"$wanted"* ]] || fail "tilemark does not depend on $wanted: $(field "$deb" Depends)"
 done
 # Stripped, the static library too.
 for object in "$work/tool/usr/bin/tilemark" "$work/lib/$libdir/libtilemark.so.$version" "$work/dev/$libdir/libtilemark.a"; do
-    if objdump -h "$object" | grep -q '\.debug_'; then fail "$(basename "$object") is not stripped"; fi
+    if grep -q '\.debug_' <<<"$(objdump -h "$object")"; then fail "$(basename "$object") is not stripped"; fi
 done
 
 # Lintian: no error and no warning, save those overridden with a reason.
