@@ -70,9 +70,7 @@ bool appendByHand(HandForm form, char32_t cp, std::string& bytes) {
 }
 
 std::string lacks(std::string_view utf8, std::size_t at, char32_t cp, const CharacterSet& set) {
-    return "the character " + shownCharacter(cp) + " at " +
-           textPosition(characterNumber(utf8, at), at + 1) + " has no " + set.name +
-           " form; --encoding utf-8 takes any character";
+    return noFormMessage(utf8, at, cp, set.name) + "; --encoding utf-8 takes any character";
 }
 
 // The caller checks the text first; a text that is not UTF-8 still ends the conversion.

@@ -21,9 +21,8 @@ bool utf8ToShiftJis(std::string_view utf8, std::string& sjis, std::string& error
     if (utf8ToCodePage932(utf8, sjis, at) == Cp932Outcome::kDone) return true;
     char32_t cp = 0;
     if (at < utf8.size()) text::decodeUtf8Char(utf8, at, cp);
-    error = "the character " + shownCharacter(cp) + " at " +
-            textPosition(characterNumber(utf8, at), at + 1) +
-            " has no Shift_JIS form; only characters of code page 932 can be encoded";
+    error = noFormMessage(utf8, at, cp, "Shift_JIS") +
+            "; only characters of code page 932 can be encoded";
     return false;
 }
 

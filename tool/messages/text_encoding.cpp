@@ -112,9 +112,8 @@ bool toLatin1(std::string_view utf8, std::string& latin1, std::string& error) {
         char32_t cp;
         const int n = text::decodeUtf8Char(utf8, i, cp);
         if (cp > 0xFF) {
-            error = "the character " + shownCharacter(cp) + " at " +
-                    textPosition(characterNumber(utf8, i), i + 1) +
-                    " has no ISO 8859-1 form; --encoding utf8 or auto takes any character";
+            error = noFormMessage(utf8, i, cp, "ISO 8859-1") +
+                    "; --encoding utf8 or auto takes any character";
             return false;
         }
         latin1 += static_cast<char>(cp);

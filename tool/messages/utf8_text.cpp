@@ -45,6 +45,18 @@ std::string textPosition(std::size_t character, std::size_t byte) {
     return "character " + std::to_string(character) + " (byte " + std::to_string(byte) + ")";
 }
 
+std::string noFormMessage(std::string_view utf8, std::size_t at, char32_t cp,
+                          std::string_view set) {
+    std::string message = "the character ";
+    message += shownCharacter(cp);
+    message += " at ";
+    message += textPosition(characterNumber(utf8, at), at + 1);
+    message += " has no ";
+    message += set;
+    message += " form";
+    return message;
+}
+
 std::string shownCharacter(char32_t cp) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));

@@ -22,6 +22,10 @@ std::string textPosition(std::size_t character, std::size_t byte);
 // character (see isHiddenCharacter).
 std::string shownCharacter(char32_t cp);
 
+// "the character \"é\" U+00E9 at character N (byte M) has no SET form": `cp`, which starts at
+// byte `at` of well-formed `utf8`, is not in the character set named `set`.
+std::string noFormMessage(std::string_view utf8, std::size_t at, char32_t cp, std::string_view set);
+
 // Whether `bytes` open with UTF-16's byte-order mark, in either byte order: a text saved as
 // "Unicode", whose every character would be wrong if read as bytes, its NULs in the symbol.
 bool opensWithUtf16Mark(std::string_view bytes);
